@@ -1,0 +1,215 @@
+// The engine: owns the objects, the clock, the scheduler and the systems, and runs the loop.
+//
+// One tick, in this order:
+//   1. real dt, clamped to [0, 1/3 s]; scaled dt = real dt x time scale
+//   2. input for this frame is published (physics-step code reads it too)
+//   3. start() of components that have not had one
+//   4. as many fixed physics steps as scaled time allows; each: fixedUpdate() of every
+//      component, the physics simulation, then trigger and contact callbacks
+//   5. UI events (touches on buttons and sliders), then update() of every component
+//   6. animation advances; due delayed calls and timed routines
+//   7. lateUpdate()
+//   8. a pending scene load
+//   9. the GUI pass (onGui) and the draw (front end)
+//  10. deferred destroys
+// A time scale of 0 runs no steps, no scaled delays and no scaled routines.
+#pragma once
+
+#include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/object.h"
+#include "engine/routine.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+// A part of the engine with its own place in the loop (physics, UI events, animation, audio).
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void physicsStep(float /*dt*/) {}  // simulate and dispatch callbacks
+  virtual void beforeUpdate() {}             // after the physics steps
+  virtual void afterUpdate(float /*dt*/) {}  // before delayed calls
+  virtual void beforeSceneLoad() {}
+  virtual void afterSceneLoad() {}
+};
+
+// Front-end hooks (the window's renderer, or nothing headless).
+class FrontEnd {
+ public:
+  virtual ~FrontEnd() = default;
+  virtual void draw(Engine&) {}
+};
+
+// A template for spawned objects: a builder that makes a fresh object tree and returns its root.
+using Prefab = std::function<GameObject*(Engine&)>;
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The live engine of this process (there is one at a time); aborts when there is none.
+  static Engine& current();
+  static Engine* currentOrNull();
+
+  // Runs one frame of `realSeconds` of real time.
+  void tick(float realSeconds);
+  InputState& stagedInput() { return staged_; }
+
+  // Objects
+  GameObject* createObject(std::string name, Transform* parent = nullptr);
+  // Marks for destruction at the end of the frame (with its children), or after `delay` s of
+  // scaled time. Destroying a component removes only that component.
+  void destroy(GameObject* obj, float delay = 0);
+  void destroy(Component* c);
+  // Destroys now; not from inside a callback of the object itself.
+  void destroyImmediate(GameObject* obj);
+  // Active object by name, or by a slash path from a root ("a/b/c"); nullptr when none.
+  GameObject* find(std::string_view nameOrPath) const;
+  // Any object by name, also inactive ones.
+  GameObject* findIncludingInactive(std::string_view name) const;
+  // First active object with the tag / all of them.
+  GameObject* findWithTag(std::string_view tag) const;
+  void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false) const {
+    for (GameObject* r : roots_)
+      if (auto* c = r->getComponentInChildren<T>(includeInactive)) return c;
+    return nullptr;
+  }
+  template <class T>
+  void findObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+    for (GameObject* r : roots_) r->getComponentsInChildren<T>(out, includeInactive);
+  }
+  size_t objectCount() const { return objects_.size(); }
+
+  // Building: objects and components created inside a build get awake() and onEnable() only
+  // when the outermost build ends, so builders can set fields and find each other first.
+  void beginBuild();
+  void endBuild();
+  struct BuildScope {
+    explicit BuildScope(Engine& e) : e_(e) { e_.beginBuild(); }
+    ~BuildScope() { e_.endBuild(); }
+    Engine& e_;
+  };
+
+  // Prefabs by name.
+  void registerPrefab(std::string name, Prefab p);
+  bool hasPrefab(std::string_view name) const;
+  GameObject* instantiate(std::string_view prefabName, Vec3 position, Quat rotation,
+                          Transform* parent = nullptr);
+  GameObject* instantiate(const Prefab& p, Vec3 position, Quat rotation,
+                          Transform* parent = nullptr);
+
+  SceneManager& scenes() { return scenes_; }
+
+  // Systems; the engine owns them and calls them in registration order.
+  void addSystem(std::unique_ptr<EngineSystem> s);
+  template <class T>
+  T* system() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+  void setFrontEnd(FrontEnd* f) { frontEnd_ = f; }
+  FrontEnd* frontEnd() const { return frontEnd_; }
+
+  // Delayed calls (used through Component::invoke...).
+  void schedule(Component* c, std::string_view op, float delay, float rate);
+  void cancel(Component* c, std::string_view op);
+  void cancelAll(Component* c);
+  bool pending(const Component* c, std::string_view op) const;
+  bool pendingAny(const Component* c) const;
+  size_t pendingCallCount() const { return calls_.size(); }
+
+  // Timed routines (used through Component::startRoutine...).
+  RoutineId startRoutine(Component* owner, Routine r);
+  void stopRoutine(RoutineId id);
+  void stopRoutines(Component* owner);
+  size_t routineCount() const { return routines_.size(); }
+
+  // Called by components and objects; not for game code.
+  void onComponentActiveChanged(Component* c, bool nowActive);
+  void registerHooks(Component* c);
+
+  // The GUI pass hook is also reachable for front ends that draw it.
+  void runGuiPass();
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  void activateTree(GameObject* obj);
+  void awakeComponent(Component* c);
+  void runStarts();
+  void runFixedSteps();
+  void runList(std::vector<Component*>& list, Component::Hook hook);
+  void runDelayedCalls();
+  void runRoutines(bool stepPhase);
+  void doSceneLoad();
+  void processDestroys();
+  void destroyNow(GameObject* obj);
+  void destroyComponentNow(Component* c);
+  void removeFromLists(Component* c);
+  void compactLists();
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;
+  std::vector<Component*> startList_;
+  std::vector<Component*> updateList_, fixedList_, lateList_, guiList_;
+  bool listsDirty_ = false;
+  int buildDepth_ = 0;
+  std::vector<GameObject*> builtObjects_;
+
+  struct Call {
+    Ref<Component> target;
+    Component* raw;
+    std::string op;
+    double due;
+    float rate;  // > 0 repeats
+    uint64_t seq;
+  };
+  std::vector<Call> calls_;
+  uint64_t callSeq_ = 0;
+
+  struct RoutineEntry {
+    RoutineId id;
+    Ref<Component> owner;
+    Component* raw;
+    Routine::Handle h;
+  };
+  std::vector<RoutineEntry> routines_;
+  uint64_t routineSeq_ = 0;
+
+  struct TimedDestroy {
+    Ref<GameObject> obj;
+    double at;
+  };
+  std::vector<TimedDestroy> timedDestroys_;
+  std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Ref<Component>> componentDestroyQueue_;
+
+  std::map<std::string, Prefab, std::less<>> prefabs_;
+  SceneManager scenes_;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  FrontEnd* frontEnd_ = nullptr;
+  InputState staged_;
+};
+
+// Shorthands for game code on the live engine.
+inline GameObject* find(std::string_view name) { return Engine::current().find(name); }
+inline GameObject* findWithTag(std::string_view tag) { return Engine::current().findWithTag(tag); }
+
+}  // namespace eng

@@ -1,0 +1,65 @@
+// Base of everything the engine owns (objects and components), and handles that read as empty
+// once their object is gone, so a reference to a destroyed object can never dangle.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+namespace eng {
+
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  uint32_t slot() const { return slot_; }
+  uint32_t generation() const { return generation_; }
+  // Marked by destroy(); the object still exists until the end of the frame.
+  bool destroyPending() const { return destroyPending_; }
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  uint32_t slot_;
+  uint32_t generation_;
+  bool destroyPending_ = false;
+};
+
+namespace detail {
+// Looks up a live object by slot and generation; nullptr when it is gone.
+Object* lookupObject(uint32_t slot, uint32_t generation);
+}  // namespace detail
+
+// A generation-checked reference: empty once the object has been destroyed.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* p) {  // NOLINT: implicit on purpose, like a pointer
+    if (p) {
+      slot_ = static_cast<const Object*>(p)->slot();
+      gen_ = static_cast<const Object*>(p)->generation();
+    }
+  }
+  template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
+  Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
+
+  T* get() const {
+    return gen_ == 0 ? nullptr : static_cast<T*>(detail::lookupObject(slot_, gen_));
+  }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const Ref& o) const { return slot_ == o.slot_ && gen_ == o.gen_; }
+  bool operator==(const T* p) const { return get() == p; }
+  void reset() { slot_ = gen_ = 0; }
+
+ private:
+  uint32_t slot_ = 0;
+  uint32_t gen_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,100 @@
+// Position, rotation and scale of a GameObject, and the object hierarchy.
+#pragma once
+
+#include "engine/math.h"
+
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+class Transform {
+ public:
+  explicit Transform(GameObject* owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject* gameObject() const { return owner_; }
+
+  // Hierarchy
+  Transform* parent() const { return parent_; }
+  // Re-parents; with worldPositionStays the world pose is kept, else the local one.
+  void setParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* child(int index) const;  // nullptr when out of range
+  const std::vector<Transform*>& children() const { return children_; }
+  // Finds a descendant by a slash-separated path of child names ("a/b/c"); also inactive ones.
+  Transform* find(std::string_view path) const;
+  // Finds a descendant at any depth by name (depth first); also inactive ones.
+  Transform* findDeep(std::string_view name) const;
+  Transform* root();
+  bool isChildOf(const Transform* ancestor) const;
+  int siblingIndex() const;
+
+  // Local values, relative to the parent.
+  Vec3 localPosition() const { return localPosition_; }
+  void setLocalPosition(Vec3 p);
+  Quat localRotation() const { return localRotation_; }
+  void setLocalRotation(Quat q);
+  Vec3 localScale() const { return localScale_; }
+  void setLocalScale(Vec3 s);
+  Vec3 localEulerAngles() const;
+  void setLocalEulerAngles(Vec3 degrees);
+
+  // World values.
+  Vec3 position() const;
+  void setPosition(Vec3 p);
+  Quat rotation() const;
+  void setRotation(Quat q);
+  Vec3 eulerAngles() const;
+  void setEulerAngles(Vec3 degrees);
+  void setPositionAndRotation(Vec3 p, Quat q);
+  Vec3 lossyScale() const;
+  const Mat4& localToWorld() const;
+  Mat4 worldToLocal() const;
+
+  Vec3 forward() const { return rotation() * vec3::forward; }
+  Vec3 right() const { return rotation() * vec3::right; }
+  Vec3 up() const { return rotation() * vec3::up; }
+
+  void translate(Vec3 delta, Space space = Space::Self);
+  void rotate(Vec3 eulerDegrees, Space space = Space::Self);
+  void rotate(Vec3 axis, float degrees, Space space = Space::Self);
+  void lookAt(Vec3 worldTarget, Vec3 worldUp = vec3::up);
+
+  Vec3 transformPoint(Vec3 p) const;
+  Vec3 inverseTransformPoint(Vec3 p) const;
+  Vec3 transformDirection(Vec3 d) const;  // rotation only
+  Vec3 inverseTransformDirection(Vec3 d) const;
+
+  // Raised whenever this transform's world pose changes (directly or through a parent).
+  // The physics clears it after it has moved the collider to match.
+  bool moved() const { return moved_; }
+  void clearMoved() { moved_ = false; }
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  void markDirty();
+  void updateCache() const;
+  void detachFromParent();
+
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_{0, 0, 0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1, 1, 1};
+
+  mutable bool dirty_ = true;
+  bool moved_ = true;
+  mutable Mat4 world_{1.0f};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable Vec3 worldScale_{1, 1, 1};
+};
+
+}  // namespace eng
