@@ -1,0 +1,100 @@
+// The narrow interfaces through which the game reaches the outside world: the preference
+// store, advertising, the games service, analytics and the operating system. Each has a desktop
+// implementation and a scriptable test double; the game reaches them only through services().
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Durable typed key/value entries (the player profile lives here). Keys are case-sensitive and
+// a key keeps one type. Reads of absent keys give the default.
+class PreferenceStore {
+ public:
+  virtual ~PreferenceStore() = default;
+  virtual int getInt(std::string_view key, int def = 0) = 0;
+  virtual float getFloat(std::string_view key, float def = 0.0f) = 0;
+  virtual std::string getString(std::string_view key, std::string_view def = "") = 0;
+  virtual void setInt(std::string_view key, int value) = 0;
+  virtual void setFloat(std::string_view key, float value) = 0;
+  virtual void setString(std::string_view key, std::string_view value) = 0;
+  virtual bool hasKey(std::string_view key) = 0;
+  // Makes every write durable (also against a power loss).
+  virtual void save() = 0;
+};
+
+enum class AdKind : uint8_t { Interstitial, Rewarded, RewardedInterstitial, Banner, AppOpen };
+
+// How an advert ended.
+enum class AdOutcome : uint8_t { Completed, Skipped, FailedToLoad };
+
+class Advertising {
+ public:
+  virtual ~Advertising() = default;
+  virtual void load(AdKind kind) = 0;
+  virtual bool isAvailable(AdKind kind) = 0;
+  // Shows an advert; `done` is called (on the main thread, from a later frame or at once) with
+  // how it ended. A rewarded kind earns its reward only with AdOutcome::Completed.
+  virtual void show(AdKind kind, std::function<void(AdOutcome)> done = {}) = 0;
+  virtual void showBanner(bool top) = 0;
+  virtual void hideBanner() = 0;
+  virtual bool bannerVisible() = 0;
+  // True while a full-screen advert covers the game.
+  virtual bool showing() = 0;
+};
+
+class GamesService {
+ public:
+  virtual ~GamesService() = default;
+  virtual void signIn(std::function<void(bool ok)> done) = 0;
+  virtual bool signedIn() = 0;
+  virtual std::string playerName() = 0;
+  virtual void reportScore(std::string_view leaderboard, int64_t score,
+                           std::function<void(bool ok)> done = {}) = 0;
+  // Progress 0..100; 100 unlocks.
+  virtual void reportAchievement(std::string_view achievement, double progress,
+                                 std::function<void(bool ok)> done = {}) = 0;
+  virtual void showLeaderboard() = 0;
+  virtual void showAchievements() = 0;
+};
+
+class Analytics {
+ public:
+  virtual ~Analytics() = default;
+  virtual void event(std::string_view name, const std::map<std::string, int64_t>& params = {}) = 0;
+  virtual void levelUp(int level) = 0;
+  // The engine's custom events (separate channel).
+  virtual void customEvent(std::string_view name,
+                           const std::map<std::string, int64_t>& params = {}) = 0;
+};
+
+class OperatingSystem {
+ public:
+  virtual ~OperatingSystem() = default;
+  virtual void sendToBackground() = 0;
+  // Opens an http, https or market address; false when refused or it could not be started.
+  virtual bool openUrl(std::string_view url) = 0;
+  // Launches another app by package name; false when it is not installed.
+  virtual bool launchApp(std::string_view packageName) = 0;
+  virtual void shareText(std::string_view subject, std::string_view text) = 0;
+  virtual void quit() = 0;
+};
+
+// The live set of services. The app installs the desktop ones; tests install doubles.
+struct Services {
+  PreferenceStore* prefs = nullptr;
+  Advertising* ads = nullptr;
+  GamesService* games = nullptr;
+  Analytics* analytics = nullptr;
+  OperatingSystem* os = nullptr;
+};
+Services& services();
+inline PreferenceStore& prefs() { return *services().prefs; }
+
+}  // namespace platform
