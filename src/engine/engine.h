@@ -39,6 +39,7 @@ class EngineSystem {
   virtual void physicsStep(float /*dt*/) {}  // simulate and dispatch callbacks
   virtual void beforeUpdate() {}             // after the physics steps
   virtual void afterUpdate(float /*dt*/) {}  // before delayed calls
+  virtual void beforeGui() {}                // start of the GUI pass
   virtual void beforeSceneLoad() {}
   virtual void afterSceneLoad() {}
 };
@@ -143,6 +144,7 @@ class Engine {
 
   // Called by components and objects; not for game code.
   void onComponentActiveChanged(Component* c, bool nowActive);
+  void onComponentAttached(Component* c);
   void registerHooks(Component* c);
 
   // The GUI pass hook is also reachable for front ends that draw it.
@@ -164,6 +166,7 @@ class Engine {
   void destroyComponentNow(Component* c);
   void removeFromLists(Component* c);
   void compactLists();
+  void collectSubtree(GameObject* obj, std::vector<GameObject*>& out);
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
@@ -171,7 +174,9 @@ class Engine {
   std::vector<Component*> updateList_, fixedList_, lateList_, guiList_;
   bool listsDirty_ = false;
   int buildDepth_ = 0;
-  std::vector<GameObject*> builtObjects_;
+  std::vector<Ref<Component>> pendingAwake_;
+  uint64_t runningRoutine_ = 0;
+  bool stopRunningRoutine_ = false;
 
   struct Call {
     Ref<Component> target;

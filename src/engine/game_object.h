@@ -89,13 +89,16 @@ class GameObject : public Object {
  private:
   friend class Engine;
   friend class Component;
+  friend class Transform;
   GameObject(Engine* engine, std::string name);
+  void onParentChanged(bool wasRoot);
   void attach(std::unique_ptr<Component> c);
   void refreshActiveInHierarchy(bool parentActive);
 
   Engine* engine_;
   Transform transform_{this};
   std::vector<std::unique_ptr<Component>> components_;
+  size_t index_ = 0;  // position in the engine's object table
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;

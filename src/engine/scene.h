@@ -18,6 +18,7 @@ struct SceneLoad {
   float progress = 0;    // 0..1; reaches 1 when the scene has been built
   bool isDone = false;
   int framesLeft = 0;
+  int totalFrames = 0;
 };
 
 class SceneManager {

@@ -1,0 +1,653 @@
+#include "engine/engine.h"
+
+#include "engine/log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace eng {
+
+// Systems that live in their own parts of the engine register themselves here.
+void registerPhysicsSystem(Engine& e) __attribute__((weak));
+void registerMediaSystems(Engine& e) __attribute__((weak));
+
+namespace {
+Engine* g_current = nullptr;
+}  // namespace
+
+namespace detail {
+double scaledNow() { return Time::timeAsDouble(); }
+double realNow() { return Time::realtimeAsDouble(); }
+int64_t frameNow() { return Time::frameCount(); }
+int64_t stepNow() { return Time::stepCount(); }
+}  // namespace detail
+
+Engine::Engine() {
+  if (g_current) {
+    logLine("A second engine was created while one is live; the newest becomes current");
+  }
+  g_current = this;
+  Time::reset();
+  Input::reset();
+  calls_.reserve(64);
+  routines_.reserve(32);
+  if (registerMediaSystems) registerMediaSystems(*this);
+  if (registerPhysicsSystem) registerPhysicsSystem(*this);
+}
+
+Engine::~Engine() {
+  // Objects first: their components may talk to the systems while they are torn down.
+  while (!roots_.empty()) destroyNow(roots_.back());
+  calls_.clear();
+  for (auto& r : routines_)
+    if (r.h) r.h.destroy();
+  routines_.clear();
+  systems_.clear();
+  if (g_current == this) g_current = nullptr;
+}
+
+Engine& Engine::current() {
+  if (!g_current) {
+    logLine("No engine is running");
+    std::abort();
+  }
+  return *g_current;
+}
+Engine* Engine::currentOrNull() { return g_current; }
+
+// ---------------------------------------------------------------------------------------------
+// The loop
+
+void Engine::tick(float realSeconds) {
+  if (!(realSeconds >= 0)) realSeconds = 0;  // also NaN
+  realSeconds = std::min(realSeconds, Time::kMaximumDeltaTime);
+  const float scaled = realSeconds * Time::timeScale_;
+  Time::unscaledDeltaTime_ = realSeconds;
+  Time::realTime_ += realSeconds;
+  Time::deltaTime_ = scaled;
+  Time::time_ += scaled;
+  Time::frameCount_ += 1;
+
+  Input::publish(staged_);
+  runStarts();
+  runFixedSteps();
+  for (auto& s : systems_) s->beforeUpdate();
+  runList(updateList_, Component::kUpdate);
+  for (auto& s : systems_) s->afterUpdate(scaled);
+  runDelayedCalls();
+  runRoutines(false);
+  runList(lateList_, Component::kLateUpdate);
+  doSceneLoad();
+  runGuiPass();
+  if (frontEnd_) frontEnd_->draw(*this);
+  processDestroys();
+  compactLists();
+}
+
+void Engine::runStarts() {
+  if (startList_.empty()) return;
+  // Components queued while starts run are started in this pass too.
+  for (size_t i = 0; i < startList_.size(); ++i) {
+    Component* c = startList_[i];
+    if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->start();
+  }
+  // Keep the ones that could not start yet (disabled or inactive).
+  size_t w = 0;
+  for (size_t i = 0; i < startList_.size(); ++i) {
+    Component* c = startList_[i];
+    if (c && !c->started_) startList_[w++] = c;
+    else if (c) c->startQueued_ = false;
+  }
+  startList_.resize(w);
+}
+
+void Engine::runFixedSteps() {
+  // Whole fixed steps of scaled time; the step length may change from one step to the next.
+  for (;;) {
+    const double step = static_cast<double>(Time::fixedDeltaTime_);
+    if (Time::fixedTime_ + step > Time::time_ + 1e-9) break;
+    Time::fixedTime_ += step;
+    Time::stepCount_ += 1;
+    Time::inFixedStep_ = true;
+    runList(fixedList_, Component::kFixedUpdate);
+    for (auto& s : systems_) s->physicsStep(static_cast<float>(step));
+    runRoutines(true);
+    Time::inFixedStep_ = false;
+  }
+}
+
+void Engine::runList(std::vector<Component*>& list, Component::Hook hook) {
+  const size_t n = list.size();  // components added meanwhile wait for the next frame
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+    switch (hook) {
+      case Component::kUpdate: c->update(); break;
+      case Component::kFixedUpdate: c->fixedUpdate(); break;
+      case Component::kLateUpdate: c->lateUpdate(); break;
+      case Component::kGui: c->onGui(); break;
+    }
+    // The base hook marks itself missing: drop the component from this list for good.
+    if (list[i] == c && (c->hookMissing_ & hook)) {
+      list[i] = nullptr;
+      listsDirty_ = true;
+    }
+  }
+}
+
+void Engine::runGuiPass() {
+  for (auto& s : systems_) s->beforeGui();
+  runList(guiList_, Component::kGui);
+}
+
+void Engine::compactLists() {
+  if (!listsDirty_) return;
+  for (auto* l : {&updateList_, &fixedList_, &lateList_, &guiList_})
+    l->erase(std::remove(l->begin(), l->end(), nullptr), l->end());
+  startList_.erase(std::remove(startList_.begin(), startList_.end(), nullptr), startList_.end());
+  listsDirty_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects and components
+
+GameObject* Engine::createObject(std::string name, Transform* parent) {
+  auto obj = std::unique_ptr<GameObject>(new GameObject(this, std::move(name)));
+  GameObject* raw = obj.get();
+  raw->index_ = objects_.size();
+  objects_.push_back(std::move(obj));
+  if (parent) {
+    raw->transform_.parent_ = parent;
+    parent->children_.push_back(&raw->transform_);
+    raw->activeInHierarchy_ = parent->gameObject()->activeInHierarchy_;
+  } else {
+    roots_.push_back(raw);
+  }
+  return raw;
+}
+
+void Engine::onComponentAttached(Component* c) {
+  if (buildDepth_ > 0) {
+    pendingAwake_.emplace_back(c);
+    return;
+  }
+  if (c->owner_->activeInHierarchy()) onComponentActiveChanged(c, true);
+}
+
+void Engine::onComponentActiveChanged(Component* c, bool nowActive) {
+  if (nowActive) {
+    if (!c->awoken_) {
+      if (buildDepth_ > 0) return;  // the end of the build wakes it
+      c->awoken_ = true;
+      c->awake();
+    }
+    if (c->enabled_ && c->owner_->activeInHierarchy() && !c->enabledCalled_ && !c->destroyPending()) {
+      c->enabledCalled_ = true;
+      registerHooks(c);
+      c->onEnable();
+    }
+  } else {
+    if (c->enabledCalled_) {
+      c->enabledCalled_ = false;
+      c->onDisable();
+    }
+    // Routines stop with their object's deactivation, not with the component's disabling.
+    if (!c->owner_->activeInHierarchy()) stopRoutines(c);
+  }
+}
+
+void Engine::registerHooks(Component* c) {
+  if (!c->started_ && !c->startQueued_) {
+    c->startQueued_ = true;
+    startList_.push_back(c);
+  }
+  if (c->hookMissing_ & 0x80) return;  // already in the lists
+  c->hookMissing_ |= 0x80;
+  updateList_.push_back(c);
+  fixedList_.push_back(c);
+  lateList_.push_back(c);
+  guiList_.push_back(c);
+}
+
+void Engine::beginBuild() { ++buildDepth_; }
+
+void Engine::endBuild() {
+  if (buildDepth_ == 0) return;
+  if (--buildDepth_ > 0) return;
+  std::vector<Ref<Component>> pending;
+  pending.swap(pendingAwake_);
+  for (auto& r : pending) {
+    Component* c = r.get();
+    if (c && !c->destroyPending() && c->owner_->activeInHierarchy()) onComponentActiveChanged(c, true);
+  }
+}
+
+void Engine::destroy(GameObject* obj, float delay) {
+  if (!obj) return;
+  if (delay > 0) {
+    timedDestroys_.push_back({obj, Time::timeAsDouble() + delay});
+    return;
+  }
+  if (obj->destroyPending_) return;
+  obj->destroyPending_ = true;
+  destroyQueue_.emplace_back(obj);
+}
+
+void Engine::destroy(Component* c) {
+  if (!c || c->destroyPending()) return;
+  c->destroyPending_ = true;
+  componentDestroyQueue_.emplace_back(c);
+}
+
+void Engine::destroyImmediate(GameObject* obj) {
+  if (obj) destroyNow(obj);
+}
+
+void Engine::collectSubtree(GameObject* obj, std::vector<GameObject*>& out) {
+  out.push_back(obj);
+  for (Transform* t : obj->transform_.children()) collectSubtree(t->gameObject(), out);
+}
+
+void Engine::destroyNow(GameObject* obj) {
+  std::vector<GameObject*> subtree;
+  collectSubtree(obj, subtree);
+  for (GameObject* o : subtree) o->destroyPending_ = true;
+  // Callbacks first, for the whole tree, while every object still exists.
+  for (GameObject* o : subtree)
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->onDisable();
+      }
+    }
+  for (GameObject* o : subtree)
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->awoken_) c->onDestroy();
+      cancelAll(c);
+      stopRoutines(c);
+      removeFromLists(c);
+    }
+  // Unlink the top object, then free the tree (children before parents).
+  Transform& t = obj->transform_;
+  if (t.parent_) {
+    t.detachFromParent();
+  } else {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), obj), roots_.end());
+  }
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+    GameObject* o = *it;
+    o->transform_.children_.clear();
+    o->transform_.parent_ = nullptr;
+    const size_t idx = o->index_;
+    if (idx != objects_.size() - 1) {
+      std::swap(objects_[idx], objects_.back());
+      objects_[idx]->index_ = idx;
+    }
+    objects_.pop_back();  // deletes o
+  }
+}
+
+void Engine::destroyComponentNow(Component* c) {
+  if (c->enabledCalled_) {
+    c->enabledCalled_ = false;
+    c->onDisable();
+  }
+  if (c->awoken_) c->onDestroy();
+  cancelAll(c);
+  stopRoutines(c);
+  removeFromLists(c);
+  auto& v = c->owner_->components_;
+  for (auto it = v.begin(); it != v.end(); ++it)
+    if (it->get() == c) {
+      v.erase(it);
+      break;
+    }
+}
+
+void Engine::removeFromLists(Component* c) {
+  for (auto* l : {&updateList_, &fixedList_, &lateList_, &guiList_, &startList_})
+    for (auto& e : *l)
+      if (e == c) {
+        e = nullptr;
+        listsDirty_ = true;
+      }
+}
+
+void Engine::processDestroys() {
+  if (!timedDestroys_.empty()) {
+    const double now = Time::timeAsDouble();
+    size_t w = 0;
+    for (size_t i = 0; i < timedDestroys_.size(); ++i) {
+      auto& td = timedDestroys_[i];
+      if (!td.obj) continue;
+      if (td.at <= now) destroy(td.obj.get());
+      else timedDestroys_[w++] = td;
+    }
+    timedDestroys_.resize(w);
+  }
+  while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
+    auto comps = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (auto& r : comps)
+      if (Component* c = r.get()) destroyComponentNow(c);
+    auto objs = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (auto& r : objs)
+      if (GameObject* o = r.get()) destroyNow(o);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lookups
+
+static GameObject* findInTree(GameObject* o, std::string_view name, bool activeOnly) {
+  if (activeOnly && !o->activeInHierarchy()) return nullptr;
+  if (o->name == name && !o->destroyPending()) return o;
+  for (Transform* t : o->transform().children())
+    if (GameObject* f = findInTree(t->gameObject(), name, activeOnly)) return f;
+  return nullptr;
+}
+
+GameObject* Engine::find(std::string_view nameOrPath) const {
+  if (nameOrPath.empty()) return nullptr;
+  const size_t slash = nameOrPath.find('/');
+  if (slash != std::string_view::npos) {
+    std::string_view first = nameOrPath.substr(0, slash);
+    std::string_view rest = nameOrPath.substr(slash + 1);
+    if (first.empty()) {  // "/a/b": rooted path
+      const size_t s2 = rest.find('/');
+      first = rest.substr(0, s2);
+      rest = s2 == std::string_view::npos ? std::string_view{} : rest.substr(s2 + 1);
+    }
+    for (GameObject* r : roots_) {
+      if (r->name != first || !r->activeInHierarchy()) continue;
+      if (rest.empty()) return r;
+      if (GameObject* o = r->find(rest); o && o->activeInHierarchy()) return o;
+    }
+    return nullptr;
+  }
+  for (GameObject* r : roots_)
+    if (GameObject* f = findInTree(r, nameOrPath, true)) return f;
+  return nullptr;
+}
+
+GameObject* Engine::findIncludingInactive(std::string_view name) const {
+  for (GameObject* r : roots_)
+    if (GameObject* f = findInTree(r, name, false)) return f;
+  return nullptr;
+}
+
+static void tagsInTree(GameObject* o, std::string_view tag, std::vector<GameObject*>* out,
+                       GameObject** first) {
+  if (!o->activeInHierarchy()) return;
+  if (o->tag == tag && !o->destroyPending()) {
+    if (first) {
+      *first = o;
+      return;
+    }
+    out->push_back(o);
+  }
+  for (Transform* t : o->transform().children()) {
+    tagsInTree(t->gameObject(), tag, out, first);
+    if (first && *first) return;
+  }
+}
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+  GameObject* found = nullptr;
+  for (GameObject* r : roots_) {
+    tagsInTree(r, tag, nullptr, &found);
+    if (found) return found;
+  }
+  return nullptr;
+}
+
+void Engine::findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+  for (GameObject* r : roots_) tagsInTree(r, tag, &out, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Prefabs and systems
+
+void Engine::registerPrefab(std::string name, Prefab p) { prefabs_[std::move(name)] = std::move(p); }
+bool Engine::hasPrefab(std::string_view name) const { return prefabs_.find(name) != prefabs_.end(); }
+
+GameObject* Engine::instantiate(std::string_view prefabName, Vec3 position, Quat rotation,
+                                Transform* parent) {
+  auto it = prefabs_.find(prefabName);
+  if (it == prefabs_.end()) {
+    logLine("No prefab named '" + std::string(prefabName) + "'");
+    return nullptr;
+  }
+  return instantiate(it->second, position, rotation, parent);
+}
+
+GameObject* Engine::instantiate(const Prefab& p, Vec3 position, Quat rotation, Transform* parent) {
+  if (!p) return nullptr;
+  BuildScope scope(*this);
+  GameObject* root = p(*this);
+  if (!root) return nullptr;
+  if (parent) root->transform().setParent(parent, false);
+  root->transform().setPositionAndRotation(position, rotation);
+  return root;
+}
+
+void Engine::addSystem(std::unique_ptr<EngineSystem> s) { systems_.push_back(std::move(s)); }
+
+// ---------------------------------------------------------------------------------------------
+// Delayed calls
+
+void Engine::schedule(Component* c, std::string_view op, float delay, float rate) {
+  if (!c) return;
+  if (!(delay >= 0)) delay = 0;
+  calls_.push_back({c, c, std::string(op), Time::timeAsDouble() + delay, rate, ++callSeq_});
+}
+
+void Engine::cancel(Component* c, std::string_view op) {
+  calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
+                              [&](const Call& k) { return k.raw == c && k.op == op; }),
+               calls_.end());
+}
+
+void Engine::cancelAll(Component* c) {
+  calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [&](const Call& k) { return k.raw == c; }),
+               calls_.end());
+}
+
+bool Engine::pending(const Component* c, std::string_view op) const {
+  for (const Call& k : calls_)
+    if (k.raw == c && k.op == op) return true;
+  return false;
+}
+
+bool Engine::pendingAny(const Component* c) const {
+  for (const Call& k : calls_)
+    if (k.raw == c) return true;
+  return false;
+}
+
+void Engine::runDelayedCalls() {
+  if (calls_.empty()) return;
+  const double now = Time::timeAsDouble();
+  const uint64_t limit = callSeq_;  // calls scheduled while these run wait for a later frame
+  for (;;) {
+    size_t best = calls_.size();
+    for (size_t i = 0; i < calls_.size(); ++i) {
+      const Call& k = calls_[i];
+      if (k.seq > limit || k.due > now + 1e-9) continue;
+      if (best == calls_.size() || k.due < calls_[best].due ||
+          (k.due == calls_[best].due && k.seq < calls_[best].seq))
+        best = i;
+    }
+    if (best == calls_.size()) break;
+    Call& k = calls_[best];
+    Component* target = k.target.get();
+    if (!target) {
+      calls_.erase(calls_.begin() + static_cast<long>(best));
+      continue;
+    }
+    std::string op;
+    if (k.rate > 0) {
+      op = k.op;
+      k.due += k.rate;
+      if (k.due <= now) k.due = now + k.rate;  // never catch up in a burst
+      k.seq = ++callSeq_;                      // lands after `limit`: not again this frame
+    } else {
+      op = std::move(k.op);
+      calls_.erase(calls_.begin() + static_cast<long>(best));
+    }
+    target->callOp(op);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Timed routines
+
+RoutineId Engine::startRoutine(Component* owner, Routine r) {
+  Routine::Handle h = r.release();
+  if (!h || !owner) {
+    if (h) h.destroy();
+    return {};
+  }
+  const RoutineId id{++routineSeq_};
+  routines_.push_back({id, owner, owner, h});
+  // Run at once up to the first wait.
+  const uint64_t outer = runningRoutine_;
+  const bool outerStop = stopRunningRoutine_;
+  runningRoutine_ = id.value;
+  stopRunningRoutine_ = false;
+  h.resume();
+  const bool stopMe = stopRunningRoutine_;
+  runningRoutine_ = outer;
+  stopRunningRoutine_ = outerStop;
+  if (h.done() || stopMe) {
+    for (auto& e : routines_)
+      if (e.id == id) {
+        e.h.destroy();
+        e.h = {};
+      }
+    listsDirty_ = true;
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [](const RoutineEntry& e) { return !e.h; }),
+                    routines_.end());
+  }
+  return id;
+}
+
+void Engine::stopRoutine(RoutineId id) {
+  for (auto& e : routines_)
+    if (e.id == id && e.h) {
+      if (runningRoutine_ == id.value) {
+        stopRunningRoutine_ = true;  // destroyed once it suspends
+        return;
+      }
+      e.h.destroy();
+      e.h = {};
+    }
+}
+
+void Engine::stopRoutines(Component* owner) {
+  for (auto& e : routines_)
+    if (e.raw == owner && e.h) {
+      if (runningRoutine_ == e.id.value) {
+        stopRunningRoutine_ = true;
+        continue;
+      }
+      e.h.destroy();
+      e.h = {};
+    }
+}
+
+void Engine::runRoutines(bool stepPhase) {
+  if (routines_.empty()) return;
+  const size_t n = routines_.size();
+  for (size_t i = 0; i < n && i < routines_.size(); ++i) {
+    RoutineEntry& e = routines_[i];
+    if (!e.h) continue;
+    if (!e.owner) {
+      e.h.destroy();
+      e.h = {};
+      continue;
+    }
+    auto& p = e.h.promise();
+    bool ready = false;
+    switch (p.wait) {
+      case WaitKind::None: ready = !stepPhase; break;
+      case WaitKind::NextFrame: ready = !stepPhase && Time::frameCount() > p.afterFrame; break;
+      case WaitKind::Scaled: ready = !stepPhase && Time::timeAsDouble() + 1e-9 >= p.wakeAt; break;
+      case WaitKind::Real: ready = !stepPhase && Time::realtimeAsDouble() + 1e-9 >= p.wakeAt; break;
+      case WaitKind::Until: ready = !stepPhase && p.until && p.until(); break;
+      case WaitKind::NextStep: ready = stepPhase && Time::stepCount() > p.afterStep; break;
+    }
+    if (!ready) continue;
+    p.wait = WaitKind::None;
+    p.until = nullptr;
+    Routine::Handle h = e.h;
+    const RoutineId id = e.id;
+    runningRoutine_ = id.value;
+    stopRunningRoutine_ = false;
+    h.resume();  // may start routines: `e` must not be used after this
+    runningRoutine_ = 0;
+    if (h.done() || stopRunningRoutine_) {
+      h.destroy();
+      for (auto& x : routines_)
+        if (x.id == id) x.h = {};
+    }
+    stopRunningRoutine_ = false;
+  }
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                 [](const RoutineEntry& e) { return !e.h; }),
+                  routines_.end());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scene loads
+
+void Engine::doSceneLoad() {
+  std::string target;
+  if (scenes_.async_ && !scenes_.async_->isDone) {
+    SceneLoad& a = *scenes_.async_;
+    a.framesLeft -= 1;
+    if (a.framesLeft > 0) {
+      a.progress = 0.9f * (1.0f - static_cast<float>(a.framesLeft) / static_cast<float>(a.totalFrames));
+      return;
+    }
+    target = a.scene;
+  } else if (!scenes_.pending_.empty()) {
+    target = std::move(scenes_.pending_);
+    scenes_.pending_.clear();
+  } else {
+    return;
+  }
+  const SceneManager::Entry* entry = scenes_.findEntry(target);
+  if (!entry) return;  // checked when asked; kept for safety
+  for (auto& s : systems_) s->beforeSceneLoad();
+  // Everything not marked to survive goes now, roots from the newest.
+  std::vector<GameObject*> doomed;
+  for (GameObject* r : roots_)
+    if (!r->dontDestroyOnLoad) doomed.push_back(r);
+  for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) destroyNow(*it);
+  timedDestroys_.erase(std::remove_if(timedDestroys_.begin(), timedDestroys_.end(),
+                                      [](const TimedDestroy& t) { return !t.obj; }),
+                       timedDestroys_.end());
+  scenes_.activeName_ = entry->name;
+  scenes_.activeIndex_ = entry->index;
+  scenes_.loadCount_ += 1;
+  {
+    BuildScope scope(*this);
+    entry->build(*this);
+  }
+  if (scenes_.async_ && scenes_.async_->scene == entry->name && !scenes_.async_->isDone) {
+    scenes_.async_->progress = 1;
+    scenes_.async_->isDone = true;
+    scenes_.async_.reset();
+  }
+  for (auto& s : systems_) s->afterSceneLoad();
+}
+
+}  // namespace eng

@@ -1,0 +1,72 @@
+#include "engine/game_object.h"
+
+#include "engine/engine.h"
+#include "engine/log.h"
+
+#include <algorithm>
+
+namespace eng {
+
+GameObject::GameObject(Engine* engine, std::string n) : name(std::move(n)), engine_(engine) {}
+
+GameObject::~GameObject() {
+  // Components go first: their destructors may still look at the object.
+  while (!components_.empty()) components_.pop_back();
+}
+
+void GameObject::setLayer(int layer) {
+  if (layer < 0 || layer > 31) {
+    logLine("GameObject '" + name + "': layer " + std::to_string(layer) + " is outside 0..31");
+    layer = std::clamp(layer, 0, 31);
+  }
+  layer_ = layer;
+}
+
+void GameObject::setActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  const Transform* p = transform_.parent();
+  refreshActiveInHierarchy(p ? p->gameObject()->activeInHierarchy_ : true);
+}
+
+void GameObject::refreshActiveInHierarchy(bool parentActive) {
+  const bool now = parentActive && activeSelf_;
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  // Index loops: a callback may add components or children.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (c->destroyPending()) continue;
+    engine_->onComponentActiveChanged(c, now);
+  }
+  for (size_t i = 0; i < transform_.children().size(); ++i)
+    transform_.children()[i]->gameObject()->refreshActiveInHierarchy(activeInHierarchy_);
+}
+
+void GameObject::onParentChanged(bool wasRoot) {
+  auto& roots = engine_->roots_;
+  const bool isRoot = transform_.parent() == nullptr;
+  if (wasRoot && !isRoot) roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
+  if (!wasRoot && isRoot) roots.push_back(this);
+  const Transform* p = transform_.parent();
+  refreshActiveInHierarchy(p ? p->gameObject()->activeInHierarchy_ : true);
+}
+
+void GameObject::attach(std::unique_ptr<Component> c) {
+  Component* raw = c.get();
+  raw->owner_ = this;
+  components_.push_back(std::move(c));
+  engine_->onComponentAttached(raw);
+}
+
+GameObject* GameObject::child(int index) const {
+  Transform* t = transform_.child(index);
+  return t ? t->gameObject() : nullptr;
+}
+
+GameObject* GameObject::find(std::string_view path) const {
+  Transform* t = transform_.find(path);
+  return t ? t->gameObject() : nullptr;
+}
+
+}  // namespace eng

@@ -1,0 +1,201 @@
+#include "engine/transform.h"
+
+#include "engine/game_object.h"
+
+#include <algorithm>
+
+namespace eng {
+
+void Transform::markDirty() {
+  moved_ = true;
+  if (dirty_) return;  // descendants of a dirty transform are dirty already
+  dirty_ = true;
+  for (Transform* c : children_) c->markDirty();
+}
+
+void Transform::updateCache() const {
+  if (!dirty_) return;
+  const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(Mat4(1.0f), localScale_);
+  if (parent_) {
+    parent_->updateCache();
+    world_ = parent_->world_ * local;
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldScale_ = parent_->worldScale_ * localScale_;
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  dirty_ = false;
+}
+
+void Transform::detachFromParent() {
+  if (!parent_) return;
+  auto& v = parent_->children_;
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  parent_ = nullptr;
+}
+
+void Transform::setParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_ || parent == this) return;
+  if (parent && parent->isChildOf(this)) return;  // would make a cycle
+  const Vec3 wp = position();
+  const Quat wr = rotation();
+  const Vec3 ws = lossyScale();
+  const bool wasRoot = parent_ == nullptr;
+  detachFromParent();
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (owner_) owner_->onParentChanged(wasRoot);
+  if (worldPositionStays) {
+    if (parent_) {
+      parent_->updateCache();
+      const Quat inv = glm::inverse(parent_->worldRotation_);
+      localRotation_ = inv * wr;
+      localPosition_ = parent_->inverseTransformPoint(wp);
+      const Vec3 ps = parent_->worldScale_;
+      localScale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                     ps.z != 0 ? ws.z / ps.z : ws.z};
+    } else {
+      localPosition_ = wp;
+      localRotation_ = wr;
+      localScale_ = ws;
+    }
+  }
+  dirty_ = false;  // force propagation below
+  markDirty();
+}
+
+Transform* Transform::child(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[static_cast<size_t>(index)];
+}
+
+Transform* Transform::find(std::string_view path) const {
+  const Transform* cur = this;
+  while (!path.empty() && cur) {
+    const size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (part.empty()) continue;
+    const Transform* next = nullptr;
+    for (Transform* c : cur->children_)
+      if (c->owner_ && c->owner_->name == part) {
+        next = c;
+        break;
+      }
+    cur = next;
+  }
+  return const_cast<Transform*>(cur == this ? nullptr : cur);
+}
+
+Transform* Transform::findDeep(std::string_view name) const {
+  for (Transform* c : children_) {
+    if (c->owner_ && c->owner_->name == name) return c;
+    if (Transform* t = c->findDeep(name)) return t;
+  }
+  return nullptr;
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+bool Transform::isChildOf(const Transform* ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == ancestor) return true;
+  return false;
+}
+
+int Transform::siblingIndex() const {
+  if (!parent_) return 0;
+  const auto& v = parent_->children_;
+  return static_cast<int>(std::find(v.begin(), v.end(), this) - v.begin());
+}
+
+void Transform::setLocalPosition(Vec3 p) {
+  localPosition_ = p;
+  markDirty();
+}
+void Transform::setLocalRotation(Quat q) {
+  localRotation_ = glm::normalize(q);
+  markDirty();
+}
+void Transform::setLocalScale(Vec3 s) {
+  localScale_ = s;
+  markDirty();
+}
+Vec3 Transform::localEulerAngles() const { return eng::eulerAngles(localRotation_); }
+void Transform::setLocalEulerAngles(Vec3 d) { setLocalRotation(euler(d)); }
+
+Vec3 Transform::position() const {
+  updateCache();
+  return Vec3(world_[3]);
+}
+void Transform::setPosition(Vec3 p) {
+  if (parent_) {
+    localPosition_ = parent_->inverseTransformPoint(p);
+  } else {
+    localPosition_ = p;
+  }
+  markDirty();
+}
+Quat Transform::rotation() const {
+  updateCache();
+  return worldRotation_;
+}
+void Transform::setRotation(Quat q) {
+  q = glm::normalize(q);
+  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+  markDirty();
+}
+Vec3 Transform::eulerAngles() const { return eng::eulerAngles(rotation()); }
+void Transform::setEulerAngles(Vec3 d) { setRotation(euler(d)); }
+void Transform::setPositionAndRotation(Vec3 p, Quat q) {
+  setPosition(p);
+  setRotation(q);
+}
+Vec3 Transform::lossyScale() const {
+  updateCache();
+  return worldScale_;
+}
+const Mat4& Transform::localToWorld() const {
+  updateCache();
+  return world_;
+}
+Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+
+void Transform::translate(Vec3 d, Space space) {
+  if (space == Space::Self) d = rotation() * d;
+  setPosition(position() + d);
+}
+void Transform::rotate(Vec3 e, Space space) {
+  const Quat q = euler(e);
+  if (space == Space::Self)
+    setLocalRotation(localRotation_ * q);
+  else
+    setRotation(q * rotation());
+}
+void Transform::rotate(Vec3 axis, float degrees, Space space) {
+  const Quat q = angleAxis(degrees, axis);
+  if (space == Space::Self)
+    setLocalRotation(localRotation_ * q);
+  else
+    setRotation(q * rotation());
+}
+void Transform::lookAt(Vec3 target, Vec3 up) {
+  const Vec3 d = target - position();
+  if (sqrMagnitude(d) > 1e-12f) setRotation(lookRotation(d, up));
+}
+
+Vec3 Transform::transformPoint(Vec3 p) const { return Vec3(localToWorld() * Vec4(p, 1.0f)); }
+Vec3 Transform::inverseTransformPoint(Vec3 p) const {
+  return Vec3(glm::inverse(localToWorld()) * Vec4(p, 1.0f));
+}
+Vec3 Transform::transformDirection(Vec3 d) const { return rotation() * d; }
+Vec3 Transform::inverseTransformDirection(Vec3 d) const { return glm::inverse(rotation()) * d; }
+
+}  // namespace eng
