@@ -442,21 +442,32 @@ void Engine::addSystem(std::unique_ptr<EngineSystem> s) { systems_.push_back(std
 // ---------------------------------------------------------------------------------------------
 // Delayed calls
 
+// Pending calls form a min-heap on (due, sequence): the earliest call, and among calls due
+// together the one scheduled first, is on top.
+constexpr auto laterCall = [](const auto& a, const auto& b) {
+  return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+};
+
 void Engine::schedule(Component* c, std::string_view op, float delay, float rate) {
   if (!c) return;
   if (!(delay >= 0)) delay = 0;
   calls_.push_back({c, c, std::string(op), Time::timeAsDouble() + delay, rate, ++callSeq_});
+  std::push_heap(calls_.begin(), calls_.end(), laterCall);
 }
 
 void Engine::cancel(Component* c, std::string_view op) {
+  const size_t before = calls_.size();
   calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
                               [&](const Call& k) { return k.raw == c && k.op == op; }),
                calls_.end());
+  if (calls_.size() != before) std::make_heap(calls_.begin(), calls_.end(), laterCall);
 }
 
 void Engine::cancelAll(Component* c) {
+  const size_t before = calls_.size();
   calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [&](const Call& k) { return k.raw == c; }),
                calls_.end());
+  if (calls_.size() != before) std::make_heap(calls_.begin(), calls_.end(), laterCall);
 }
 
 bool Engine::pending(const Component* c, std::string_view op) const {
@@ -472,36 +483,28 @@ bool Engine::pendingAny(const Component* c) const {
 }
 
 void Engine::runDelayedCalls() {
-  if (calls_.empty()) return;
-  const double now = Time::timeAsDouble();
+  const double now = Time::timeAsDouble() + 1e-9;
   const uint64_t limit = callSeq_;  // calls scheduled while these run wait for a later frame
-  for (;;) {
-    size_t best = calls_.size();
-    for (size_t i = 0; i < calls_.size(); ++i) {
-      const Call& k = calls_[i];
-      if (k.seq > limit || k.due > now + 1e-9) continue;
-      if (best == calls_.size() || k.due < calls_[best].due ||
-          (k.due == calls_[best].due && k.seq < calls_[best].seq))
-        best = i;
-    }
-    if (best == calls_.size()) break;
-    Call& k = calls_[best];
+  while (!calls_.empty()) {
+    const Call& top = calls_.front();
+    if (top.due > now || top.seq > limit) break;
+    std::pop_heap(calls_.begin(), calls_.end(), laterCall);
+    Call k = std::move(calls_.back());
+    calls_.pop_back();
     Component* target = k.target.get();
-    if (!target) {
-      calls_.erase(calls_.begin() + static_cast<long>(best));
-      continue;
-    }
-    std::string op;
+    if (!target) continue;
     if (k.rate > 0) {
-      op = k.op;
+      // Repeats keep their rate; a repeat never fires twice in one frame.
       k.due += k.rate;
-      if (k.due <= now) k.due = now + k.rate;  // never catch up in a burst
-      k.seq = ++callSeq_;                      // lands after `limit`: not again this frame
+      if (k.due <= now) k.due = now + k.rate;
+      k.seq = ++callSeq_;
+      std::string name = k.op;  // short names stay in the string's own buffer: no allocation
+      calls_.push_back(std::move(k));
+      std::push_heap(calls_.begin(), calls_.end(), laterCall);
+      target->callOp(name);
     } else {
-      op = std::move(k.op);
-      calls_.erase(calls_.begin() + static_cast<long>(best));
+      target->callOp(k.op);
     }
-    target->callOp(op);
   }
 }
 
@@ -537,6 +540,12 @@ RoutineId Engine::startRoutine(Component* owner, Routine r) {
                     routines_.end());
   }
   return id;
+}
+
+size_t Engine::routineCount() const {
+  size_t n = 0;
+  for (const auto& e : routines_) n += e.h ? 1 : 0;
+  return n;
 }
 
 void Engine::stopRoutine(RoutineId id) {

@@ -140,7 +140,7 @@ class Engine {
   RoutineId startRoutine(Component* owner, Routine r);
   void stopRoutine(RoutineId id);
   void stopRoutines(Component* owner);
-  size_t routineCount() const { return routines_.size(); }
+  size_t routineCount() const;  // live routines
 
   // Called by components and objects; not for game code.
   void onComponentActiveChanged(Component* c, bool nowActive);
@@ -186,7 +186,7 @@ class Engine {
     float rate;  // > 0 repeats
     uint64_t seq;
   };
-  std::vector<Call> calls_;
+  std::vector<Call> calls_;  // a heap, see engine.cpp
   uint64_t callSeq_ = 0;
 
   struct RoutineEntry {
