@@ -10,7 +10,7 @@ namespace eng {
 
 // Systems that live in their own parts of the engine register themselves here.
 void registerPhysicsSystem(Engine& e) __attribute__((weak));
-void registerMediaSystems(Engine& e) __attribute__((weak));
+void registerMediaSystems(Engine& e);
 
 namespace {
 Engine* g_current = nullptr;
@@ -32,7 +32,7 @@ Engine::Engine() {
   Input::reset();
   calls_.reserve(64);
   routines_.reserve(32);
-  if (registerMediaSystems) registerMediaSystems(*this);
+  registerMediaSystems(*this);
   if (registerPhysicsSystem) registerPhysicsSystem(*this);
 }
 
