@@ -1,7 +1,104 @@
-// Entry point; the command line and the loop live in the app library.
-#include <cstdio>
+// The game binary: the command line, then a headless run or the window.
+//
+// The window's loop, once a frame: window, keyboard, mouse, touch and controller events become
+// the staged input; the autopilot (when on) adds its own; the engine ticks with the real time
+// since the last frame, drawing the frame at its draw stage (see engine.h for the tick order).
+#include "app/cli.h"
+#include "app/crash.h"
+#include "app/game.h"
+#include "engine/log.h"
+#include "platform/data_dir.h"
+#include "platform/desktop_os.h"
+#include "platform/desktop_services.h"
+#include "platform/services.h"
 
-int main() {
-  std::puts("Moto Melee");
+#if MOTOMELEE_WITH_RENDER
+#include "engine/render/desktop.h"
+#endif
+
+#include <cstdio>
+#include <iostream>
+
+namespace {
+
+#if MOTOMELEE_WITH_RENDER
+int runWindow(app::Game& game) {
+  const app::Options& o = game.options();
+  // The services go on after the window closes (the profile is saved when the game ends), but
+  // the window's hooks must not: they are withdrawn whichever way this function returns.
+  struct HookGuard {
+    app::Game& g;
+    ~HookGuard() { g.setWindowHooks({}); }
+  };
+  render::Desktop desktop(game.engine());
+  render::WindowOptions w;
+  w.width = o.width;
+  w.height = o.height;
+  w.fullscreen = o.fullscreen;
+  w.screenshotDir = game.desktop() ? game.desktop()->dataDir() : platform::resolveDataDir(o.dataDir);
+  std::string error;
+  if (!desktop.open(w, error)) {
+    std::cerr << "motomelee: " << error << "\n";
+    return 1;
+  }
+  HookGuard hooks{game};
+  game.setWindowHooks({
+      .minimise = [&desktop] { desktop.minimise(); },
+      .setClipboard = [&desktop](const std::string& text) { return desktop.setClipboardText(text); },
+      .quit = [&desktop] { desktop.requestQuit(); },
+  });
+  desktop.onFocusLost = [&game] {
+    game.pauseRaceIfRacing();
+    game.enterBackground();
+  };
+  desktop.onBackground = [&game] { game.enterBackground(); };
+  desktop.onControllerButton = [&game](const char* b) { return game.pressControllerButton(b); };
+  desktop.overlayText = [&game] { return game.overlayText(); };
+  int frame = 0;
+  while (desktop.pumpEvents()) {
+    const float dt = desktop.frameSeconds();
+    game.beforeTick();
+    if (o.frames && frame + 1 == *o.frames && !o.screenshot.empty()) desktop.requestScreenshot(o.screenshot);
+    game.engine().tick(dt);
+    ++frame;
+    if (game.quitRequested()) break;
+    if (o.frames && frame >= *o.frames) break;
+  }
+  platform::prefs().save();
+  if (!o.screenshot.empty() && desktop.lastScreenshot() != o.screenshot) {
+    std::cerr << "motomelee: the screenshot " << o.screenshot << " was not written\n";
+    return 1;
+  }
   return 0;
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::Options opts;
+  std::string error;
+  switch (app::parseCommandLine(argc, argv, opts, error)) {
+    case app::ParseOutcome::Help: std::cout << app::usageText(); return 0;
+    case app::ParseOutcome::Version: std::cout << app::versionText() << "\n"; return 0;
+    case app::ParseOutcome::Error:
+      std::cerr << "motomelee: " << error << "\n\n" << app::usageText();
+      return 2;
+    case app::ParseOutcome::Run: break;
+  }
+  app::installCrashHandler();
+  app::openLogFile();
+
+  app::Game game(opts);
+  if (!game.start(error)) {
+    std::cerr << "motomelee: " << error << "\n";
+    return 1;
+  }
+  if (opts.headless) return app::runHeadless(game);
+#if MOTOMELEE_WITH_RENDER
+  return runWindow(game);
+#else
+  std::cerr << "motomelee: this build has no window; run it with --headless\n";
+  return 2;
+#endif
 }

@@ -47,6 +47,19 @@ class Advertising {
   virtual bool bannerVisible() = 0;
   // True while a full-screen advert covers the game.
   virtual bool showing() = 0;
+
+  // The user-earned-reward notification: called (on the main thread) when a rewarded kind has
+  // run to its end, before its `done` reports Completed. Returns an id for removal.
+  int addRewardListener(std::function<void(AdKind)> fn);
+  void removeRewardListener(int id);
+
+ protected:
+  // Implementations call this when a reward is earned.
+  void earnReward(AdKind kind);
+
+ private:
+  std::vector<std::pair<int, std::function<void(AdKind)>>> rewardListeners_;
+  int nextListenerId_ = 1;
 };
 
 class GamesService {
@@ -54,6 +67,8 @@ class GamesService {
   virtual ~GamesService() = default;
   virtual void signIn(std::function<void(bool ok)> done) = 0;
   virtual bool signedIn() = 0;
+  // Ends the session; signedIn() is false afterwards.
+  virtual void signOut() {}
   virtual std::string playerName() = 0;
   virtual void reportScore(std::string_view leaderboard, int64_t score,
                            std::function<void(bool ok)> done = {}) = 0;
@@ -96,5 +111,8 @@ struct Services {
 };
 Services& services();
 inline PreferenceStore& prefs() { return *services().prefs; }
+
+// The app is going to the background (or quitting): makes the profile durable.
+void appWillEnterBackground();
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/component.h"
+#include "engine/engine.h"
 #include "engine/math.h"
 
 #include <cstdint>
@@ -20,6 +21,7 @@ namespace eng {
 class RigidBody;
 class Collider;
 class PhysicsWorld;
+struct PhysicsCore;  // the Bullet side of a world (physics/core.h)
 
 // Layer masks: bit n set = layer n is hit.
 constexpr int kAllLayers = ~0;
@@ -130,6 +132,7 @@ class RigidBody : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend struct PhysicsCore;
   std::unique_ptr<Impl> impl_;
   float mass_ = 1;
   float drag_ = 0;
@@ -167,6 +170,7 @@ class Collider : public Component {
   Collider();
   void shapeChanged();  // subclasses call this when a dimension changes
   friend class PhysicsWorld;
+  friend struct PhysicsCore;
   std::unique_ptr<Impl> impl_;
   bool trigger_ = false;
   PhysicMaterial material_{};
@@ -241,12 +245,15 @@ struct WheelHit {
 class WheelCollider : public Component {
  public:
   ENG_COMPONENT(WheelCollider)
+  WheelCollider();
   ~WheelCollider() override;
 
   float radius = 0.35f;
-  float suspensionDistance = 0.2f;
-  float suspensionSpring = 35000;  // N/m
-  float suspensionDamper = 4500;   // N s/m
+  float suspensionDistance = 0.2f;  // travel (m)
+  float suspensionSpring = 35000;    // N/m, about the target position
+  float suspensionDamper = 4500;     // N s/m
+  // Where the body's share of its weight holds the wheel: 0 fully out, 1 fully compressed.
+  float targetPosition = 0.5f;
   float wheelMass = 20;
   Vec3 center{0, 0, 0};            // local to this object
   float forwardFriction = 1.0f;
@@ -262,8 +269,12 @@ class WheelCollider : public Component {
   void onEnable() override;
   void onDisable() override;
 
+  struct Impl;
+
  private:
   friend class PhysicsWorld;
+  friend struct PhysicsCore;
+  std::unique_ptr<Impl> impl_;
   float rpm_ = 0;
   bool grounded_ = false;
   WheelHit hit_{};
@@ -286,6 +297,43 @@ class Physics {
   static bool layersCollide(int a, int b);
   static Vec3 gravity();
   static void setGravity(Vec3 g);
+  // Moves every collider whose transform was moved directly to match it (steps and ray casts
+  // do this themselves).
+  static void syncTransforms();
 };
+
+// The physics world of one Engine: stepped once per engine physics step.
+//
+// Each step: moved transforms are pushed to their colliders and kinematic bodies, dynamic
+// bodies that were moved directly are teleported (keeping their velocity), wheel forces and
+// pending forces are applied, Bullet is stepped exactly once with the step length, dynamic
+// bodies' poses are written back to their transforms, and the trigger and contact events
+// gathered from the step's manifolds are handed to the components of both objects.
+class PhysicsWorld : public EngineSystem {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+
+  // The world of the live engine (the newest one created); nullptr when there is none.
+  static PhysicsWorld* current();
+  // The world of `e`, made and registered on first use.
+  static PhysicsWorld& of(Engine& e);
+
+  void physicsStep(float dt) override;
+  void syncTransforms();
+
+  // What is in the world now (for tests, the debug overlay and benchmarks).
+  size_t bodyCount() const;
+  size_t colliderCount() const;
+  size_t contactPairCount() const;  // touching pairs after the last step
+
+  PhysicsCore& core() { return *core_; }
+
+ private:
+  std::unique_ptr<PhysicsCore> core_;
+};
+
+// Adds the physics world to an engine (the engine calls it when it is constructed).
+void registerPhysicsSystem(Engine& e);
 
 }  // namespace eng

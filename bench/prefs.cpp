@@ -1,0 +1,98 @@
+// The profile store: reads and writes as the game makes them, and what one durable write costs.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/log.h"
+#include "platform/memory_prefs.h"
+#include "platform/sqlite_prefs.h"
+
+namespace {
+
+struct Db {
+  std::string dir;
+  std::unique_ptr<platform::ProfileDatabase> db;
+  std::unique_ptr<platform::SqlitePreferenceStore> store;
+  Db() {
+    dir = (std::filesystem::temp_directory_path() / ("mm-bench-prefs-" + std::to_string(getpid()))).string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    db = platform::ProfileDatabase::open(dir + "/profile.db").db;
+    store = std::make_unique<platform::SqlitePreferenceStore>(*db);
+  }
+  ~Db() {
+    store.reset();
+    db.reset();
+    std::filesystem::remove_all(dir);
+  }
+};
+
+// One committed set (WAL, synchronous=NORMAL): what every profile write costs the frame.
+void BM_SqliteCommittedSetInt(benchmark::State& state) {
+  Db d;
+  int i = 0;
+  for (auto _ : state) d.store->setInt("cash", ++i);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SqliteCommittedSetInt);
+
+void BM_SqliteCommittedSetString(benchmark::State& state) {
+  Db d;
+  bool on = false;
+  for (auto _ : state) d.store->setString("level7Unlocked", (on = !on) ? "true" : "false");
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SqliteCommittedSetString);
+
+// A set followed by the reads a component makes around it.
+void BM_SqliteSetAndGet(benchmark::State& state) {
+  Db d;
+  int i = 0;
+  for (auto _ : state) {
+    d.store->setInt("ammos", ++i);
+    benchmark::DoNotOptimize(d.store->getInt("ammos"));
+    benchmark::DoNotOptimize(d.store->getInt("SoundOff"));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SqliteSetAndGet);
+
+void BM_SqliteGetInt(benchmark::State& state) {
+  Db d;
+  for (int k = 0; k < 200; ++k) d.store->setInt("k" + std::to_string(k), k);
+  d.store->setInt("SoundOff", 1);
+  for (auto _ : state) benchmark::DoNotOptimize(d.store->getInt("SoundOff"));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SqliteGetInt);
+
+// save(): a FULL checkpoint with its fsyncs, after one changed entry.
+void BM_SqliteSave(benchmark::State& state) {
+  Db d;
+  int i = 0;
+  for (auto _ : state) {
+    d.store->setInt("cash", ++i);
+    d.store->save();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SqliteSave)->Unit(benchmark::kMillisecond);
+
+void BM_MemorySetAndGet(benchmark::State& state) {
+  platform::MemoryPreferenceStore s;
+  int i = 0;
+  for (auto _ : state) {
+    s.setInt("ammos", ++i);
+    benchmark::DoNotOptimize(s.getInt("ammos"));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MemorySetAndGet);
+
+}  // namespace
+
+BENCHMARK_MAIN();

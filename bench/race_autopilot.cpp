@@ -1,0 +1,54 @@
+// A whole level-1 race ridden by the autopilot, headless, from the scene load to the finish:
+// how many seconds of game time one second of wall time plays (the goal is 500 or more), and
+// the time of one frame of the race (game logic, physics and the autopilot).
+//
+// For the instructions per frame, run it under callgrind collecting only the frames:
+//   valgrind --tool=callgrind --toggle-collect='app::Autopilot::beforeTick()'
+//            --toggle-collect='eng::Engine::tick(float)' build/bench_race_autopilot
+//            --benchmark_filter=Level1Race/iterations:1
+// (one command line)
+// and divide the instructions reported by the frames counter.
+#include "app/autopilot.h"
+#include "engine/engine.h"
+#include "engine/random.h"
+#include "platform/main_thread.h"
+#include "platform/test_services.h"
+#include "scenes/scenes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+void BM_Level1Race(benchmark::State& state) {
+  double gameSeconds = 0, frames = 0, finished = 0, died = 0, wall = 0;
+  for (auto _ : state) {
+    platform::TestServices services;
+    services.prefs.setInt("levels", 1);
+    eng::Random::seed(static_cast<uint32_t>(state.iterations()) + 1);
+    eng::Engine e;
+    scenes::registerGameScenes(e);
+    platform::attachTo(e);
+    app::Autopilot pilot;
+    const auto t0 = std::chrono::steady_clock::now();
+    const app::RaceOutcome o = app::playRace(e, pilot);
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    gameSeconds += o.gameSeconds;
+    frames += static_cast<double>(o.frames);
+    finished += o.finished ? 1 : 0;
+    died += o.died ? 1 : 0;
+  }
+  // Wall time of the races alone (without building and tearing down the engine).
+  state.counters["game_s_per_wall_s"] = wall > 0 ? gameSeconds / wall : 0;
+  state.counters["us_per_frame"] = frames > 0 ? wall * 1e6 / frames : 0;
+  state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+  state.counters["finished"] = benchmark::Counter(finished, benchmark::Counter::kAvgIterations);
+  state.counters["died"] = benchmark::Counter(died, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_Level1Race)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Level1Race)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,464 @@
+#include "app/autopilot.h"
+
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/physics/physics.h"
+#include "engine/time.h"
+#include "engine/ui/ui.h"
+#include "game/menus/bikeSelection.h"
+#include "game/rider/heavyBikeTurnControls.h"
+#include "game/rider/heavyBikeTurns.h"
+#include "game/rider/tiltControl.h"
+#include "game/rider/turnLevelcontrols.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string_view>
+
+namespace app {
+
+namespace {
+
+// The bike as the planner sees it: half its length along the road and half its width across.
+constexpr float kBikeHalfLength = 1.2f;
+constexpr float kBikeHalfWidth = 0.3f;
+constexpr float kHazardMargin = 0.06f;
+// Things behind the bike by more than this are no longer looked at.
+constexpr float kBehind = 3.0f;
+// Something solid and untagged is an obstacle only if it stands up from the road and is not
+// the road (or a kerb, or the ground) itself.
+constexpr float kMinObstacleHeight = 0.15f;
+constexpr float kMaxObstacleHalfWidth = 2.5f;
+constexpr float kMaxObstacleHalfLength = 40.0f;
+constexpr float kClearRoadForBoost = 60.0f;
+constexpr float kBoostCooldown = 8.0f;     // s of game time between boost taps
+constexpr float kAttackReachZ = 1.6f;      // a rival this close along the road can be hit
+constexpr float kAttackReachX = 1.3f;
+
+bool containsNoCase(std::string_view s, std::string_view what) {
+  if (what.size() > s.size()) return false;
+  for (size_t i = 0; i + what.size() <= s.size(); ++i) {
+    size_t j = 0;
+    while (j < what.size() &&
+           std::tolower(static_cast<unsigned char>(s[i + j])) ==
+               std::tolower(static_cast<unsigned char>(what[j])))
+      ++j;
+    if (j == what.size()) return true;
+  }
+  return false;
+}
+
+bool contains(std::string_view s, std::string_view what) { return s.find(what) != s.npos; }
+
+// Tags of the things that hurt the bike on contact (the bike's own contact rules).
+bool hazardTag(std::string_view tag) {
+  return tag == "car" || tag == "newLevelHurdle" || tag == "Gangster" || tag == "Mine" ||
+         tag == "smallMine" || tag == "barrel" || tag == "rocket" || tag == "jeep" ||
+         contains(tag, "hurdle") || contains(tag, "chowkCar") || contains(tag, "gangsterAttack");
+}
+
+bool rivalName(std::string_view name) {
+  return contains(name, "opponent") || contains(name, "heavybike endless");
+}
+
+bool nameOnPath(const eng::GameObject* o, std::string_view what, int depth) {
+  for (const eng::Transform* t = &o->transform(); t && depth-- > 0; t = t->parent())
+    if (containsNoCase(t->gameObject()->name, what)) return true;
+  return false;
+}
+
+bool pickupName(const eng::GameObject* o) {
+  for (std::string_view w : {"pickup", "clock", "missile", "ammo", "shield", "boost", "life",
+                             "magnet"})
+    if (nameOnPath(o, w, 2)) return true;
+  return false;
+}
+
+float approach(float x0, float xc, float maxMove) {
+  return x0 + eng::clamp(xc - x0, -maxMove, maxMove);
+}
+
+}  // namespace
+
+Autopilot::Autopilot() {
+  seen_.reserve(256);
+}
+
+Autopilot::~Autopilot() = default;
+
+void Autopilot::attach(eng::Engine& e) {
+  engine_ = &e;
+  sceneLoads_ = -1;
+}
+
+void Autopilot::setEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (!on && engine_) {
+    // Let go of everything it was holding, so the player's input is unchanged.
+    auto& touches = engine_->stagedInput().touches;
+    touches.erase(std::remove_if(touches.begin(), touches.end(),
+                                 [](const eng::Touch& t) { return t.fingerId >= kFingerBase; }),
+                  touches.end());
+    engine_->stagedInput().acceleration.x = 0;
+    for (Finger* f : {&punch_, &kick_, &boost_}) f->down = f->releasing = false;
+  }
+}
+
+bool Autopilot::racing() const {
+  return heavyBikeTurns::startRace && tiltControl::startTiltAfterCam && !heavyBikeTurns::isdead &&
+         eng::Time::timeScale() > 0.0f;
+}
+
+bool Autopilot::bindPlayer() {
+  bike_ = engine_->findWithTag("Player");
+  eng::GameObject* bike = bike_.get();
+  bikeScript_ = bike ? bike->getComponent<heavyBikeTurns>() : nullptr;
+  steering_ = bike ? bike->getComponent<tiltControl>() : nullptr;
+  rider_ = bikeScript_ ? bikeScript_->heavyBikeScript : nullptr;
+  if (bike && !rider_) rider_ = bike->getComponentInChildren<heavyBikeTurnControls>();
+  return steering_ != nullptr;
+}
+
+void Autopilot::scan() {
+  sceneLoads_ = engine_->scenes().loadCount();
+  tracked_.clear();
+  trackedSlots_.clear();
+  boostButton_.reset();
+  targetX_ = 2.87f;
+  for (RayHit& r : rayHits_) r.valid = false;
+  rayFrame_ = 0;
+  if (!bindPlayer()) return;
+  eng::Transform* bikeRoot = bike_->transform().root();
+
+  std::vector<eng::Collider*> colliders;
+  engine_->findObjectsOfType<eng::Collider>(colliders, true);
+  for (eng::Collider* c : colliders) {
+    eng::GameObject* o = c->gameObject();
+    eng::Transform* root = o->transform().root();
+    if (root == bikeRoot || rivalName(root->gameObject()->name)) continue;
+    const std::string& tag = o->tag;
+    if (tag == "Finish") continue;
+    Kind kind;
+    bool untagged = false;
+    if (tag == "rampStart" || nameOnPath(o, "ramp", 8)) {
+      kind = Kind::Ramp;
+    } else if (hazardTag(tag) || nameOnPath(o, "barrier", 2)) {
+      kind = Kind::Hazard;
+    } else if (nameOnPath(o, "coin", 2)) {
+      kind = Kind::Coin;
+    } else if (c->isTrigger()) {
+      if (!pickupName(o)) continue;  // zones and sensors do nothing to the bike
+      kind = Kind::Pickup;
+    } else {
+      // An untagged solid: an obstacle if it ever stands on the road (checked each frame).
+      float x = o->transform().position().x;
+      if (x < tiltControl::kMinX - 1.0f || x > tiltControl::kMaxX + 1.0f) continue;
+      kind = Kind::Hazard;
+      untagged = true;
+    }
+    tracked_.push_back({o, c, kind, untagged});
+    trackedSlots_.push_back(o->slot());
+  }
+  std::sort(trackedSlots_.begin(), trackedSlots_.end());
+
+  // The boost button of the race HUD, wherever it sits (it is switched on and off by the HUD).
+  std::vector<eng::Button*> buttons;
+  engine_->findObjectsOfType<eng::Button>(buttons, true);
+  for (eng::Button* b : buttons) {
+    bool boost = containsNoCase(b->gameObject()->name, "boost");
+    for (const auto& op : b->boundOperations()) boost = boost || containsNoCase(op.op, "boost");
+    if (boost) {
+      boostButton_ = b;
+      break;
+    }
+  }
+}
+
+void Autopilot::gather(float dt) {
+  seen_.clear();
+  eng::Transform& bt = bike_->transform();
+  const eng::Vec3 bp = bt.position();
+  const float speed = std::max(heavyBikeTurns::speed_now, 5.0f);
+
+  for (Tracked& t : tracked_) {
+    eng::GameObject* o = t.object.get();
+    if (!o || !o->activeInHierarchy() || !t.collider->isActiveAndEnabled()) {
+      t.havePrev = false;
+      continue;
+    }
+    const eng::Vec3 p = o->transform().position();
+    if (p.z < bp.z - kBehind - 20.0f || p.z > bp.z + kLookahead + 20.0f) {
+      t.havePrev = false;
+      continue;
+    }
+    if (t.havePrev && dt > 0) {
+      t.vel = 0.5f * t.vel + 0.5f * (p - t.prev) / dt;
+    } else if (!t.havePrev) {
+      t.vel = eng::Vec3{0, 0, 0};
+    }
+    t.prev = p;
+    t.havePrev = true;
+
+    const eng::Vec3 c = t.collider->boundsCenter();
+    const eng::Vec3 e = t.collider->boundsExtents();
+    if (t.untagged) {
+      // Untagged solids: skip the road, kerbs and anything flat or overhead.
+      if (e.x > kMaxObstacleHalfWidth || e.z > kMaxObstacleHalfLength) continue;
+      if (c.y + e.y < bp.y - 0.3f + kMinObstacleHeight) continue;
+    }
+    if (c.y - e.y > bp.y + 2.5f) continue;  // high above the bike
+    const float dzMin = c.z - e.z - bp.z;
+    const float dzMax = c.z + e.z - bp.z;
+    if (dzMax < -kBehind || dzMin > kLookahead) continue;
+    // Where it will be across the road when the bike gets there.
+    const float closing = std::max(speed - t.vel.z, 3.0f);
+    const float arrive = std::min(std::max(dzMin - kBikeHalfLength, 0.0f) / closing, 3.0f);
+    const float cx = c.x + t.vel.x * arrive;
+    const float spread = std::abs(t.vel.x) * 0.25f;  // a crossing car is less certain
+    seen_.push_back({t.kind, cx - e.x - spread, cx + e.x + spread, dzMin, dzMax, cx});
+  }
+}
+
+void Autopilot::rayProbe() {
+  // Anything solid ahead that was not on the scene at its start (spawned since).
+  const eng::Vec3 bp = bike_->transform().position();
+  if (rayFrame_++ % kRayEvery == 0) {
+    eng::Transform* bikeRoot = bike_->transform().root();
+    const int mask = eng::kAllLayers & ~eng::layerBit(8) & ~eng::layerBit(9);
+    const float offsets[3] = {-kBikeHalfWidth, 0.0f, kBikeHalfWidth};
+    for (int i = 0; i < 3; ++i) {
+      RayHit& r = rayHits_[i];
+      r.valid = false;
+      eng::RaycastHit hit;
+      const eng::Vec3 origin{bp.x + offsets[i], bp.y + 0.2f, bp.z + kBikeHalfLength + 0.3f};
+      if (!eng::Physics::raycast(origin, eng::vec3::forward, hit, kLookahead, mask)) continue;
+      eng::GameObject* g = hit.gameObject();
+      if (!g || g->transform().root() == bikeRoot) continue;
+      if (std::binary_search(trackedSlots_.begin(), trackedSlots_.end(), g->slot())) continue;
+      if (rivalName(g->transform().root()->gameObject()->name)) continue;
+      if (hit.collider->isTrigger() && !hazardTag(g->tag)) continue;
+      r = {true, hit.point.x, hit.point.z};
+    }
+  }
+  for (const RayHit& r : rayHits_) {
+    if (!r.valid) continue;
+    const float dz = r.z - bp.z;
+    if (dz < -kBehind) continue;
+    seen_.push_back({Kind::Hazard, r.x - 0.4f, r.x + 0.4f, dz, dz + 1.0f, r.x});
+  }
+}
+
+float Autopilot::lineCost(float x0, float xc, float lateralPerUnit) const {
+  float cost = 0.15f * std::abs(xc - x0) + 0.1f * std::abs(xc - targetX_) +
+               0.02f * std::abs(xc - 2.87f);
+  for (const Seen& s : seen_) {
+    const float a = std::max(s.dzMin - kBikeHalfLength, 0.0f);
+    const float b = std::max(s.dzMax + kBikeHalfLength, 0.0f);
+    const float xa = approach(x0, xc, lateralPerUnit * a);
+    const float xb = approach(x0, xc, lateralPerUnit * b);
+    const float lo = std::min(xa, xb) - kBikeHalfWidth;
+    const float hi = std::max(xa, xb) + kBikeHalfWidth;
+    const float nearness = 1.0f - std::min(a / kLookahead, 1.0f);
+    switch (s.kind) {
+      case Kind::Hazard: {
+        // Clearance between the bike's swept path and the hazard (negative: they overlap).
+        const float gapPath = std::max(s.xMin - hi, lo - s.xMax);
+        if (a > 0) {
+          if (gapPath < kHazardMargin) cost += 1000.0f + 2000.0f * nearness;
+        } else {
+          // Already beside it: only moving closer counts.
+          const float gapNow = std::max(s.xMin - (x0 + kBikeHalfWidth), (x0 - kBikeHalfWidth) - s.xMax);
+          if (gapPath < kHazardMargin && gapPath < gapNow - 1e-4f) cost += 3000.0f;
+        }
+        break;
+      }
+      case Kind::Ramp: {
+        if (s.dzMin < 0.5f) break;  // already on it or past its foot
+        const float halfOk = std::max((s.xMax - s.xMin) * 0.5f - kBikeHalfWidth, 0.1f);
+        if (std::abs(xa - s.centreX) < halfOk) {
+          cost -= 150.0f * nearness - 100.0f * std::abs(xa - s.centreX);
+        } else if (hi > s.xMin && lo < s.xMax) {
+          cost += 400.0f;  // catching a ramp's side edge
+        }
+        break;
+      }
+      case Kind::Pickup:
+        if (std::abs(xa - s.centreX) < 0.5f) cost -= 30.0f * nearness;
+        break;
+      case Kind::Coin:
+        if (std::abs(xa - s.centreX) < 0.4f) cost -= 4.0f * nearness;
+        break;
+    }
+  }
+  return cost;
+}
+
+void Autopilot::steer() {
+  eng::InputState& in = engine_->stagedInput();
+  decision_.steering = false;
+  decision_.tilt = 0;
+  if (!steering_ || !racing() || steering_->flyoverStart || steering_->rampControl) {
+    in.acceleration.x = 0;
+    return;
+  }
+  const float dt = eng::Time::deltaTime() > 0 ? eng::Time::deltaTime() : 1.0f / 60.0f;
+  gather(dt);
+  rayProbe();
+
+  eng::Transform& bt = bike_->transform();
+  const float x0 = bt.position().x;
+  // Steering moves tiltSpeed x speed per frame while the bike covers speed x dt: this much
+  // across per unit along (with some slack for frames without a move).
+  const float lateralPerUnit = 0.7f * steering_->tiltSpeed / dt;
+
+  float best = x0, bestCost = lineCost(x0, x0, lateralPerUnit);
+  auto consider = [&](float xc) {
+    xc = eng::clamp(xc, tiltControl::kMinX, tiltControl::kMaxX);
+    const float c = lineCost(x0, xc, lateralPerUnit);
+    if (c < bestCost) {
+      bestCost = c;
+      best = xc;
+    }
+  };
+  for (float xc : kLines) consider(xc);
+  // Also the lines that just clear each hazard on either side (the narrow gaps), and the
+  // centres of ramps and pickups.
+  // (with room for the half step the bike may stop short by)
+  constexpr float kClear = kBikeHalfWidth + kHazardMargin + 0.05f;
+  for (const Seen& s : seen_) {
+    if (s.kind == Kind::Hazard) {
+      consider(s.xMin - kClear);
+      consider(s.xMax + kClear);
+    } else if (s.kind == Kind::Ramp || s.kind == Kind::Pickup) {
+      consider(s.centreX);
+    }
+  }
+  targetX_ = best;
+
+  const float step = steering_->tiltSpeed * std::max(heavyBikeTurns::speed_now, 0.0f);
+  const float err = targetX_ - x0;
+  float a = 0;
+  if (std::abs(err) > std::max(0.5f * step, 0.005f)) a = err > 0 ? 0.8f : -0.8f;
+  if (steering_->invertTilt) a = -a;
+  in.acceleration.x = a;
+
+  decision_.steering = true;
+  decision_.targetX = targetX_;
+  decision_.tilt = a;
+  decision_.hazardsAhead = 0;
+  for (const Seen& s : seen_)
+    if (s.kind == Kind::Hazard && s.dzMax > 0) ++decision_.hazardsAhead;
+}
+
+void Autopilot::tapAt(Finger& f, eng::Vec2 screenPx, bool& fired) {
+  if (f.down || f.releasing) return;
+  engine_->stagedInput().touches.push_back({f.id, screenPx, {0, 0}, eng::TouchPhase::Began});
+  f.down = true;
+  f.pos = screenPx;
+  fired = true;
+}
+
+void Autopilot::fight() {
+  decision_.punched = false;
+  decision_.boosted = false;
+  if (!steering_ || !racing()) return;
+  const eng::Vec3 bp = bike_->transform().position();
+
+  if (rider_ && !steering_->flyoverStart) {
+    bool near = false;
+    for (const eng::Ref<eng::GameObject>* r : {&steering_->leftBike, &steering_->rightBike}) {
+      eng::GameObject* rival = r->get();
+      if (!rival || !rival->activeInHierarchy()) continue;
+      const eng::Vec3 rp = rival->transform().root()->position();
+      near = near || (std::abs(rp.z - bp.z) < kAttackReachZ && std::abs(rp.x - bp.x) < kAttackReachX);
+    }
+    if (near) {
+      // The rider's buttons are in GUI coordinates (origin top-left); touches start bottom-left.
+      const float h = static_cast<float>(eng::Screen::height());
+      Finger& f = (attackTurn_++ & 1) ? kick_ : punch_;
+      const eng::Rect& r = (&f == &kick_) ? rider_->rightKickRect : rider_->rightPunchRect;
+      if (r.width > 0) tapAt(f, {r.x + r.width * 0.5f, h - (r.y + r.height * 0.5f)}, decision_.punched);
+    }
+  }
+
+  boostCooldown_ -= eng::Time::deltaTime();
+  eng::Button* b = boostButton_.get();
+  if (b && b->canInteract() && !heavyBikeTurns::boostbool && boostCooldown_ <= 0 &&
+      !steering_->flyoverStart && !steering_->rampControl) {
+    bool clear = true;
+    for (const Seen& s : seen_)
+      if (s.kind == Kind::Hazard && s.dzMax > 0 && s.dzMin < kClearRoadForBoost) clear = false;
+    if (clear) {
+      tapAt(boost_, b->rectTransform()->screenRect().center(), decision_.boosted);
+      boostCooldown_ = kBoostCooldown;
+    }
+  }
+}
+
+void Autopilot::flushTouches() {
+  // The staged input may still hold last frame's touches of ours: replace them. A tap that
+  // began last frame ends now, where it began.
+  auto& touches = engine_->stagedInput().touches;
+  touches.erase(std::remove_if(touches.begin(), touches.end(),
+                               [](const eng::Touch& t) { return t.fingerId >= kFingerBase; }),
+                touches.end());
+  for (Finger* f : {&punch_, &kick_, &boost_}) {
+    f->releasing = false;
+    if (!f->down) continue;
+    touches.push_back({f->id, f->pos, {0, 0}, eng::TouchPhase::Ended});
+    f->down = false;
+    f->releasing = true;
+  }
+}
+
+void Autopilot::beforeTick() {
+  if (!enabled_ || !engine_) return;
+  if (engine_->scenes().loadCount() != sceneLoads_) scan();
+  if (!bike_ && eng::Time::frameCount() % 60 == 0) scan();  // a scene still being set up
+  if (!bike_ || !steering_) {
+    decision_ = {};
+    return;
+  }
+  flushTouches();
+  steer();
+  fight();
+}
+
+RaceOutcome playRace(eng::Engine& e, Autopilot& pilot, int64_t maxFrames) {
+  RaceOutcome out;
+  e.scenes().load("desert");
+  e.tick(1.0f / 60.0f);  // the load happens at the end of this frame
+  pilot.attach(e);
+  pilot.setEnabled(true);
+  const double t0 = eng::Time::timeAsDouble();
+  float z0 = 0;
+  bool haveZ0 = false;
+  eng::Ref<eng::GameObject> bike = e.findWithTag("Player");
+  while (out.frames < maxFrames) {
+    pilot.beforeTick();
+    e.tick(1.0f / 60.0f);
+    ++out.frames;
+    if (!haveZ0 && bike) {
+      z0 = bike->transform().position().z;
+      haveZ0 = true;
+    }
+    // The flags of the bike being ridden (the other rider's are not reset by this race).
+    const bool harley = bikeSelection::bikeCount == 2;
+    if (harley ? (turnLevelcontrols::levelClear || turnLevelcontrols::timeover)
+               : (heavyBikeTurnControls::levelClear || heavyBikeTurnControls::timeover)) {
+      out.finished = true;
+      break;
+    }
+    if (harley ? turnLevelcontrols::isdead : heavyBikeTurnControls::isdead) {
+      out.died = true;
+      break;
+    }
+  }
+  out.gameSeconds = eng::Time::timeAsDouble() - t0;
+  if (bike && haveZ0) out.distance = bike->transform().position().z - z0;
+  return out;
+}
+
+}  // namespace app

@@ -1,0 +1,143 @@
+// The built-in rider: plays a race through the same input a player has. Each frame, before the
+// engine ticks, it reads the road ahead of the player's bike (hurdles, mines, cars, barriers,
+// ramps and pickups, found once per scene and followed every frame; plus forward ray casts for
+// anything that appeared since) and writes a tilt into the staged input that steers to the best
+// line: clear of hazards, over ramps, through pickups. It taps the punch and kick buttons when a
+// rival is alongside and the boost button on clear road.
+//
+//   app::Autopilot pilot;
+//   pilot.attach(engine);
+//   pilot.setEnabled(true);
+//   for (;;) { /* fill staged input */ pilot.beforeTick(); engine.tick(1 / 60.f); }
+//
+// While disabled it writes nothing, so the player's own input passes through unchanged.
+#pragma once
+
+#include "engine/math.h"
+#include "engine/object.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace eng {
+class Button;
+class Collider;
+class Engine;
+class GameObject;
+class Transform;
+}  // namespace eng
+class heavyBikeTurns;
+class heavyBikeTurnControls;
+class tiltControl;
+
+namespace app {
+
+class Autopilot {
+ public:
+  Autopilot();
+  ~Autopilot();
+
+  void attach(eng::Engine& e);
+  void setEnabled(bool on);
+  bool enabled() const { return enabled_; }
+
+  // Writes this frame's tilt and button touches into the engine's staged input.
+  void beforeTick();
+
+  // What it decided last frame (for tests, the debug overlay and the benchmark).
+  struct Decision {
+    bool steering = false;   // it had a bike to steer
+    float targetX = 0;       // the line it is heading for
+    float tilt = 0;          // the tilt written (after the player's invert setting)
+    int hazardsAhead = 0;    // hazards considered this frame
+    bool punched = false;    // a punch or kick touch began this frame
+    bool boosted = false;    // a boost touch began this frame
+  };
+  const Decision& decision() const { return decision_; }
+  // Objects followed on the current scene (after the scan at its start).
+  size_t trackedCount() const { return tracked_.size(); }
+
+  // Lines it chooses between, across the road (the four lanes, the gaps and both road edges).
+  static constexpr float kLines[] = {1.15f, 1.46f, 1.94f, 2.42f, 2.87f, 3.32f, 3.71f, 4.11f, 4.5f};
+  static constexpr float kLookahead = 45.0f;  // units of road read ahead
+  static constexpr int kFingerBase = 1000;    // finger ids of its touches
+
+ private:
+  enum class Kind : uint8_t { Hazard, Ramp, Pickup, Coin };
+  struct Tracked {
+    eng::Ref<eng::GameObject> object;
+    eng::Collider* collider;  // owned by `object`; read only while the object lives
+    Kind kind;
+    bool untagged = false;  // a plain solid: an obstacle only while it stands on the road
+    bool havePrev = false;
+    eng::Vec3 prev{0, 0, 0};
+    eng::Vec3 vel{0, 0, 0};
+  };
+  // A thing on the road this frame, relative to the bike.
+  struct Seen {
+    Kind kind;
+    float xMin, xMax;  // across the road, at the time the bike reaches it
+    float dzMin, dzMax;  // along the road, from the bike's position
+    float centreX;
+  };
+  struct Finger {
+    int id;
+    bool down = false;       // began last frame: ends this frame
+    bool releasing = false;  // ended this frame: no new tap until the next
+    eng::Vec2 pos{0, 0};
+  };
+
+  void scan();
+  bool bindPlayer();
+  void gather(float dt);
+  void rayProbe();
+  float lineCost(float x0, float xc, float lateralPerUnit) const;
+  void steer();
+  void fight();
+  void tapAt(Finger& f, eng::Vec2 screenPx, bool& fired);
+  void flushTouches();
+  bool racing() const;
+
+  eng::Engine* engine_ = nullptr;
+  bool enabled_ = false;
+  int64_t sceneLoads_ = -1;  // load count of the scene that was scanned
+
+  eng::Ref<eng::GameObject> bike_;
+  heavyBikeTurns* bikeScript_ = nullptr;
+  tiltControl* steering_ = nullptr;
+  heavyBikeTurnControls* rider_ = nullptr;
+  eng::Ref<eng::Button> boostButton_;
+
+  std::vector<Tracked> tracked_;
+  std::vector<Seen> seen_;
+  std::vector<uint32_t> trackedSlots_;
+  // Last forward ray hits on things spawned since the scan (world x and z), refreshed every
+  // kRayEvery frames: such things are rare and a ray reaches far ahead.
+  static constexpr int kRayEvery = 3;
+  struct RayHit {
+    bool valid = false;
+    float x = 0, z = 0;
+  };
+  RayHit rayHits_[3];
+  int rayFrame_ = 0;  // sorted object slots, to tell new things from known ones
+  float targetX_ = 2.87f;
+  int attackTurn_ = 0;
+  float boostCooldown_ = 0;
+  Finger punch_{kFingerBase + 1}, kick_{kFingerBase + 2}, boost_{kFingerBase + 3};
+  Decision decision_;
+};
+
+// One race ridden by the autopilot, headless: what happened and how long it took.
+struct RaceOutcome {
+  bool finished = false;  // reached the finish (level cleared or a mission failed at the line)
+  bool died = false;      // the rider went down
+  int64_t frames = 0;
+  double gameSeconds = 0;  // scaled time the race took
+  float distance = 0;      // z travelled by the bike
+};
+
+// Loads the race scene "desert" (already registered, with the profile's "levels" set) and lets
+// the autopilot ride it at 60 frames per second until the finish, a death, or `maxFrames`.
+RaceOutcome playRace(eng::Engine& e, Autopilot& pilot, int64_t maxFrames = 60 * 60 * 4);
+
+}  // namespace app

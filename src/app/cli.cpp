@@ -1,0 +1,189 @@
+#include "app/cli.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace app {
+
+namespace {
+
+// Keep in step with project(... VERSION) in the top CMakeLists.txt.
+constexpr const char* kVersion = "0.1.0";
+
+template <class T>
+bool parseNumber(std::string_view s, T& out) {
+  if (s.empty()) return false;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+std::string usageText() {
+  return "usage: motomelee [--headless] [--script FILE] [--data-dir DIR] [--seed N] [--level N]\n"
+         "                 [--bike heavy|harley] [--autopilot] [--screenshot FILE --frames N]\n"
+         "                 [--width W --height H] [--fullscreen] [--scene NAME] [--help] [--version]\n"
+         "\n"
+         "  --headless          run without a window, GL or sound (needs --script or --frames)\n"
+         "  --script FILE       run a scenario script (one command per line) and exit with its result\n"
+         "  --data-dir DIR      keep the save data in DIR instead of ~/.local/share/motomelee\n"
+         "  --seed N            fix the random numbers\n"
+         "  --level N           start a race on level N (1-16)\n"
+         "  --bike heavy|harley start a race on that bike\n"
+         "  --autopilot         let the built-in rider play\n"
+         "  --screenshot FILE   write a PNG of the window after --frames frames (default 30), then quit\n"
+         "  --frames N          run N frames, then quit\n"
+         "  --width W --height H  window size in pixels (default 1280x720)\n"
+         "  --fullscreen        start in desktop fullscreen (F11 or Alt+Enter toggles)\n"
+         "  --scene NAME        start on the named scene instead of the boot screen\n"
+         "  --help, --version\n";
+}
+
+std::string versionText() { return std::string("motomelee ") + kVersion; }
+
+ParseOutcome parseCommandLine(int argc, char** argv, Options& out, std::string& error) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return parseCommandLine(args, out, error);
+}
+
+ParseOutcome parseCommandLine(const std::vector<std::string>& args, Options& out,
+                              std::string& error) {
+  out = Options{};
+  bool help = false, version = false;
+  bool sizeGiven = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string opt = args[i];
+    std::optional<std::string> inlineValue;
+    if (auto eq = opt.find('='); opt.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inlineValue = opt.substr(eq + 1);
+      opt.resize(eq);
+    }
+    // Fetches the option's value (inline "--x=v" or the next argument).
+    auto value = [&](std::string& v) -> bool {
+      if (inlineValue) {
+        v = *inlineValue;
+        return true;
+      }
+      if (i + 1 >= args.size()) {
+        error = opt + " needs a value";
+        return false;
+      }
+      v = args[++i];
+      return true;
+    };
+    auto flag = [&]() -> bool {
+      if (inlineValue) {
+        error = opt + " takes no value";
+        return false;
+      }
+      return true;
+    };
+    std::string v;
+    if (opt == "--help" || opt == "-h") {
+      if (!flag()) return ParseOutcome::Error;
+      help = true;
+    } else if (opt == "--version") {
+      if (!flag()) return ParseOutcome::Error;
+      version = true;
+    } else if (opt == "--headless") {
+      if (!flag()) return ParseOutcome::Error;
+      out.headless = true;
+    } else if (opt == "--autopilot") {
+      if (!flag()) return ParseOutcome::Error;
+      out.autopilot = true;
+    } else if (opt == "--fullscreen") {
+      if (!flag()) return ParseOutcome::Error;
+      out.fullscreen = true;
+    } else if (opt == "--script" || opt == "--data-dir" || opt == "--screenshot" ||
+               opt == "--scene") {
+      if (!value(v)) return ParseOutcome::Error;
+      if (v.empty()) {
+        error = opt + " needs a non-empty value";
+        return ParseOutcome::Error;
+      }
+      (opt == "--script" ? out.script : opt == "--data-dir" ? out.dataDir
+                                      : opt == "--scene"    ? out.scene
+                                                            : out.screenshot) = v;
+    } else if (opt == "--seed") {
+      if (!value(v)) return ParseOutcome::Error;
+      uint32_t s = 0;
+      if (!parseNumber(v, s)) {
+        error = "--seed needs a whole number from 0 to 4294967295, got '" + v + "'";
+        return ParseOutcome::Error;
+      }
+      out.seed = s;
+    } else if (opt == "--level") {
+      if (!value(v)) return ParseOutcome::Error;
+      int n = 0;
+      if (!parseNumber(v, n) || n < 1 || n > 16) {
+        error = "--level needs a level from 1 to 16, got '" + v + "'";
+        return ParseOutcome::Error;
+      }
+      out.level = n;
+    } else if (opt == "--bike") {
+      if (!value(v)) return ParseOutcome::Error;
+      if (v == "heavy") {
+        out.bike = 1;
+      } else if (v == "harley") {
+        out.bike = 2;
+      } else {
+        error = "--bike needs heavy or harley, got '" + v + "'";
+        return ParseOutcome::Error;
+      }
+    } else if (opt == "--frames") {
+      if (!value(v)) return ParseOutcome::Error;
+      int n = 0;
+      if (!parseNumber(v, n) || n < 1) {
+        error = "--frames needs a positive whole number, got '" + v + "'";
+        return ParseOutcome::Error;
+      }
+      out.frames = n;
+    } else if (opt == "--width" || opt == "--height") {
+      if (!value(v)) return ParseOutcome::Error;
+      int n = 0;
+      if (!parseNumber(v, n) || n < 160 || n > 16384) {
+        error = opt + " needs a size in pixels from 160 to 16384, got '" + v + "'";
+        return ParseOutcome::Error;
+      }
+      (opt == "--width" ? out.width : out.height) = n;
+      sizeGiven = true;
+    } else {
+      error = "unknown argument '" + args[i] + "'";
+      return ParseOutcome::Error;
+    }
+  }
+  if (help) return ParseOutcome::Help;
+  if (version) return ParseOutcome::Version;
+
+  if (!out.script.empty() && !out.headless) {
+    error = "--script runs headless: add --headless";
+    return ParseOutcome::Error;
+  }
+  if (out.headless) {
+    if (out.script.empty() && !out.frames) {
+      error = "--headless needs --script FILE or --frames N";
+      return ParseOutcome::Error;
+    }
+    if (!out.screenshot.empty()) {
+      error = "--screenshot needs the window: drop --headless";
+      return ParseOutcome::Error;
+    }
+    if (out.fullscreen || sizeGiven) {
+      error = "--fullscreen, --width and --height need the window: drop --headless";
+      return ParseOutcome::Error;
+    }
+  }
+  if (!out.script.empty() && out.frames) {
+    error = "--frames and --script cannot be combined: the script says how long to run";
+    return ParseOutcome::Error;
+  }
+  if (!out.scene.empty() && out.startsRace()) {
+    error = "--scene cannot be combined with --level or --bike (they start the race scene)";
+    return ParseOutcome::Error;
+  }
+  if (!out.screenshot.empty() && !out.frames) out.frames = 30;
+  return ParseOutcome::Run;
+}
+
+}  // namespace app

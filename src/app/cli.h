@@ -1,0 +1,40 @@
+// The command line of the game binary.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::string script;        // scenario file (headless runs)
+  std::string dataDir;       // save folder; empty = the XDG default
+  std::string scene;         // start on this scene instead of the boot screen
+  std::optional<uint32_t> seed;
+  std::optional<int> level;  // 1..16: start a race on this level
+  std::optional<int> bike;   // 1 heavy, 2 harley
+  bool autopilot = false;
+  std::string screenshot;    // PNG written after `frames` frames, then quit
+  std::optional<int> frames; // run this many frames, then quit
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+
+  // Whether the run starts a race directly (--level or --bike).
+  bool startsRace() const { return level.has_value() || bike.has_value(); }
+};
+
+enum class ParseOutcome { Run, Help, Version, Error };
+
+// Parses argv (argv[0] is skipped). On Error, `error` says what was wrong in one line.
+ParseOutcome parseCommandLine(const std::vector<std::string>& args, Options& out,
+                              std::string& error);
+ParseOutcome parseCommandLine(int argc, char** argv, Options& out, std::string& error);
+
+std::string usageText();
+std::string versionText();
+
+}  // namespace app

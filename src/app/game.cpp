@@ -1,0 +1,235 @@
+#include "app/game.h"
+
+#include "app/autopilot.h"
+#include "app/fixture_scene.h"
+#include "app/ui_probe.h"
+#include "engine/engine.h"
+#include "engine/inspector.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/time.h"
+#include "platform/desktop_services.h"
+#include "platform/main_thread.h"
+#include "platform/services.h"
+#include "scenes/scenes.h"
+
+#include <chrono>
+#include <iostream>
+
+namespace app {
+
+namespace {
+
+constexpr float kHeadlessFrame = 1.0f / 60.0f;
+constexpr const char* kModeField = "endlessmodeGraphics.gameMode";
+constexpr const char* kBikeField = "bikeSelection.bikeCount";
+constexpr const char* kRaceScene = "desert";
+
+// The game's scenes in build order, then the front end's fixture scene after them.
+void registerScenes(eng::Engine& e) {
+  scenes::registerGameScenes(e);
+  registerFixtureScene(e);
+}
+
+// Every component of a type name under `obj` with the operation `op`; the first one.
+eng::Component* findOp(eng::GameObject* obj, std::string_view type, std::string_view op) {
+  for (const auto& c : obj->components())
+    if (c->typeName() == type && c->hasOp(op)) return c.get();
+  for (eng::Transform* ch : obj->transform().children())
+    if (auto* c = findOp(ch->gameObject(), type, op)) return c;
+  return nullptr;
+}
+
+}  // namespace
+
+Game::Game(Options o) : opts_(std::move(o)), engine_(std::make_unique<eng::Engine>()) {}
+
+Game::~Game() {
+  autopilot_.reset();
+  engine_.reset();  // objects first: their components may still use the services
+  desktop_.reset();  // saves the profile and closes the database
+  headless_.reset();
+}
+
+bool Game::start(std::string& error) {
+  eng::Engine& e = *engine_;
+  if (opts_.headless) {
+    headless_ = std::make_unique<HeadlessServices>();
+    if (!headless_->open(opts_.dataDir, error)) return false;
+    platform::attachTo(e);
+  } else {
+    platform::DesktopOptions d;
+    d.dataDir = opts_.dataDir;
+    desktop_ = std::make_unique<platform::DesktopServices>(std::move(d));
+    if (const std::string notice = saveDataNotice(*desktop_); !notice.empty())
+      std::cerr << "motomelee: " << notice << "\n";
+    desktop_->attach(e);
+  }
+  registerScenes(e);
+
+  if (opts_.seed) {
+    eng::Random::seed(*opts_.seed);
+  } else if (!opts_.headless) {
+    eng::Random::seed(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  }
+
+  autopilot_ = std::make_unique<Autopilot>();
+  autopilot_->attach(e);
+  autopilot_->setEnabled(opts_.autopilot);
+
+  std::string first;
+  if (opts_.startsRace()) {
+    if (opts_.level) platform::prefs().setInt("levels", *opts_.level);
+    if (opts_.bike && !eng::Inspector::set(kBikeField, std::to_string(*opts_.bike)))
+      eng::logLine(std::string("no ") + kBikeField + " in this build; the bike choice is ignored");
+    first = kRaceScene;
+  } else if (!opts_.scene.empty()) {
+    first = opts_.scene;
+  } else {
+    first = e.scenes().nameOf(0);  // the boot screen
+    if (first.empty()) first = kFixtureScene;
+  }
+  if (!e.scenes().has(first)) {
+    error = "there is no scene named \"" + first + "\"";
+    return false;
+  }
+  // A scripted run says itself which scene it wants; the rest show the first scene now.
+  if (opts_.script.empty() || !opts_.scene.empty() || opts_.startsRace()) e.scenes().load(first);
+  return true;
+}
+
+void Game::setWindowHooks(platform::DesktopOsHooks hooks) {
+  if (desktop_) desktop_->os().setHooks(std::move(hooks));
+}
+
+void Game::enterBackground() {
+  if (desktop_) desktop_->onBackground();
+  else platform::appWillEnterBackground();
+}
+
+bool Game::quitRequested() const {
+  if (desktop_) return desktop_->os().quitRequested();
+  return headless_ && headless_->quitRequested();
+}
+
+std::string saveDataNotice(const platform::DesktopServices& s) {
+  if (!s.movedAsideTo().empty()) {
+    std::string text = "the profile database was damaged (" + s.problem() + "); it was moved to " +
+                       s.movedAsideTo() + " and a new profile was started";
+    if (!s.persistent()) text += ", but it cannot be saved: this session's progress stays in memory only";
+    return text;
+  }
+  if (!s.persistent())
+    return "the save data in " + s.dataDir() + " cannot be used (" + s.problem() +
+           "): this session's progress stays in memory only and will not be saved";
+  return {};
+}
+
+void Game::beforeTick() {
+  if (autopilot_) autopilot_->beforeTick();
+}
+
+void Game::setAutopilot(bool on) {
+  if (autopilot_) autopilot_->setEnabled(on);
+}
+
+void Game::pauseRaceIfRacing() {
+  if (eng::Inspector::get(kModeField) != std::optional<std::string>("Idle")) return;
+  for (eng::GameObject* r : engine_->roots())
+    if (eng::Component* c = findOp(r, "endlessmodeGraphics", "Paused")) {
+      c->callOp("Paused");
+      return;
+    }
+}
+
+bool Game::pressControllerButton(const char* sdlName) {
+  // Controller buttons stand for the race's on-screen buttons where a scene has them.
+  struct Mapping {
+    const char* button;
+    const char* targets[4];
+  };
+  static const Mapping kMap[] = {
+      {"a", {"punch", "Punch", "punchBtn", nullptr}},
+      {"x", {"kick", "Kick", "kickBtn", nullptr}},
+      {"y", {"boost", "Boost", "boostBtn", nullptr}},
+      {"rightshoulder", {"fire", "Fire", "shoot", nullptr}},
+      {"leftshoulder", {"shield", "Shield", "shieldBtn", nullptr}},
+      {"start", {"Paused", "pause", nullptr, nullptr}},
+  };
+  for (const Mapping& m : kMap) {
+    if (std::string_view(m.button) != sdlName) continue;
+    for (const char* t : m.targets) {
+      if (!t) break;
+      if (eng::GameObject* b = probe::findButton(*engine_, t)) {
+        probe::pressButton(*engine_, b);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+std::string Game::overlayText() const {
+  std::string s;
+  if (auto m = eng::Inspector::get(kModeField)) s += "race mode " + *m;
+  if (autopilot_ && autopilot_->enabled()) s += (s.empty() ? "" : ", ") + std::string("autopilot on");
+  return s;
+}
+
+eng::Engine& GameScenarioHost::engine() { return game_.engine(); }
+
+void GameScenarioHost::frame() {
+  game_.beforeTick();
+  game_.engine().tick(kHeadlessFrame);
+}
+
+bool GameScenarioHost::setAutopilot(bool on) {
+  game_.setAutopilot(on);
+  return true;
+}
+
+void GameScenarioHost::scriptAd(AdScript o) {
+  game_.headless()->doubles.ads.push(o == AdScript::Reward ? platform::AdOutcome::Completed
+                            : o == AdScript::Skip ? platform::AdOutcome::Skipped
+                                                  : platform::AdOutcome::FailedToLoad);
+}
+
+void GameScenarioHost::scriptSignIn(bool ok) { game_.headless()->doubles.games.pushSignIn(ok); }
+
+const std::vector<SentEvent>& GameScenarioHost::sentEvents() { return game_.headless()->sentEvents(); }
+
+std::optional<PrefReading> GameScenarioHost::readPref(std::string_view key) {
+  return game_.headless()->read(key);
+}
+
+void GameScenarioHost::writePref(std::string_view key, const PrefReading& v) {
+  auto& p = platform::prefs();
+  switch (v.type) {
+    case PrefReading::Type::Int: p.setInt(key, static_cast<int>(v.number)); break;
+    case PrefReading::Type::Float: p.setFloat(key, static_cast<float>(v.number)); break;
+    case PrefReading::Type::Text: p.setString(key, v.text); break;
+  }
+}
+
+int runHeadless(Game& g) {
+  if (!g.headless()) {
+    std::cerr << "motomelee: a headless run needs the headless services\n";
+    return 2;
+  }
+  if (!g.options().script.empty()) {
+    GameScenarioHost host(g);
+    ScenarioRunner runner(host, std::cout, std::cerr);
+    const int status = runner.runFile(g.options().script);
+    platform::prefs().save();
+    return status;
+  }
+  const int frames = g.options().frames.value_or(0);
+  for (int i = 0; i < frames && !g.quitRequested(); ++i) {
+    g.beforeTick();
+    g.engine().tick(kHeadlessFrame);
+  }
+  platform::prefs().save();
+  return 0;
+}
+
+}  // namespace app

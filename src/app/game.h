@@ -1,0 +1,92 @@
+// One run of the game: the engine, the services, the scenes, the autopilot and the first scene
+// to show, set up from the command line. The window (main.cpp) and headless runs share it.
+#pragma once
+
+#include "app/cli.h"
+#include "app/headless_services.h"
+#include "app/scenario.h"
+
+#include <memory>
+#include <string>
+
+namespace eng {
+class Engine;
+}
+
+namespace platform {
+class DesktopServices;
+struct DesktopOsHooks;
+}  // namespace platform
+
+namespace app {
+
+class Autopilot;
+
+class Game {
+ public:
+  explicit Game(Options o);
+  ~Game();
+
+  // Opens the save data and the services (the scripted doubles headless, the desktop's own
+  // in a window), registers the scenes, seeds the random numbers and asks for the first
+  // scene. False with a reason when the run cannot start.
+  bool start(std::string& error);
+
+  eng::Engine& engine() { return *engine_; }
+  const Options& options() const { return opts_; }
+  // The services of this run: one of the two, from start() on.
+  HeadlessServices* headless() { return headless_.get(); }
+  platform::DesktopServices* desktop() { return desktop_.get(); }
+
+  // What the window lends the operating system (minimise, clipboard, quit); empty hooks
+  // withdraw them, as the window must before it closes.
+  void setWindowHooks(platform::DesktopOsHooks hooks);
+  // The app goes to the background (focus lost, the phone's home key): the profile is saved.
+  void enterBackground();
+  // True once the game asked the operating system to quit.
+  bool quitRequested() const;
+
+  // Before each tick: the autopilot's input, when it is on.
+  void beforeTick();
+  void setAutopilot(bool on);
+
+  // The race's own pause, as the pause button does; only while racing ("Idle").
+  void pauseRaceIfRacing();
+  // Taps the on-screen button a controller button stands for; false when there is none.
+  bool pressControllerButton(const char* sdlName);
+  // Lines for the debug overlay: the race mode and the like.
+  std::string overlayText() const;
+
+ private:
+  Options opts_;
+  std::unique_ptr<eng::Engine> engine_;
+  std::unique_ptr<HeadlessServices> headless_;
+  std::unique_ptr<platform::DesktopServices> desktop_;
+  std::unique_ptr<Autopilot> autopilot_;
+};
+
+// What the console should say about the desktop's save data: where a damaged database was
+// moved, or that this session's progress stays in memory; empty when all is well.
+std::string saveDataNotice(const platform::DesktopServices& s);
+
+// The scenario host of a headless run.
+class GameScenarioHost : public ScenarioHost {
+ public:
+  explicit GameScenarioHost(Game& g) : game_(g) {}
+  eng::Engine& engine() override;
+  void frame() override;
+  bool setAutopilot(bool on) override;
+  void scriptAd(AdScript outcome) override;
+  void scriptSignIn(bool ok) override;  // one answer per sign-in request, in order
+  const std::vector<SentEvent>& sentEvents() override;
+  std::optional<PrefReading> readPref(std::string_view key) override;
+  void writePref(std::string_view key, const PrefReading& value) override;
+
+ private:
+  Game& game_;
+};
+
+// --headless: runs the script (exit status of the runner) or --frames frames (0).
+int runHeadless(Game& g);
+
+}  // namespace app

@@ -1,0 +1,65 @@
+#include "app/headless_services.h"
+
+#include "engine/log.h"
+#include "platform/data_dir.h"
+#include "platform/sqlite_prefs.h"
+
+namespace app {
+
+HeadlessServices::HeadlessServices() = default;
+
+HeadlessServices::~HeadlessServices() {
+  if (prefs_) {
+    prefs_->save();
+    doubles.usePrefs(nullptr);  // nothing may reach the store once it is gone
+  }
+  prefs_.reset();
+  if (db_) db_->close();
+}
+
+bool HeadlessServices::open(const std::string& dataDir, std::string& error) {
+  const std::string dir = platform::resolveDataDir(dataDir);
+  if (auto problem = platform::ensureDataDir(dir)) {
+    error = "cannot use the data folder " + dir + ": " + *problem;
+    return false;
+  }
+  auto r = platform::ProfileDatabase::open(dir + "/" + platform::ProfileDatabase::kFileName);
+  if (!r.db) {
+    error = "cannot open the profile in " + dir + ": " + r.problem;
+    return false;
+  }
+  if (!r.movedAsideTo.empty())
+    eng::logLine("the damaged profile was moved to " + r.movedAsideTo + " (" + r.problem + ")");
+  db_ = std::move(r.db);
+  prefs_ = std::make_unique<platform::SqlitePreferenceStore>(*db_);
+  doubles.usePrefs(prefs_.get());
+  return true;
+}
+
+std::optional<PrefReading> HeadlessServices::read(std::string_view key) const {
+  if (!prefs_) return std::nullopt;
+  const platform::PrefValue* v = prefs_->table().find(key);
+  if (!v) return std::nullopt;
+  PrefReading r;
+  if (auto* i = std::get_if<int32_t>(v)) {
+    r.type = PrefReading::Type::Int;
+    r.number = *i;
+  } else if (auto* f = std::get_if<float>(v)) {
+    r.type = PrefReading::Type::Float;
+    r.number = *f;
+  } else {
+    r.type = PrefReading::Type::Text;
+    r.text = std::get<std::string>(*v);
+  }
+  return r;
+}
+
+const std::vector<SentEvent>& HeadlessServices::sentEvents() {
+  const auto& all = doubles.analytics.events();
+  // The recorder only grows (nothing in a run clears it); start over if it ever shrinks.
+  if (all.size() < sent_.size()) sent_.clear();
+  for (size_t i = sent_.size(); i < all.size(); ++i) sent_.push_back({all[i].name, all[i].params});
+  return sent_;
+}
+
+}  // namespace app

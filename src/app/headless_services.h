@@ -1,0 +1,54 @@
+// The outside world of a headless run: the platform's scriptable doubles (adverts and sign-in
+// end as the script says, analytics events and operating-system calls are recorded) over the
+// real profile database in the data folder, so a scripted run saves what a player's would.
+//
+// Like the real services, the doubles answer on a later frame: Game::start attaches the
+// platform's delivery to the engine, so a script waits for an outcome with `until`.
+#pragma once
+
+#include "app/scenario.h"
+#include "platform/test_services.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+class ProfileDatabase;
+class SqlitePreferenceStore;
+}  // namespace platform
+
+namespace app {
+
+class HeadlessServices {
+ public:
+  // Installs the doubles as platform::services() (with an in-memory profile until open()).
+  HeadlessServices();
+  // Saves the profile, closes the database and restores the services installed before.
+  ~HeadlessServices();
+  HeadlessServices(const HeadlessServices&) = delete;
+  HeadlessServices& operator=(const HeadlessServices&) = delete;
+
+  // Opens the profile database in `dataDir` (resolved as the desktop does) and makes it the
+  // profile. False with a reason when the folder or its database cannot be used: a scripted
+  // run that cannot save would check nothing.
+  bool open(const std::string& dataDir, std::string& error);
+
+  platform::TestServices doubles;
+
+  // The stored value and its type, for the runner's expectations.
+  std::optional<PrefReading> read(std::string_view key) const;
+  // Every analytics event of both channels, oldest first, in the runner's form.
+  const std::vector<SentEvent>& sentEvents();
+  // True once the game asked the operating system to quit.
+  bool quitRequested() const { return doubles.os.quitCount > 0; }
+
+ private:
+  std::unique_ptr<platform::ProfileDatabase> db_;
+  std::unique_ptr<platform::SqlitePreferenceStore> prefs_;
+  std::vector<SentEvent> sent_;  // mirrors doubles.analytics, extended on demand
+};
+
+}  // namespace app

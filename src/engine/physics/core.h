@@ -1,0 +1,220 @@
+// The Bullet side of the physics: private to src/engine/physics (the only code that includes
+// Bullet). Components keep their Bullet objects in their Impl; the world (PhysicsCore) keeps
+// the lists of what is registered, resolves which body a collider belongs to, and runs the step.
+#pragma once
+
+#include "engine/physics/physics.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace eng {
+
+inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat toQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform poseOf(Vec3 p, Quat q) { return btTransform(toBt(q), toBt(p)); }
+
+// What the pair filter and the event collection know about one Bullet collision object.
+struct PhysEntry {
+  enum Kind : uint8_t { Static, Trigger, Body } kind = Static;
+  RigidBody* body = nullptr;  // the body itself, or the body a trigger is attached to
+  bool dynamic = false;       // a non-kinematic body
+  bool hasSolid = true;       // a body without solid colliders collides with nothing
+  uint32_t layerBits = 0;     // layers of the colliders in this object
+};
+
+struct Collider::Impl {
+  PhysicsCore* world = nullptr;
+  uint64_t id = 0;       // registration order: makes event order independent of addresses
+  size_t index = 0;      // position in the world's collider list
+  bool registered = false;
+  bool bindDirty = true;   // which body it belongs to must be worked out again
+  bool shapeDirty = true;  // a dimension, the scale or the trigger flag changed
+  bool queued = false;     // in the world's pending list
+
+  std::unique_ptr<btCollisionShape> shape;  // user pointer = the Collider
+  Vec3 builtScale{1, 1, 1};
+  Vec3 shapeOffset{0, 0, 0};  // the centre, scaled, in the object's rotated frame
+
+  // Standalone (static or trigger): its own collision object.
+  std::unique_ptr<btCollisionObject> object;
+  PhysEntry entry;
+  bool inWorld = false;
+  int layer = 0;
+
+  // Part of a body's compound.
+  RigidBody* body = nullptr;  // the body it belongs to (also for a trigger: attached body)
+  bool isPart = false;
+  int childIndex = -1;
+  btTransform localInBody;  // the shape's pose relative to the body's transform
+};
+
+struct RigidBody::Impl {
+  PhysicsCore* world = nullptr;
+  size_t index = 0;
+  bool registered = false;
+  bool rebuild = true;  // the compound, mass or flags must be remade
+
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btSphereShape> placeholder;  // the shape of a body without solid colliders
+  std::unique_ptr<btRigidBody> rb;
+  bool inWorld = false;
+  PhysEntry entry;
+  std::vector<Collider*> parts;
+  Vec3 comOffset{0, 0, 0};  // centre of mass in the transform's rotated frame, scaled
+
+  // Kept while the body is not in the world, and carried over rebuilds.
+  Vec3 linVel{0, 0, 0};
+  Vec3 angVel{0, 0, 0};
+  Vec3 preVel{0, 0, 0};  // before the last step's solver: what a contact report calls impact
+
+  // Forces waiting for the next step.
+  Vec3 force{0, 0, 0};
+  Vec3 torque{0, 0, 0};
+  Vec3 angularAccel{0, 0, 0};
+  bool hasMovePos = false, hasMoveRot = false;
+  Vec3 movePos{0, 0, 0};
+  Quat moveRot{1, 0, 0, 0};
+
+  // Pose before the step, for the position and rotation freezes.
+  Vec3 prePos{0, 0, 0};
+  Quat preRot{1, 0, 0, 0};
+  int groundedWheels = 0;
+  int wheelCount = 0;
+
+  btTransform bodyPose(const Transform& t) const;  // Bullet pose (at the centre of mass)
+};
+
+struct WheelCollider::Impl {
+  PhysicsCore* world = nullptr;
+  size_t index = 0;
+  bool registered = false;
+  bool bindDirty = true;
+  RigidBody* body = nullptr;
+  // Ray result of this step.
+  float hitDistance = 0;
+  Vec3 up{0, 1, 0};
+};
+
+struct PhysicsCore {
+  PhysicsCore();
+  ~PhysicsCore();
+
+  // Registration (components call these from onEnable / onDisable).
+  void addCollider(Collider* c);
+  void removeCollider(Collider* c);
+  void colliderChanged(Collider* c, bool shape);  // dimensions or trigger flag
+  void addBody(RigidBody* b);
+  void removeBody(RigidBody* b);
+  void bodyChanged(RigidBody* b);  // mass, kinematic, centre of mass: rebuild before the step
+  void bodyFlagsChanged(RigidBody* b);  // gravity, freezes, drag: applied at once
+  void addWheel(WheelCollider* w);
+  void removeWheel(WheelCollider* w);
+
+  // Moves colliders and bodies to transforms that were moved; a step also notices layer
+  // changes of objects that did not move (ray casts skip that scan).
+  void sync(bool checkLayers = false);
+  void flushPending();  // bindings, shapes and bodies made before anything reads them
+  void step(float dt);
+
+  // Queries.
+  bool raycast(Vec3 origin, Vec3 dir, float maxDistance, int mask, RaycastHit* hit);
+  void raycastAll(Vec3 origin, Vec3 dir, float maxDistance, int mask, std::vector<RaycastHit>& out);
+  bool sphereCast(Vec3 origin, float radius, Vec3 dir, float maxDistance, int mask, RaycastHit* hit);
+  void overlapSphere(Vec3 center, float radius, int mask, std::vector<Collider*>& out);
+
+  bool layersCollide(int a, int b) const { return (rows[a & 31] >> (b & 31)) & 1u; }
+  void ignoreLayerCollision(int a, int b, bool ignore);
+  void setGravity(Vec3 g);
+
+  // Which collider of a collision object a contact or ray part index names.
+  static Collider* colliderOf(const btCollisionObject* o, int childIndex);
+
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  struct PairFilter : btOverlapFilterCallback {
+    const PhysicsCore* core = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+  } filter;
+
+  uint32_t rows[32];  // rows[a] bit b: layers a and b collide
+  Vec3 gravity{0, -9.81f, 0};
+  uint64_t nextColliderId = 1;
+
+  std::vector<Collider*> colliders;
+  std::vector<Transform*> colliderTransforms;  // beside `colliders`: the moved scan reads only these
+  std::vector<RigidBody*> bodies;
+  std::vector<WheelCollider*> wheels;
+  std::vector<Collider*> pending;  // colliders whose binding or shape must be redone
+  std::vector<RigidBody*> pendingBodies;
+  std::vector<Collider*> scratchColliders;
+  std::vector<WheelCollider*> scratchWheels;
+  bool filterDirty = false;
+
+  // Contacts of the step, by collider pair.
+  struct PointRec {
+    uint64_t idA, idB;
+    Collider* a;
+    Collider* b;
+    Vec3 point;
+    Vec3 normal;  // from b towards a
+    uint32_t seq;
+  };
+  struct Pair {
+    uint64_t idA, idB;
+    Ref<Collider> a, b;
+    bool trigger;
+    bool operator<(const Pair& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
+    bool same(const Pair& o) const { return idA == o.idA && idB == o.idB; }
+  };
+  enum class Phase : uint8_t { Enter, Stay, Exit };
+  struct Event {
+    Pair pair;
+    Phase phase;
+    uint32_t pointBegin, pointEnd;
+  };
+  std::vector<PointRec> points;
+  std::vector<Pair> current, previous;
+  std::vector<Event> events;
+  bool dispatching = false;
+  Collision scratchCollision;
+
+  void collectContacts();
+  void dispatchEvents();
+  void deliver(Collider* self, Collider* other, const Event& ev, bool sideA);
+  void forgetPairsOf(uint64_t colliderId);
+
+  // Building.
+  void rebind(Collider* c);
+  static void buildShape(Collider* c);
+  void placeStandalone(Collider* c);
+  void detach(Collider* c);
+  void rebuildBody(RigidBody* b);
+  void removeBodyFromWorld(RigidBody* b);
+  void applyBodyFlags(RigidBody* b);
+  RigidBody* findBody(const Transform& t) const;
+  void markSubtree(GameObject* root);
+
+  template <class T>
+  static void swapRemove(std::vector<T*>& v, size_t index) {
+    if (index + 1 != v.size()) {
+      v[index] = v.back();
+      v[index]->impl_->index = index;
+    }
+    v.pop_back();
+  }
+
+  // Wheels.
+  void wheelRays();
+  void wheelForces(float dt);
+};
+
+}  // namespace eng

@@ -1,0 +1,504 @@
+#include "engine/render/desktop.h"
+
+#include "engine/audio.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/render/input_map.h"
+#include "engine/render/mixer.h"
+#include "engine/render/png.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/render/ui_renderer.h"
+#include "engine/time.h"
+#include "engine/ui/ui.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include <chrono>
+#include <ctime>
+
+namespace render {
+
+struct Desktop::Impl {
+  eng::Engine& engine;
+  WindowOptions opts;
+  SDL_Window* window = nullptr;
+  SDL_GLContext gl = nullptr;
+  SDL_AudioDeviceID audioDev = 0;
+  bool imgui = false;
+  bool gles = false;
+  SceneRenderer scene;
+  UiRenderer ui;
+  Mixer mixer{48000};
+  TiltInput tilt;
+  eng::TouchTracker mouseTouches, fingerTouches;
+  std::vector<eng::Touch> scratch;
+  bool mouseDown = false;
+  bool held[static_cast<size_t>(eng::Key::Count)] = {};
+  bool pulse[static_cast<size_t>(eng::Key::Count)] = {};  // pressed and released within a frame
+  SDL_GameController* pad = nullptr;
+  SDL_Sensor* accel = nullptr;
+  bool overlay = false;
+  bool closed = false;
+  std::string pendingShot, lastShot;
+  uint64_t lastCounter = 0;
+  float lastFrameMs = 0;
+  FrameStats stats;
+  // Finger ids: SDL's are 64-bit, the engine's small; the mouse is finger 0.
+  struct FingerId {
+    SDL_FingerID sdl;
+    int id;
+  };
+  std::vector<FingerId> fingers;
+  int nextFinger = 1;
+
+  explicit Impl(eng::Engine& e) : engine(e) {}
+
+  int fingerFor(SDL_FingerID f, bool create) {
+    for (auto& x : fingers)
+      if (x.sdl == f) return x.id;
+    if (!create) return -1;
+    fingers.push_back({f, nextFinger++});
+    return fingers.back().id;
+  }
+  void forgetFinger(SDL_FingerID f) {
+    for (size_t i = 0; i < fingers.size(); ++i)
+      if (fingers[i].sdl == f) {
+        fingers.erase(fingers.begin() + static_cast<long>(i));
+        break;
+      }
+    if (fingers.empty()) nextFinger = 1;
+  }
+
+  void drawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window, &w, &h); }
+
+  // Window coordinates (top-left origin) to engine touch pixels (bottom-left origin).
+  eng::Vec2 toScreen(float wx, float wy) const {
+    int ww = 1, wh = 1, dw = 1, dh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    drawableSize(dw, dh);
+    const float sx = static_cast<float>(dw) / static_cast<float>(std::max(1, ww));
+    const float sy = static_cast<float>(dh) / static_cast<float>(std::max(1, wh));
+    return {wx * sx, static_cast<float>(dh) - wy * sy};
+  }
+
+  void screenshotNow(int w, int h) {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    // GL rows go up; PNG rows go down. The picture is opaque whatever the alpha channel held.
+    std::vector<uint8_t> flipped(px.size());
+    const size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) {
+      std::copy_n(px.data() + static_cast<size_t>(h - 1 - y) * row, row, flipped.data() + static_cast<size_t>(y) * row);
+      for (size_t x = 3; x < row; x += 4) flipped[static_cast<size_t>(y) * row + x] = 255;
+    }
+    if (writePng(pendingShot, w, h, flipped)) {
+      lastShot = pendingShot;
+      eng::logLine("screenshot saved to " + pendingShot);
+    } else {
+      lastShot.clear();
+    }
+    pendingShot.clear();
+  }
+
+  void drawOverlay(const std::function<std::string()>& overlayTextFn) {
+    ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowBgAlpha(0.75f);
+    if (ui.overlayFont()) ImGui::PushFont(ui.overlayFont());
+    if (ImGui::Begin("Debug (F3)", &overlay, ImGuiWindowFlags_AlwaysAutoResize)) {
+      ImGui::Text("frame %.2f ms (%.0f fps), render %.2f ms", static_cast<double>(lastFrameMs),
+                  lastFrameMs > 0 ? 1000.0 / static_cast<double>(lastFrameMs) : 0.0, stats.renderMs);
+      ImGui::Text("physics step %.4f s, steps %lld", static_cast<double>(eng::Time::fixedDeltaTime()),
+                  static_cast<long long>(eng::Time::stepCount()));
+      ImGui::Text("time scale %.2f, game time %.1f s", static_cast<double>(eng::Time::timeScale()),
+                  static_cast<double>(eng::Time::time()));
+      ImGui::Text("scene \"%s\", objects %zu", engine.scenes().activeName().c_str(), engine.objectCount());
+      ImGui::Text("meshes %d drawn, %d culled; shadows %d; particles %d", stats.drawn, stats.culled,
+                  stats.shadows, stats.particles);
+      ImGui::Text("tilt %.2f, voices %d", static_cast<double>(eng::Input::acceleration().x), mixer.voiceCount());
+      if (overlayTextFn) {
+        const std::string extra = overlayTextFn();
+        if (!extra.empty()) ImGui::TextUnformatted(extra.c_str());
+      }
+      if (ImGui::CollapsingHeader("Buttons")) {
+        // Every live button with the operations its click calls; clicking here taps it.
+        int i = 0;
+        for (eng::Button* b : eng::UiSystem::of(engine).buttons()) {
+          std::string label = b->gameObject()->name;
+          for (const auto& op : b->boundOperations())
+            label += "  " + (op.typeName.empty() ? op.op : op.typeName + "." + op.op);
+          if (!b->canInteract()) label += "  (disabled)";
+          ImGui::PushID(i++);
+          if (ImGui::Selectable(label.c_str()) && b->canInteract()) eng::UiSystem::of(engine).press(b);
+          ImGui::PopID();
+        }
+      }
+    }
+    ImGui::End();
+    if (ui.overlayFont()) ImGui::PopFont();
+  }
+};
+
+Desktop::Desktop(eng::Engine& e) : impl_(std::make_unique<Impl>(e)) {}
+
+Desktop::~Desktop() {
+  Impl& m = *impl_;
+  if (m.engine.frontEnd() == this) m.engine.setFrontEnd(nullptr);
+  if (m.audioDev) SDL_CloseAudioDevice(m.audioDev);
+  if (m.imgui) {
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+  }
+  if (m.gl) {
+    m.scene.shutdown();
+    SDL_GL_DeleteContext(m.gl);
+  }
+  if (m.pad) SDL_GameControllerClose(m.pad);
+  if (m.accel) SDL_SensorClose(m.accel);
+  if (m.window) SDL_DestroyWindow(m.window);
+  if (m.window || m.audioDev) SDL_Quit();
+}
+
+bool Desktop::isOpen() const { return impl_->window != nullptr && !impl_->closed; }
+
+bool Desktop::open(const WindowOptions& o, std::string& error) {
+  Impl& m = *impl_;
+  m.opts = o;
+  // Touches stay touches and the mouse stays the mouse: we turn each into touches ourselves.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0) {
+    error = std::string("cannot start SDL video: ") + SDL_GetError();
+    return false;
+  }
+#if defined(__ANDROID__)
+  m.gles = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  m.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              o.width, o.height, flags);
+  if (!m.window) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  m.gl = SDL_GL_CreateContext(m.window);
+  if (!m.gl) {
+    error = std::string("cannot get an OpenGL 3.3 core context: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_MakeCurrent(m.window, m.gl);
+  if (SDL_GL_SetSwapInterval(o.vsync ? 1 : 0) != 0 && o.vsync) SDL_GL_SetSwapInterval(0);
+  if (!m.scene.init(m.gles, error)) return false;
+
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // nothing of ours belongs in the working folder
+  ImGui::StyleColorsDark();
+  if (!m.ui.loadFonts(o.fontDir))
+    eng::logLine("fonts not found in " + o.fontDir + "; using the built-in font");
+  ImGui_ImplSDL2_InitForOpenGL(m.window, m.gl);
+  ImGui_ImplOpenGL3_Init(m.gles ? "#version 300 es" : "#version 330 core");
+  m.imgui = true;
+
+  if (o.audio) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      SDL_AudioSpec want{}, have{};
+      want.freq = 48000;
+      want.format = AUDIO_F32SYS;
+      want.channels = 2;
+      want.samples = 1024;
+      want.userdata = &m.mixer;
+      want.callback = [](void* ud, Uint8* stream, int len) {
+        static_cast<Mixer*>(ud)->mix(reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
+      };
+      m.audioDev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+      if (m.audioDev) SDL_PauseAudioDevice(m.audioDev, 0);
+      else eng::logLine(std::string("no sound: ") + SDL_GetError());
+    } else {
+      eng::logLine(std::string("no sound: ") + SDL_GetError());
+    }
+  }
+  // The phone's tilt sensor, read as a sensor (not as a joystick).
+  for (int i = 0; i < SDL_NumSensors(); ++i)
+    if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
+      m.accel = SDL_SensorOpen(i);
+      if (m.accel) break;
+    }
+  int w = 0, h = 0;
+  m.drawableSize(w, h);
+  eng::Screen::setSize(w, h);
+  m.engine.setFrontEnd(this);
+  m.lastCounter = SDL_GetPerformanceCounter();
+  return true;
+}
+
+bool Desktop::pumpEvents() {
+  Impl& m = *impl_;
+  if (!m.window) return false;
+  ImGuiIO& io = ImGui::GetIO();
+  std::fill(std::begin(m.pulse), std::end(m.pulse), false);
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    ImGui_ImplSDL2_ProcessEvent(&ev);
+    // What the overlay uses (hovering it, typing in it) does not reach the game.
+    const bool overlayMouse = m.overlay && io.WantCaptureMouse;
+    const bool overlayKeys = m.overlay && io.WantCaptureKeyboard;
+    switch (ev.type) {
+      case SDL_QUIT: m.closed = true; break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        m.mixer.setSilenced(true);
+        if (onBackground) onBackground();
+        break;
+      case SDL_APP_DIDENTERFOREGROUND: m.mixer.setSilenced(false); break;
+      case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_CLOSE) m.closed = true;
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          m.mixer.setSilenced(true);
+          m.mouseTouches.cancelAll();
+          m.mouseDown = false;
+          std::fill(std::begin(m.held), std::end(m.held), false);
+          if (onFocusLost) onFocusLost();
+        }
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) m.mixer.setSilenced(false);
+        break;
+      case SDL_KEYDOWN: {
+        const SDL_Scancode sc = ev.key.keysym.scancode;
+        if (!ev.key.repeat) {
+          if (sc == SDL_SCANCODE_F11 ||
+              (sc == SDL_SCANCODE_RETURN && (ev.key.keysym.mod & KMOD_ALT))) {
+            toggleFullscreen();
+            break;
+          }
+          if (sc == SDL_SCANCODE_F12) {
+            char stamp[32];
+            const std::time_t now = std::time(nullptr);
+            std::tm tm{};
+            localtime_r(&now, &tm);
+            std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+            const std::string dir = m.opts.screenshotDir.empty() ? "." : m.opts.screenshotDir;
+            requestScreenshot(dir + "/screenshot-" + stamp + ".png");
+            break;
+          }
+          if (sc == SDL_SCANCODE_F3) {
+            m.overlay = !m.overlay;
+            break;
+          }
+        }
+        if (overlayKeys) break;
+        const eng::Key k = keyFromScancode(sc);
+        if (k != eng::Key::None) m.held[static_cast<size_t>(k)] = true;
+        break;
+      }
+      case SDL_KEYUP: {
+        const eng::Key k = keyFromScancode(ev.key.keysym.scancode);
+        if (k != eng::Key::None) {
+          const size_t i = static_cast<size_t>(k);
+          // A tap shorter than a frame still counts as a press this frame.
+          if (m.held[i] && !eng::Input::key(k)) m.pulse[i] = true;
+          m.held[i] = false;
+        }
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || overlayMouse) break;
+        m.mouseTouches.down(0, m.toScreen(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+        m.mouseDown = true;
+        break;
+      case SDL_MOUSEMOTION:
+        if (ev.motion.which == SDL_TOUCH_MOUSEID || !m.mouseDown) break;
+        m.mouseTouches.move(0, m.toScreen(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !m.mouseDown) break;
+        m.mouseTouches.up(0, m.toScreen(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+        m.mouseDown = false;
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        int dw = 1, dh = 1;
+        m.drawableSize(dw, dh);
+        const eng::Vec2 p{ev.tfinger.x * static_cast<float>(dw), (1.0f - ev.tfinger.y) * static_cast<float>(dh)};
+        if (ev.type == SDL_FINGERDOWN) {
+          m.fingerTouches.down(m.fingerFor(ev.tfinger.fingerId, true), p);
+        } else if (ev.type == SDL_FINGERMOTION) {
+          const int id = m.fingerFor(ev.tfinger.fingerId, false);
+          if (id >= 0) m.fingerTouches.move(id, p);
+        } else {
+          const int id = m.fingerFor(ev.tfinger.fingerId, false);
+          if (id >= 0) m.fingerTouches.up(id, p);
+          m.forgetFinger(ev.tfinger.fingerId);
+        }
+        break;
+      }
+      case SDL_CONTROLLERDEVICEADDED:
+        if (!m.pad) {
+          m.pad = SDL_GameControllerOpen(ev.cdevice.which);
+          if (m.pad) eng::logLine(std::string("game controller: ") + SDL_GameControllerName(m.pad));
+        }
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (m.pad && ev.cdevice.which == SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(m.pad))) {
+          SDL_GameControllerClose(m.pad);
+          m.pad = nullptr;
+        }
+        break;
+      case SDL_CONTROLLERBUTTONDOWN: {
+        const auto b = static_cast<SDL_GameControllerButton>(ev.cbutton.button);
+        const char* name = SDL_GameControllerGetStringForButton(b);
+        if (name && onControllerButton && onControllerButton(name)) break;
+        const eng::Key k = keyFromControllerButton(b);
+        if (k != eng::Key::None) m.held[static_cast<size_t>(k)] = true;
+        break;
+      }
+      case SDL_CONTROLLERBUTTONUP: {
+        const eng::Key k = keyFromControllerButton(static_cast<SDL_GameControllerButton>(ev.cbutton.button));
+        if (k != eng::Key::None) {
+          const size_t i = static_cast<size_t>(k);
+          if (m.held[i] && !eng::Input::key(k)) m.pulse[i] = true;
+          m.held[i] = false;
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+
+  // Stage this frame's input.
+  eng::InputState& in = m.engine.stagedInput();
+  for (size_t i = 0; i < in.held.size(); ++i) in.held[i] = m.held[i] || m.pulse[i];
+  m.mouseTouches.emit(in.touches);
+  m.fingerTouches.emit(m.scratch);
+  in.touches.insert(in.touches.end(), m.scratch.begin(), m.scratch.end());
+
+  const float dt = std::min(m.lastFrameMs / 1000.0f, 0.1f);
+  float stick = 0;
+  if (m.pad) stick = stickValue(SDL_GameControllerGetAxis(m.pad, SDL_CONTROLLER_AXIS_LEFTX));
+  const bool left = m.held[static_cast<size_t>(eng::Key::Left)] || m.held[static_cast<size_t>(eng::Key::A)];
+  const bool right = m.held[static_cast<size_t>(eng::Key::Right)] || m.held[static_cast<size_t>(eng::Key::D)];
+  const float keys = (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
+  if (m.accel) {
+    float data[3] = {0, 0, 0};
+    if (SDL_SensorGetData(m.accel, data, 3) == 0) {
+      const bool flipped = SDL_GetDisplayOrientation(0) == SDL_ORIENTATION_LANDSCAPE_FLIPPED;
+      in.acceleration = accelerometerToLandscape(data, flipped);
+    }
+    if (keys != 0 || stick != 0) in.acceleration.x = m.tilt.update(keys != 0 ? keys : stick, dt);
+  } else {
+    in.acceleration = {m.tilt.update(keys != 0 ? keys : stick, dt), 0, -1};
+  }
+
+  int w = 0, h = 0;
+  m.drawableSize(w, h);
+  eng::Screen::setSize(w, h);
+  return !m.closed;
+}
+
+float Desktop::frameSeconds() {
+  Impl& m = *impl_;
+  const uint64_t now = SDL_GetPerformanceCounter();
+  const double s = m.lastCounter ? static_cast<double>(now - m.lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency())
+                                 : 1.0 / 60.0;
+  m.lastCounter = now;
+  m.lastFrameMs = static_cast<float>(s * 1000.0);
+  return static_cast<float>(s);
+}
+
+void Desktop::draw(eng::Engine& e) {
+  Impl& m = *impl_;
+  if (!m.window) return;
+  const uint64_t t0 = SDL_GetPerformanceCounter();
+  if (m.audioDev) {
+    SDL_LockAudioDevice(m.audioDev);
+    m.mixer.update(e);
+    SDL_UnlockAudioDevice(m.audioDev);
+  }
+  int w = 0, h = 0;
+  m.drawableSize(w, h);
+  m.scene.render(w, h);
+  const SceneRenderer::Stats& s = m.scene.stats();
+  m.stats.drawn = s.drawn;
+  m.stats.culled = s.culled;
+  m.stats.shadows = s.shadows;
+  m.stats.particles = s.particles;
+
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  // ImGui lays out in window points; the game UI is in drawable pixels.
+  ImGuiIO& io = ImGui::GetIO();
+  ImDrawList* dl = ImGui::GetBackgroundDrawList();
+  const float sx = io.DisplaySize.x > 0 ? io.DisplaySize.x / static_cast<float>(w) : 1.0f;
+  const int vtxStart = dl->VtxBuffer.Size;
+  m.ui.draw(e, dl, m.scene, w, h);
+  if (sx != 1.0f)
+    for (int i = vtxStart; i < dl->VtxBuffer.Size; ++i) {
+      dl->VtxBuffer[i].pos.x *= sx;
+      dl->VtxBuffer[i].pos.y *= sx;
+    }
+  if (m.overlay) m.drawOverlay(overlayText);
+  ImGui::Render();
+  glViewport(0, 0, w, h);
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  if (!m.pendingShot.empty()) m.screenshotNow(w, h);
+  m.stats.renderMs = static_cast<double>(SDL_GetPerformanceCounter() - t0) * 1000.0 /
+                     static_cast<double>(SDL_GetPerformanceFrequency());
+  SDL_GL_SwapWindow(m.window);
+}
+
+void Desktop::requestScreenshot(std::string path) { impl_->pendingShot = std::move(path); }
+const std::string& Desktop::lastScreenshot() const { return impl_->lastShot; }
+
+void Desktop::toggleFullscreen() {
+  Impl& m = *impl_;
+  if (!m.window) return;
+  const bool full = (SDL_GetWindowFlags(m.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(m.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Desktop::minimise() {
+  if (impl_->window) SDL_MinimizeWindow(impl_->window);
+}
+
+bool Desktop::setClipboardText(const std::string& text) {
+  if (!impl_->window) return false;
+  if (SDL_SetClipboardText(text.c_str()) != 0) {
+    eng::logLine(std::string("cannot copy to the clipboard: ") + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+void Desktop::requestQuit() {
+  SDL_Event ev{};
+  ev.type = SDL_QUIT;
+  // Without a window (or with a full queue) the quit cannot wait for the event loop.
+  if (!impl_->window || SDL_PushEvent(&ev) < 0) impl_->closed = true;
+}
+
+bool Desktop::overlayVisible() const { return impl_->overlay; }
+void Desktop::setOverlayVisible(bool v) { impl_->overlay = v; }
+const Desktop::FrameStats& Desktop::frameStats() const { return impl_->stats; }
+
+}  // namespace render

@@ -1,0 +1,85 @@
+// The desktop (and phone) front end: an SDL2 window with an OpenGL 3.3 core context, the
+// scene and UI renderers, the sound device, and the glue that turns window, keyboard, mouse,
+// touch, game-controller and accelerometer events into the engine's staged input.
+//
+// Use:  Desktop d(engine); d.open(opts, err);
+//       while (d.pumpEvents()) engine.tick(d.frameSeconds());   // draw() runs inside tick
+#pragma once
+
+#include "engine/engine.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace render {
+
+struct WindowOptions {
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  bool vsync = true;
+  bool hidden = false;  // benchmarks: draw without showing a window
+  bool audio = true;
+  std::string title = "Moto Melee";
+  std::string screenshotDir;  // where F12 saves pictures; empty = the current folder
+  std::string fontDir = "/usr/share/fonts/truetype/dejavu";
+};
+
+class Desktop : public eng::FrontEnd {
+ public:
+  explicit Desktop(eng::Engine& e);
+  ~Desktop() override;
+  Desktop(const Desktop&) = delete;
+  Desktop& operator=(const Desktop&) = delete;
+
+  // Opens the window and everything in it; false with a reason (no display, no GL 3.3).
+  bool open(const WindowOptions& o, std::string& error);
+  bool isOpen() const;
+
+  // Handles pending events and stages this frame's input; false once the window was closed.
+  bool pumpEvents();
+  // Real seconds since the previous call (the first call reads 1/60).
+  float frameSeconds();
+
+  // Renders the scene, the UI, the GUI pass and the overlay, then shows the frame.
+  void draw(eng::Engine& e) override;
+
+  // Writes the next drawn frame to a PNG file; F12 does it with a timestamped name.
+  void requestScreenshot(std::string path);
+  // The outcome of the last screenshot: the path written, or empty after a failure.
+  const std::string& lastScreenshot() const;
+
+  void toggleFullscreen();
+  // What the window lends the operating-system layer: minimising it, the clipboard, and
+  // quitting as closing the window does (pumpEvents() returns false from the next call).
+  void minimise();
+  bool setClipboardText(const std::string& text);  // false when there is no window or it failed
+  void requestQuit();
+  bool overlayVisible() const;
+  void setOverlayVisible(bool v);
+
+  // Called when the window loses focus (the app pauses a race then; sound is silenced here).
+  std::function<void()> onFocusLost;
+  // Called when the system is about to send the app to the background (the phone's home key,
+  // a call); the app saves what it must then, as it may not come back.
+  std::function<void()> onBackground;
+  // A game-controller button went down ("a", "b", "x", "y", "start", "leftshoulder", ... as
+  // SDL names them); return true when it was handled as an on-screen button press.
+  std::function<bool(const char* button)> onControllerButton;
+  // Extra lines for the debug overlay (race mode and the like); called only while it shows.
+  std::function<std::string()> overlayText;
+
+  // Render figures of the last frame.
+  struct FrameStats {
+    int drawn = 0, culled = 0, shadows = 0, particles = 0;
+    double renderMs = 0;  // CPU time spent submitting the frame
+  };
+  const FrameStats& frameStats() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace render

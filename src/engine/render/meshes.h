@@ -1,0 +1,32 @@
+// Triangle meshes for the primitive shapes the scenes are made of (CPU side, no GL).
+#pragma once
+
+#include "engine/graphics.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace render {
+
+struct Vertex {
+  float position[3];
+  float normal[3];
+  float uv[2];
+};
+
+struct MeshData {
+  std::vector<Vertex> vertices;
+  std::vector<uint32_t> indices;  // triangles, wound so that (b - a) x (c - a) points outwards
+};
+
+// Unit shapes (a 1 x 1 x 1 box around the origin, cylinders and spheres of diameter 1,
+// a wedge rising from -z to +z, a plane facing +y); the renderer scales them by Mesh::size.
+// A capsule cannot be scaled from a unit shape without squashing its caps: it is built with
+// diameter 1 and total height `capsuleHeightRatio` (height / diameter, at least 1).
+MeshData buildUnitMesh(eng::MeshKind kind, int segments, float capsuleHeightRatio = 2.0f);
+
+// The scale that turns the unit mesh of `m` into `m` (capsules: see above).
+eng::Vec3 unitScale(const eng::Mesh& m);
+float capsuleRatio(const eng::Mesh& m);
+
+}  // namespace render

@@ -1,0 +1,513 @@
+#include "engine/render/scene_renderer.h"
+
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/render/gl_util.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace render {
+
+namespace {
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform vec2 uTexScale;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = uNormalMat * aNormal;
+  vUv = aUv * uTexScale;
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform int uUseTex;
+uniform vec4 uEmission;   // a > 0: unlit, this colour
+uniform vec3 uLightDir;   // the direction the light travels
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCamPos;
+uniform vec3 uFog;        // start, end, on
+uniform vec3 uFogColor;
+uniform int uMode;        // 0 lit surface, 1 blob shadow
+out vec4 fragColor;
+void main() {
+  if (uMode == 1) {
+    float d = length(vUv * 2.0 - 1.0);
+    float a = clamp(1.0 - d, 0.0, 1.0);
+    fragColor = vec4(0.0, 0.0, 0.0, uColor.a * a * a);
+    return;
+  }
+  vec4 base = uColor;
+  if (uUseTex == 1) base *= texture(uTex, vUv);
+  vec3 c;
+  if (uEmission.a > 0.0) {
+    c = uEmission.rgb;
+  } else {
+    vec3 n = normalize(vNormal);
+    float lit = max(dot(n, -uLightDir), 0.0);
+    c = base.rgb * (uAmbient + uLightColor * lit);
+  }
+  if (uFog.z > 0.5) {
+    float f = clamp((distance(vWorld, uCamPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    c = mix(c, uFogColor, f);
+  }
+  fragColor = vec4(c, base.a);
+}
+)";
+
+const char* kParticleVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vWorld = aPos;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kParticleFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec3 uCamPos;
+uniform vec3 uFog;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+  float d = length(vUv * 2.0 - 1.0);
+  float a = clamp(1.0 - d, 0.0, 1.0);
+  vec3 c = vColor.rgb;
+  if (uFog.z > 0.5) {
+    float f = clamp((distance(vWorld, uCamPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    c = mix(c, uFogColor, f);
+  }
+  fragColor = vec4(c, vColor.a * a);
+}
+)";
+
+void setColor(int loc, const eng::Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
+
+bool additive(const std::string& kind) {
+  return kind == "flame" || kind == "fire" || kind == "spark" || kind == "sparks" ||
+         kind == "explosion" || kind == "boost";
+}
+
+}  // namespace
+
+Bounds worldBounds(const eng::Mesh& mesh, const eng::Mat4& m) {
+  const eng::Vec3 lmin = mesh.boundsMin(), lmax = mesh.boundsMax();
+  const eng::Vec3 c = (lmin + lmax) * 0.5f, e = (lmax - lmin) * 0.5f;
+  const eng::Vec3 wc = eng::Vec3(m * eng::Vec4(c, 1));
+  // Extents of a transformed box: |M| * e, column by column.
+  eng::Vec3 we{0, 0, 0};
+  for (int col = 0; col < 3; ++col)
+    for (int row = 0; row < 3; ++row) we[row] += std::fabs(m[col][row]) * e[col];
+  return {wc - we, wc + we};
+}
+
+Frustum::Frustum(const eng::Mat4& vp) {
+  // Rows of the matrix (glm is column-major: vp[col][row]).
+  auto row = [&](int r) { return eng::Vec4(vp[0][r], vp[1][r], vp[2][r], vp[3][r]); };
+  const eng::Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+  planes[0] = r3 + r0;
+  planes[1] = r3 - r0;
+  planes[2] = r3 + r1;
+  planes[3] = r3 - r1;
+  planes[4] = r3 + r2;
+  planes[5] = r3 - r2;
+}
+
+bool Frustum::visible(const Bounds& b) const {
+  const eng::Vec3 c = b.center(), e = b.extents();
+  for (const eng::Vec4& p : planes) {
+    const float d = p.x * c.x + p.y * c.y + p.z * c.z + p.w;
+    const float r = std::fabs(p.x) * e.x + std::fabs(p.y) * e.y + std::fabs(p.z) * e.z;
+    if (d + r < 0) return false;
+  }
+  return true;
+}
+
+SceneRenderer::~SceneRenderer() { shutdown(); }
+
+bool SceneRenderer::init(bool gles, std::string& error) {
+  program_ = linkProgram(kMeshVertex, kMeshFragment, gles, error);
+  if (!program_) return false;
+  particleProgram_ = linkProgram(kParticleVertex, kParticleFragment, gles, error);
+  if (!particleProgram_) return false;
+  auto loc = [&](const char* n) { return glGetUniformLocation(program_, n); };
+  uModel_ = loc("uModel");
+  uViewProj_ = loc("uViewProj");
+  uNormalMat_ = loc("uNormalMat");
+  uTexScale_ = loc("uTexScale");
+  uColor_ = loc("uColor");
+  uUseTex_ = loc("uUseTex");
+  uTex_ = loc("uTex");
+  uEmission_ = loc("uEmission");
+  uLightDir_ = loc("uLightDir");
+  uLightColor_ = loc("uLightColor");
+  uAmbient_ = loc("uAmbient");
+  uCamPos_ = loc("uCamPos");
+  uFog_ = loc("uFog");
+  uFogColor_ = loc("uFogColor");
+  uMode_ = loc("uMode");
+  pViewProj_ = glGetUniformLocation(particleProgram_, "uViewProj");
+  pCamPos_ = glGetUniformLocation(particleProgram_, "uCamPos");
+  pFog_ = glGetUniformLocation(particleProgram_, "uFog");
+  pFogColor_ = glGetUniformLocation(particleProgram_, "uFogColor");
+
+  for (int k = 0; k < 6; ++k)
+    unit_[k] = upload(buildUnitMesh(static_cast<eng::MeshKind>(k), 16));
+
+  glGenVertexArrays(1, &particleVao_);
+  glGenBuffers(1, &particleVbo_);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  const GLsizei stride = 9 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+  glBindVertexArray(0);
+
+  opaque_.reserve(1024);
+  transparent_.reserve(256);
+  blobs_.reserve(128);
+  particleVerts_.reserve(64 * 6 * 9 * 8);
+  ready_ = true;
+  return true;
+}
+
+void SceneRenderer::shutdown() {
+  if (!ready_) return;
+  auto freeMesh = [](GpuMesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+    m = {};
+  };
+  for (auto& m : unit_) freeMesh(m);
+  for (auto& [k, m] : capsules_) freeMesh(m);
+  capsules_.clear();
+  for (auto& [t, g] : textures_) glDeleteTextures(1, &g.id);
+  textures_.clear();
+  glDeleteVertexArrays(1, &particleVao_);
+  glDeleteBuffers(1, &particleVbo_);
+  glDeleteProgram(program_);
+  glDeleteProgram(particleProgram_);
+  ready_ = false;
+}
+
+SceneRenderer::GpuMesh SceneRenderer::upload(const MeshData& m) {
+  GpuMesh g;
+  glGenVertexArrays(1, &g.vao);
+  glGenBuffers(1, &g.vbo);
+  glGenBuffers(1, &g.ebo);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vertex)),
+               m.vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
+               m.indices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glBindVertexArray(0);
+  g.count = static_cast<int>(m.indices.size());
+  return g;
+}
+
+const SceneRenderer::GpuMesh& SceneRenderer::meshFor(const eng::Mesh& m) {
+  if (m.kind != eng::MeshKind::Capsule) return unit_[static_cast<int>(m.kind)];
+  // Capsules of the same proportions share one mesh; ratios are kept to a tenth.
+  const float ratio = capsuleRatio(m);
+  const uint32_t key = static_cast<uint32_t>(std::lround(ratio * 10)) << 8 |
+                       static_cast<uint32_t>(std::clamp(m.segments, 3, 64));
+  auto it = capsules_.find(key);
+  if (it == capsules_.end())
+    it = capsules_.emplace(key, upload(buildUnitMesh(eng::MeshKind::Capsule, m.segments,
+                                                     static_cast<float>(key >> 8) / 10.0f)))
+             .first;
+  return it->second;
+}
+
+unsigned SceneRenderer::textureFor(const eng::Texture* t) {
+  if (!t || t->width <= 0 || t->height <= 0 ||
+      t->pixels.size() < static_cast<size_t>(t->width) * t->height * 4)
+    return 0;
+  GpuTexture& g = textures_[t];
+  if (g.id && g.version == t->version) return g.id;
+  if (!g.id) glGenTextures(1, &g.id);
+  glBindTexture(GL_TEXTURE_2D, g.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Texture rows go up from the bottom, as GL expects.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               t->pixels.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  // Generated art is small and crisp: magnify without blurring its edges.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t->width <= 64 ? GL_NEAREST : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  g.version = t->version;
+  return g.id;
+}
+
+void SceneRenderer::render(int width, int height) {
+  stats_ = {};
+  const eng::RenderSettings& rs = eng::RenderSettings::current();
+  glViewport(0, 0, width, height);
+  glClearColor(rs.sky.r, rs.sky.g, rs.sky.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  eng::Camera* cam = eng::Camera::main();
+  if (!ready_ || !cam || width <= 0 || height <= 0) return;
+
+  const eng::Mat4 view = cam->viewMatrix();
+  const eng::Mat4 proj = cam->projectionMatrix(static_cast<float>(width) / static_cast<float>(height));
+  viewProj_ = proj * view;
+  const eng::Vec3 camPos = cam->transform().position();
+  const Frustum frustum(viewProj_);
+  // Anything past the fog's end is drawn in the fog colour anyway: skip it.
+  const float farthest = rs.fog ? std::min(cam->farClip, rs.fogEnd) : cam->farClip;
+
+  opaque_.clear();
+  transparent_.clear();
+  for (const eng::MeshRenderer* r : eng::MeshRenderer::all()) {
+    const eng::Transform& t = r->gameObject()->transform();
+    const eng::Mat4 model = t.localToWorld() * glm::translate(eng::Mat4(1.0f), r->mesh.offset) *
+                            glm::scale(eng::Mat4(1.0f), unitScale(r->mesh));
+    const Bounds b = worldBounds(r->mesh, t.localToWorld());
+    const float dist = eng::distance(b.center(), camPos);
+    if (dist - eng::magnitude(b.extents()) > farthest || !frustum.visible(b)) {
+      ++stats_.culled;
+      continue;
+    }
+    const bool clear = (r->material && r->material->transparent) || r->color().a < 0.999f;
+    (clear ? transparent_ : opaque_).push_back({r, model, dist});
+  }
+  // Front to back for opaque (early depth rejection), back to front for blending.
+  std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
+  std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+
+  eng::Vec3 lightDir = eng::normalized({0.35f, -1.0f, 0.45f});
+  eng::Vec3 lightColor{0.8f, 0.8f, 0.8f};
+  for (const eng::Light* l : eng::Light::all()) {
+    if (l->kind != eng::LightKind::Directional) continue;
+    lightDir = eng::normalized(l->transform().forward());
+    lightColor = eng::Vec3(l->color.r, l->color.g, l->color.b) * l->intensity;
+    break;
+  }
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // The world is left-handed: outward-facing triangles come out clockwise on the screen.
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  glUseProgram(program_);
+  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj_));
+  glUniform3f(uLightDir_, lightDir.x, lightDir.y, lightDir.z);
+  glUniform3f(uLightColor_, lightColor.x, lightColor.y, lightColor.z);
+  glUniform3f(uAmbient_, rs.ambient.r, rs.ambient.g, rs.ambient.b);
+  glUniform3f(uCamPos_, camPos.x, camPos.y, camPos.z);
+  glUniform3f(uFog_, rs.fogStart, rs.fogEnd, rs.fog ? 1.0f : 0.0f);
+  glUniform3f(uFogColor_, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+  glUniform1i(uTex_, 0);
+  glUniform1i(uMode_, 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  for (const Item& it : opaque_) drawItem(it);
+  drawShadows(camPos);
+  if (!transparent_.empty()) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glUseProgram(program_);
+    glUniform1i(uMode_, 0);
+    for (const Item& it : transparent_) drawItem(it);
+    glDepthMask(GL_TRUE);
+  }
+  drawParticles(view, camPos);
+  glBindVertexArray(0);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glUseProgram(0);
+}
+
+void SceneRenderer::drawItem(const Item& it) {
+  const eng::MeshRenderer* r = it.r;
+  const eng::Material* mat = r->material;
+  const GpuMesh& mesh = meshFor(r->mesh);
+  const glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(it.model));
+  glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(it.model));
+  glUniformMatrix3fv(uNormalMat_, 1, GL_FALSE, glm::value_ptr(normalMat));
+  setColor(uColor_, r->color());
+  const unsigned tex = mat ? textureFor(mat->mainTexture) : 0;
+  glUniform1i(uUseTex_, tex ? 1 : 0);
+  if (tex) {
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glUniform2f(uTexScale_, mat->textureScale.x, mat->textureScale.y);
+  } else {
+    glUniform2f(uTexScale_, 1, 1);
+  }
+  if (mat && mat->emission) setColor(uEmission_, {mat->emission->r, mat->emission->g, mat->emission->b, 1});
+  else glUniform4f(uEmission_, 0, 0, 0, 0);
+  // Planes are seen from both sides (ground seen from below is rare, signs are not).
+  const bool twoSided = r->mesh.kind == eng::MeshKind::Plane;
+  if (twoSided) glDisable(GL_CULL_FACE);
+  glBindVertexArray(mesh.vao);
+  glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+  if (twoSided) glEnable(GL_CULL_FACE);
+  ++stats_.drawn;
+}
+
+void SceneRenderer::drawShadows(const eng::Vec3& camPos) {
+  // One soft dark disc under each moving body, sized by the meshes it carries.
+  constexpr float kShadowDistance = 80;
+  constexpr float kMaxFootprint = 8;
+  blobs_.clear();
+  for (const Item& it : opaque_) {
+    if (!it.r->castShadows || it.distance > kShadowDistance) continue;
+    const eng::RigidBody* body = it.r->gameObject()->getComponentInParent<eng::RigidBody>();
+    if (!body) continue;
+    const Bounds b = worldBounds(it.r->mesh, it.r->gameObject()->transform().localToWorld());
+    auto found = std::find_if(blobs_.begin(), blobs_.end(), [&](const Blob& x) { return x.body == body; });
+    if (found == blobs_.end()) {
+      blobs_.push_back({body, b});
+    } else {
+      found->bounds.min = glm::min(found->bounds.min, b.min);
+      found->bounds.max = glm::max(found->bounds.max, b.max);
+    }
+  }
+  if (blobs_.empty()) return;
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1, -4);
+  glDisable(GL_CULL_FACE);
+  glUniform1i(uMode_, 1);
+  glUniform1i(uUseTex_, 0);
+  glUniform2f(uTexScale_, 1, 1);
+  glBindVertexArray(unit_[static_cast<int>(eng::MeshKind::Plane)].vao);
+  for (const Blob& blob : blobs_) {
+    const eng::Vec3 size = blob.bounds.max - blob.bounds.min;
+    const float footprint = std::max(size.x, size.z);
+    if (footprint > kMaxFootprint || footprint <= 0.01f) continue;
+    const eng::Vec3 c = blob.bounds.center();
+    const eng::Vec3 from{c.x, blob.bounds.min.y + 0.05f, c.z};
+    // The ground is the nearest solid surface below that is not part of the body itself.
+    hits_.clear();
+    eng::Physics::raycastAll(from, {0, -1, 0}, 30, eng::kAllLayers, hits_);
+    float groundY = 0;
+    float best = 1e9f;
+    bool found = false;
+    for (const eng::RaycastHit& h : hits_) {
+      if (!h.collider || h.collider->isTrigger() || h.rigidbody == blob.body) continue;
+      if (h.distance < best) {
+        best = h.distance;
+        groundY = h.point.y;
+        found = true;
+      }
+    }
+    if (!found) continue;
+    const float height = from.y - groundY;
+    const float fade = std::clamp(1.0f - height / 6.0f, 0.0f, 1.0f) *
+                       std::clamp((kShadowDistance - eng::distance(c, camPos)) / 20.0f, 0.0f, 1.0f);
+    if (fade <= 0.01f) continue;
+    const eng::Mat4 model = glm::scale(glm::translate(eng::Mat4(1.0f), {c.x, groundY + 0.02f, c.z}),
+                                       {size.x * 1.3f + 0.2f, 1, size.z * 1.15f + 0.2f});
+    const glm::mat3 normalMat(1.0f);
+    glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(uNormalMat_, 1, GL_FALSE, glm::value_ptr(normalMat));
+    glUniform4f(uColor_, 0, 0, 0, 0.55f * fade);
+    glDrawElements(GL_TRIANGLES, unit_[static_cast<int>(eng::MeshKind::Plane)].count, GL_UNSIGNED_INT, nullptr);
+    ++stats_.shadows;
+  }
+  glUniform1i(uMode_, 0);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+}
+
+void SceneRenderer::drawParticles(const eng::Mat4& view, const eng::Vec3& camPos) {
+  const auto& emitters = eng::ParticleEmitter::all();
+  if (emitters.empty()) return;
+  // Camera right and up in world space: the first two rows of the view rotation.
+  const eng::Vec3 right{view[0][0], view[1][0], view[2][0]};
+  const eng::Vec3 up{view[0][1], view[1][1], view[2][1]};
+  const eng::RenderSettings& rs = eng::RenderSettings::current();
+  glUseProgram(particleProgram_);
+  glUniformMatrix4fv(pViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj_));
+  glUniform3f(pCamPos_, camPos.x, camPos.y, camPos.z);
+  glUniform3f(pFog_, rs.fogStart, rs.fogEnd, rs.fog ? 1.0f : 0.0f);
+  glUniform3f(pFogColor_, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  for (int pass = 0; pass < 2; ++pass) {  // blended smoke first, then glowing additive kinds
+    particleVerts_.clear();
+    for (const eng::ParticleEmitter* e : emitters) {
+      if (additive(e->kind) != (pass == 1)) continue;
+      for (int i = 0; i < e->particleCount(); ++i) {
+        const auto& p = e->particle(i);
+        const eng::Color col = e->colorAt(p);
+        const float h = e->sizeAt(p) * 0.5f;
+        const eng::Vec3 c[4] = {p.position + (-right - up) * h, p.position + (right - up) * h,
+                                p.position + (right + up) * h, p.position + (-right + up) * h};
+        const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int k : {0, 1, 2, 0, 2, 3})
+          particleVerts_.insert(particleVerts_.end(), {c[k].x, c[k].y, c[k].z, uv[k][0], uv[k][1],
+                                                       col.r, col.g, col.b, col.a});
+        ++stats_.particles;
+      }
+    }
+    if (particleVerts_.empty()) continue;
+    glBlendFunc(GL_SRC_ALPHA, pass == 1 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVerts_.size() * sizeof(float)),
+                 particleVerts_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVerts_.size() / 9));
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace render

@@ -1,0 +1,111 @@
+// The forward renderer for the primitive art the scenes make in code: meshes with a colour or a
+// generated texture, one directional light plus ambient, distance fog, blob shadows under moving
+// bodies and camera-facing particles. Needs a current OpenGL 3.3 core (or GLES 3.0) context.
+#pragma once
+
+#include "engine/graphics.h"
+#include "engine/math.h"
+
+#include "engine/physics/physics.h"
+#include "engine/render/meshes.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+class RigidBody;
+}
+
+namespace render {
+
+// A world-space axis-aligned box.
+struct Bounds {
+  eng::Vec3 min{0, 0, 0};
+  eng::Vec3 max{0, 0, 0};
+  eng::Vec3 center() const { return (min + max) * 0.5f; }
+  eng::Vec3 extents() const { return (max - min) * 0.5f; }
+};
+
+// World bounds of a mesh drawn with `model` (local bounds transformed, then boxed).
+Bounds worldBounds(const eng::Mesh& mesh, const eng::Mat4& localToWorld);
+
+// The six planes of a view-projection's frustum; a box is visible unless wholly outside one.
+struct Frustum {
+  eng::Vec4 planes[6];
+  explicit Frustum(const eng::Mat4& viewProj);
+  bool visible(const Bounds& b) const;
+};
+
+class SceneRenderer {
+ public:
+  struct Stats {
+    int drawn = 0;      // meshes drawn
+    int culled = 0;     // meshes skipped: outside the view or beyond the fog / far plane
+    int shadows = 0;    // blob shadows drawn
+    int particles = 0;  // particle quads drawn
+  };
+
+  SceneRenderer() = default;
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Compiles the shaders and uploads the unit meshes; false with a reason when GL refuses.
+  bool init(bool gles, std::string& error);
+  void shutdown();
+
+  // Clears the viewport to the sky and draws the scene as Camera::main() sees it.
+  void render(int width, int height);
+  const Stats& stats() const { return stats_; }
+
+  // The GL texture of an engine texture (uploaded, or re-uploaded when its version changed);
+  // also used by the UI drawing.
+  unsigned textureFor(const eng::Texture* t);
+
+ private:
+  struct GpuMesh {
+    unsigned vao = 0, vbo = 0, ebo = 0;
+    int count = 0;
+  };
+  struct GpuTexture {
+    unsigned id = 0;
+    uint32_t version = 0;
+  };
+  struct Item {
+    const eng::MeshRenderer* r;
+    eng::Mat4 model;
+    float distance;
+  };
+  struct Blob {
+    const eng::RigidBody* body;
+    Bounds bounds;
+  };
+
+  GpuMesh upload(const MeshData& m);
+  const GpuMesh& meshFor(const eng::Mesh& m);
+  void drawItem(const Item& it);
+  void drawShadows(const eng::Vec3& camPos);
+  void drawParticles(const eng::Mat4& view, const eng::Vec3& camPos);
+
+  bool ready_ = false;
+  unsigned program_ = 0, particleProgram_ = 0;
+  // Uniform locations, looked up once.
+  int uModel_ = -1, uViewProj_ = -1, uNormalMat_ = -1, uTexScale_ = -1, uColor_ = -1,
+      uUseTex_ = -1, uTex_ = -1, uEmission_ = -1, uLightDir_ = -1, uLightColor_ = -1,
+      uAmbient_ = -1, uCamPos_ = -1, uFog_ = -1, uFogColor_ = -1, uMode_ = -1;
+  int pViewProj_ = -1, pCamPos_ = -1, pFog_ = -1, pFogColor_ = -1;
+  GpuMesh unit_[6];
+  std::unordered_map<uint32_t, GpuMesh> capsules_;  // by height ratio and segments
+  std::unordered_map<const eng::Texture*, GpuTexture> textures_;
+  unsigned particleVao_ = 0, particleVbo_ = 0;
+  std::vector<float> particleVerts_;
+  std::vector<Item> opaque_, transparent_;
+  std::vector<Blob> blobs_;
+  std::vector<eng::RaycastHit> hits_;
+  eng::Mat4 viewProj_{1.0f};
+  Stats stats_;
+};
+
+}  // namespace render

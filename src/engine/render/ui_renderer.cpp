@@ -1,0 +1,234 @@
+#include "engine/render/ui_renderer.h"
+
+#include "engine/engine.h"
+#include "engine/graphics.h"
+#include "engine/gui.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/ui/ui.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace render {
+
+namespace {
+
+ImU32 toImColor(eng::Color c) {
+  auto b = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  return IM_COL32(b(c.r), b(c.g), b(c.b), b(c.a));
+}
+
+constexpr float kSmallAtlas = 22, kLargeAtlas = 56;
+
+// A convex polygon with per-point uv, as one fan; `tex` 0 draws a plain colour.
+void fillPolygon(ImDrawList* dl, const ImVec2* pts, const ImVec2* uvs, int n, ImU32 col, unsigned tex) {
+  if (n < 3) return;
+  if (tex) dl->PushTextureID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)));
+  const ImVec2 white = ImGui::GetFontTexUvWhitePixel();
+  dl->PrimReserve((n - 2) * 3, n);
+  const auto base = static_cast<ImDrawIdx>(dl->_VtxCurrentIdx);
+  for (int i = 0; i < n; ++i) dl->PrimWriteVtx(pts[i], tex ? uvs[i] : white, col);
+  for (int i = 1; i + 1 < n; ++i) {
+    dl->PrimWriteIdx(base);
+    dl->PrimWriteIdx(static_cast<ImDrawIdx>(base + i));
+    dl->PrimWriteIdx(static_cast<ImDrawIdx>(base + i + 1));
+  }
+  if (tex) dl->PopTextureID();
+}
+
+}  // namespace
+
+bool UiRenderer::loadFonts(const std::string& fontDir) {
+  ImGuiIO& io = ImGui::GetIO();
+  namespace fs = std::filesystem;
+  const std::string regular = fontDir + "/DejaVuSans.ttf", bold = fontDir + "/DejaVuSans-Bold.ttf";
+  std::error_code ec;
+  if (!fs::exists(regular, ec) || !fs::exists(bold, ec)) {
+    overlay_ = io.Fonts->AddFontDefault();
+    return false;
+  }
+  overlay_ = io.Fonts->AddFontFromFileTTF(regular.c_str(), 15);
+  regular_[0] = io.Fonts->AddFontFromFileTTF(regular.c_str(), kSmallAtlas);
+  regular_[1] = io.Fonts->AddFontFromFileTTF(regular.c_str(), kLargeAtlas);
+  bold_[0] = io.Fonts->AddFontFromFileTTF(bold.c_str(), kSmallAtlas);
+  bold_[1] = io.Fonts->AddFontFromFileTTF(bold.c_str(), kLargeAtlas);
+  return overlay_ && regular_[0] && regular_[1] && bold_[0] && bold_[1];
+}
+
+ImFont* UiRenderer::font(bool bold, float pixels) const {
+  ImFont* const* set = bold ? bold_ : regular_;
+  ImFont* f = pixels <= kSmallAtlas * 1.15f ? set[0] : set[1];
+  return f ? f : ImGui::GetFont();
+}
+
+eng::Texture* UiRenderer::spriteOf(const eng::Image& img) {
+  if (img.sprite.empty()) return nullptr;
+  SpriteCache& c = sprites_[&img];
+  if (c.name != img.sprite) {
+    c.name = img.sprite;
+    c.texture = eng::Resources::texture(img.sprite);
+  }
+  return c.texture;
+}
+
+void UiRenderer::drawImage(ImDrawList* dl, const eng::Image& img, const eng::Rect& r, float rotation,
+                           eng::Vec2 pivot, SceneRenderer& textures, int height) {
+  eng::Color col = img.color;
+  // Buttons show their state on their own image: darker while held, faded when disabled.
+  if (auto* b = img.gameObject()->getComponent<eng::Button>()) {
+    if (!b->interactable) col = {col.r * 0.6f, col.g * 0.6f, col.b * 0.6f, col.a * 0.7f};
+    else if (b->pressed()) col = {col.r * 0.78f, col.g * 0.78f, col.b * 0.78f, col.a};
+  }
+  if (col.a <= 0.002f) return;
+  const float f = img.fillAmount();
+  if (f <= 0 && img.fillMethod != eng::FillMethod::None) return;
+  eng::Texture* tex = spriteOf(img);
+  const unsigned glTex = tex ? textures.textureFor(tex) : 0;
+  const ImU32 c = toImColor(col);
+
+  // Points in rect fractions (u, v: 0..1 from the bottom left), clipped by the fill.
+  eng::Vec2 pts[12];
+  int n = 0;
+  switch (img.fillMethod) {
+    case eng::FillMethod::None:
+      pts[0] = {0, 0}; pts[1] = {1, 0}; pts[2] = {1, 1}; pts[3] = {0, 1};
+      n = 4;
+      break;
+    case eng::FillMethod::Horizontal: {
+      const float a = img.fillOrigin == 0 ? 0 : 1 - f, b = img.fillOrigin == 0 ? f : 1;
+      pts[0] = {a, 0}; pts[1] = {b, 0}; pts[2] = {b, 1}; pts[3] = {a, 1};
+      n = 4;
+      break;
+    }
+    case eng::FillMethod::Vertical: {
+      const float a = img.fillOrigin == 0 ? 0 : 1 - f, b = img.fillOrigin == 0 ? f : 1;
+      pts[0] = {0, a}; pts[1] = {1, a}; pts[2] = {1, b}; pts[3] = {0, b};
+      n = 4;
+      break;
+    }
+    case eng::FillMethod::Radial360: {
+      // A fan from the centre, starting at the top, in steps of at most 45 degrees, each point
+      // pushed out to the rect's edge.
+      const float dir = img.fillOrigin == 0 ? -1.0f : 1.0f;  // clockwise = decreasing angle
+      const float total = f * 2 * eng::kPi;
+      pts[n++] = {0.5f, 0.5f};
+      const int steps = std::max(1, static_cast<int>(std::ceil(total / (eng::kPi / 4))));
+      for (int i = 0; i <= steps && n < 12; ++i) {
+        const float a = eng::kPi / 2 + dir * total * static_cast<float>(i) / steps;
+        const float cx = std::cos(a), cy = std::sin(a);
+        const float k = 0.5f / std::max(std::fabs(cx), std::fabs(cy));
+        pts[n++] = {0.5f + cx * k, 0.5f + cy * k};
+      }
+      break;
+    }
+  }
+  if (img.fillMethod == eng::FillMethod::Radial360 && f >= 0.999f) {
+    pts[0] = {0, 0}; pts[1] = {1, 0}; pts[2] = {1, 1}; pts[3] = {0, 1};
+    n = 4;
+  }
+
+  // To screen: rect fractions -> pixels (bottom-left origin), rotated about the pivot, then to
+  // ImGui's top-left origin.
+  const float rad = rotation * eng::kDeg2Rad, cs = std::cos(rad), sn = std::sin(rad);
+  const eng::Vec2 piv{r.x + r.width * pivot.x, r.y + r.height * pivot.y};
+  ImVec2 screen[12], uv[12];
+  for (int i = 0; i < n; ++i) {
+    eng::Vec2 p{r.x + pts[i].x * r.width, r.y + pts[i].y * r.height};
+    if (rotation != 0) {
+      const eng::Vec2 d = p - piv;
+      p = piv + eng::Vec2{d.x * cs - d.y * sn, d.x * sn + d.y * cs};
+    }
+    screen[i] = ImVec2(p.x, static_cast<float>(height) - p.y);
+    // Texture rows go up from the bottom, as do rect fractions; GL's t does the same.
+    uv[i] = ImVec2(pts[i].x, pts[i].y);
+  }
+  // Keep the fan's winding irrelevant: ImGui draws without face culling.
+  fillPolygon(dl, screen, uv, n, c, glTex);
+}
+
+void UiRenderer::drawText(ImDrawList* dl, const std::string& text, bool bold, float pixels,
+                          eng::Color c, const eng::Rect& r, int align) {
+  if (text.empty() || pixels < 1 || c.a <= 0.002f) return;
+  ImFont* f = font(bold, pixels);
+  const float scale = pixels / f->FontSize;
+  const ImU32 col = toImColor(c);
+  const int hAlign = align % 3, vAlign = align / 3;
+  // Break into lines: at newlines, and by words where a line is wider than the rect.
+  struct Line {
+    const char* b;
+    const char* e;
+    float w;
+  };
+  Line lines[64];
+  int count = 0;
+  const char* s = text.c_str();
+  const char* end = s + text.size();
+  while (s < end && count < 64) {
+    const char* nl = std::find(s, end, '\n');
+    const char* p = s;
+    while (p < nl && count < 64) {
+      const char* wrap = r.width > 0 ? f->CalcWordWrapPositionA(scale, p, nl, r.width) : nl;
+      if (wrap <= p) wrap = p + 1;
+      const float w = f->CalcTextSizeA(pixels, 1e9f, 0, p, wrap).x;
+      lines[count++] = {p, wrap, w};
+      p = wrap;
+      while (p < nl && *p == ' ') ++p;
+    }
+    if (p == s) lines[count++] = {s, s, 0};  // an empty line keeps its height
+    s = nl + 1;
+  }
+  const float lineH = pixels * 1.15f;
+  const float blockH = lineH * static_cast<float>(count);
+  float y = vAlign == 0 ? r.y : vAlign == 1 ? r.y + (r.height - blockH) * 0.5f : r.y + r.height - blockH;
+  for (int i = 0; i < count; ++i, y += lineH) {
+    const Line& l = lines[i];
+    const float x = hAlign == 0 ? r.x : hAlign == 1 ? r.x + (r.width - l.w) * 0.5f : r.x + r.width - l.w;
+    if (l.e > l.b) dl->AddText(f, pixels, ImVec2(std::round(x), std::round(y)), col, l.b, l.e);
+  }
+}
+
+void UiRenderer::draw(eng::Engine& e, ImDrawList* dl, SceneRenderer& textures, int width, int height) {
+  // Cached sprite lookups belong to the objects of one scene.
+  if (e.scenes().loadCount() != spritesForLoad_) {
+    sprites_.clear();
+    spritesForLoad_ = e.scenes().loadCount();
+  }
+  for (const eng::UiDrawItem& item : eng::UiSystem::of(e).drawList()) {
+    if (auto* img = dynamic_cast<const eng::Image*>(item.graphic)) {
+      drawImage(dl, *img, item.rect, item.rotation, item.pivot, textures, height);
+    } else if (auto* txt = dynamic_cast<const eng::Text*>(item.graphic)) {
+      const eng::Rect top{item.rect.x, static_cast<float>(height) - item.rect.yMax(), item.rect.width,
+                          item.rect.height};
+      drawText(dl, txt->text, txt->bold, static_cast<float>(txt->fontSize) * item.scale, txt->color,
+               top, static_cast<int>(txt->alignment));
+    }
+  }
+  for (const eng::GuiCommand& c : eng::Gui::commands()) {
+    if (c.kind == eng::GuiCommand::Kind::Texture) {
+      eng::Texture* t = eng::Resources::texture(c.text);
+      const unsigned tex = t ? textures.textureFor(t) : 0;
+      const ImVec2 a(c.rect.x, c.rect.y), b(c.rect.xMax(), c.rect.yMax());
+      if (tex)  // GUI rects run downwards while texture rows go up: flip v
+        dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), a, b, ImVec2(0, 1),
+                     ImVec2(1, 0), toImColor(c.color));
+      else
+        dl->AddRectFilled(a, b, toImColor(c.color));
+    } else {
+      int align = 0;
+      switch (c.align) {
+        case eng::GuiAlign::UpperLeft: align = 0; break;
+        case eng::GuiAlign::UpperCenter: align = 1; break;
+        case eng::GuiAlign::MiddleLeft: align = 3; break;
+        case eng::GuiAlign::MiddleCenter: align = 4; break;
+        case eng::GuiAlign::LowerCenter: align = 7; break;
+      }
+      drawText(dl, c.text, false, static_cast<float>(c.fontSize), c.color, c.rect, align);
+    }
+  }
+  (void)width;
+}
+
+}  // namespace render

@@ -1,0 +1,162 @@
+#include "game/profile/profile.h"
+
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+
+#include "platform/services.h"
+
+namespace profile {
+
+std::string levelUnlockedKey(int n) { return "level" + std::to_string(n) + "Unlocked"; }
+
+std::string purchasedKey(std::string_view item) {
+  std::string k;
+  k.reserve(item.size() + 9);
+  k.append(item).append("Purchased");
+  return k;
+}
+
+std::string shirtName(int k) { return "shirt" + std::to_string(k); }
+
+std::string shirtPurchasedKey(int k) { return purchasedKey(shirtName(k)); }
+
+std::string_view supplyKey(Supply s) {
+  switch (s) {
+    case Supply::Shields: return key::shields;
+    case Supply::Helmets: return key::helmets;
+    case Supply::Boosts: return key::boosts;
+    case Supply::Timers: return key::timers;
+    case Supply::Ammos: return key::ammos;
+    case Supply::Missile: return key::missile;
+    case Supply::Cash: return key::cash;
+  }
+  return key::cash;
+}
+
+std::optional<Supply> supplyFromKey(std::string_view name) {
+  for (Supply s : {Supply::Shields, Supply::Helmets, Supply::Boosts, Supply::Timers, Supply::Ammos,
+                   Supply::Missile, Supply::Cash})
+    if (supplyKey(s) == name) return s;
+  return std::nullopt;
+}
+
+std::string_view knockOutCounterKey(std::string_view weaponName) {
+  if (weaponName.find("axe") != std::string_view::npos) return key::opponentCrashedUsingAxe;
+  if (weaponName.find("pistol") != std::string_view::npos) return key::opponentCrashedUsingPistol;
+  if (weaponName.find("shotgun") != std::string_view::npos) return key::opponentCrashedUsingShotgun;
+  return key::totalOpponentCrashed;
+}
+
+bool flag(std::string_view key) { return platform::prefs().getString(key) == "true"; }
+
+void setFlag(std::string_view key, bool on) { platform::prefs().setString(key, on ? "true" : "false"); }
+
+int addInt(std::string_view key, int delta) {
+  auto& p = platform::prefs();
+  // Wraps like the 32-bit counter it is rather than invoking undefined behaviour.
+  const int v = static_cast<int>(static_cast<unsigned>(p.getInt(key)) + static_cast<unsigned>(delta));
+  p.setInt(key, v);
+  return v;
+}
+
+bool createIntIfAbsent(std::string_view key, int value) {
+  auto& p = platform::prefs();
+  if (p.hasKey(key)) return false;
+  p.setInt(key, value);
+  return true;
+}
+
+bool createFloatIfAbsent(std::string_view key, float value) {
+  auto& p = platform::prefs();
+  if (p.hasKey(key)) return false;
+  p.setFloat(key, value);
+  return true;
+}
+
+bool createStringIfAbsent(std::string_view key, std::string_view value) {
+  auto& p = platform::prefs();
+  if (p.hasKey(key)) return false;
+  p.setString(key, value);
+  return true;
+}
+
+bool createFlagIfAbsent(std::string_view key, bool on) {
+  return createStringIfAbsent(key, on ? "true" : "false");
+}
+
+// ---- dates ----
+
+namespace {
+
+using namespace std::chrono;
+
+bool parseFixed(std::string_view s, size_t pos, size_t len, int& out) {
+  if (pos + len > s.size()) return false;
+  for (size_t i = pos; i < pos + len; ++i)
+    if (s[i] < '0' || s[i] > '9') return false;
+  auto r = std::from_chars(s.data() + pos, s.data() + pos + len, out);
+  return r.ec == std::errc{};
+}
+
+std::optional<DateTime> g_pinned;
+seconds g_shift{0};
+
+}  // namespace
+
+std::string formatDate(DateTime t) {
+  const auto day = floor<days>(t);
+  const year_month_day ymd{day};
+  const hh_mm_ss hms{t - day};
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(ymd.year()),
+                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
+                static_cast<int>(hms.seconds().count()));
+  return buf;
+}
+
+std::optional<DateTime> parseDate(std::string_view s) {
+  // Exactly "YYYY-MM-DD HH:MM:SS".
+  if (s.size() != 19 || s[4] != '-' || s[7] != '-' || s[10] != ' ' || s[13] != ':' || s[16] != ':')
+    return std::nullopt;
+  int y, mo, d, h, mi, se;
+  if (!parseFixed(s, 0, 4, y) || !parseFixed(s, 5, 2, mo) || !parseFixed(s, 8, 2, d) ||
+      !parseFixed(s, 11, 2, h) || !parseFixed(s, 14, 2, mi) || !parseFixed(s, 17, 2, se))
+    return std::nullopt;
+  const year_month_day ymd{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
+  if (!ymd.ok() || h > 23 || mi > 59 || se > 59) return std::nullopt;
+  return local_days{ymd} + hours{h} + minutes{mi} + seconds{se};
+}
+
+std::optional<DateTime> readDate(std::string_view key) {
+  auto& p = platform::prefs();
+  if (!p.hasKey(key)) return std::nullopt;
+  return parseDate(p.getString(key));
+}
+
+void writeDate(std::string_view key, DateTime t) { platform::prefs().setString(key, formatDate(t)); }
+
+double hoursBetween(DateTime from, DateTime to) {
+  return static_cast<double>((to - from).count()) / 3600.0;
+}
+
+DateTime now() {
+  if (g_pinned) return *g_pinned + g_shift;
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  const year_month_day ymd{year{tm.tm_year + 1900}, month{static_cast<unsigned>(tm.tm_mon + 1)},
+                           day{static_cast<unsigned>(tm.tm_mday)}};
+  // A leap second (tm_sec 60) folds into the next minute's first second.
+  return local_days{ymd} + hours{tm.tm_hour} + minutes{tm.tm_min} + seconds{tm.tm_sec} + g_shift;
+}
+
+void setNowOverride(std::optional<DateTime> t) { g_pinned = t; }
+void shiftClock(std::chrono::seconds by) { g_shift += by; }
+void resetClock() {
+  g_pinned.reset();
+  g_shift = std::chrono::seconds{0};
+}
+
+}  // namespace profile

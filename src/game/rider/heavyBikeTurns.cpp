@@ -1,0 +1,463 @@
+#include "game/rider/heavyBikeTurns.h"
+
+#include "engine/animation.h"
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/inspector.h"
+#include "engine/physics/physics.h"
+#include "engine/random.h"
+#include "engine/time.h"
+#include "game/cameras/PhycamViews.h"
+#include "game/cameras/camShake.h"
+#include "game/menus/bikeSelection.h"
+#include "game/race/endlessmodeGraphics.h"
+#include "game/rider/heavyBikeTurnControls.h"
+#include "game/rider/tiltControl.h"
+#include "game/rider/turnLevelcontrols.h"
+#include "game/world/handleArrow.h"
+#include "platform/services.h"
+
+#include <string_view>
+
+namespace {
+eng::InspectorFields fields{
+    {"heavyBikeTurns.startRace", &heavyBikeTurns::startRace},
+    {"heavyBikeTurns.isdead", &heavyBikeTurns::isdead},
+    {"heavyBikeTurns.motor_power", &heavyBikeTurns::motor_power},
+    {"heavyBikeTurns.speed_now", &heavyBikeTurns::speed_now},
+    {"heavyBikeTurns.boostbool", &heavyBikeTurns::boostbool},
+    {"heavyBikeTurns.jumpAnim", &heavyBikeTurns::jumpAnim},
+    {"heavyBikeTurns.Onramp", &heavyBikeTurns::Onramp},
+    {"heavyBikeTurns.hurdlePosition", &heavyBikeTurns::hurdlePosition},
+    {"heavyBikeTurns.shieldOn", &heavyBikeTurns::shieldOn},
+    {"heavyBikeTurns.activateShield", &heavyBikeTurns::activateShield},
+    {"heavyBikeTurns.isShielded", &heavyBikeTurns::isShielded},
+    {"heavyBikeTurns.score", &heavyBikeTurns::score},
+    {"heavyBikeTurns.coins", &heavyBikeTurns::coins},
+    {"heavyBikeTurns.coinCash", &heavyBikeTurns::coinCash},
+    {"heavyBikeTurns.opponentCrashedCash", &heavyBikeTurns::opponentCrashedCash},
+};
+
+bool contains(std::string_view s, std::string_view part) {
+  return s.find(part) != std::string_view::npos;
+}
+
+bool shieldedLevel(int level) {
+  return level == 7 || level == 8 || level == 11 || level == 12 || level == 15 || level == 16;
+}
+
+void show(const eng::Ref<eng::GameObject>& obj, bool on) {
+  if (auto* o = obj.get()) o->setActive(on);
+}
+
+constexpr float kNormalStep = 0.02f;
+}  // namespace
+
+heavyBikeTurns::heavyBikeTurns() {
+  defineOp("revivalStart", [this] { revivalStart(); });
+  defineOp("isShieldedFtn", [this] { isShieldedFtn(); });
+  defineOp("turnShieldOn", [this] { turnShieldOn(); });
+  defineOp("RampStarted", [this] { RampStarted(); });
+  defineOp("rampJumpStart", [this] { rampJumpStart(); });
+  defineOp("rampJump", [this] { rampJump(); });
+  defineOp("boolFalse", [this] { boolFalse(); });
+  defineOp("adjustCam", [this] { adjustCam(); });
+}
+
+eng::Animation* heavyBikeTurns::riderAnimation() const {
+  auto* p = player.get();
+  return p ? p->getComponent<eng::Animation>() : nullptr;
+}
+
+void heavyBikeTurns::awake() {
+  if (bikeSelection::bikeCount == 2) {
+    player = fatguy;
+    show(fatguy, true);
+    show(tallguy, false);
+    levelID = 0;
+    if (auto* a = riderAnimation())
+      if (auto* s = a->state("race")) s->speed = 0.2f;
+    if (auto* f = fatguy.get()) harleyBikescript = f->getComponent<turnLevelcontrols>();
+  } else {
+    player = tallguy;
+    show(tallguy, true);
+    show(fatguy, false);
+    levelID = 1;
+    if (auto* t = tallguy.get()) heavyBikeScript = t->getComponent<heavyBikeTurnControls>();
+  }
+  if (!parent) parent = gameObject();
+  body_ = parent->getComponent<eng::RigidBody>();
+  steering_ = getComponent<tiltControl>();
+  audio_ = getComponent<eng::AudioSource>();
+}
+
+void heavyBikeTurns::start() {
+  auto& prefs = platform::prefs();
+  if (!prefs.hasKey("singelLevelScore")) prefs.setInt("singelLevelScore", 0);
+
+  isShielded = false;
+  score = coins = coinCash = opponentCrashedCash = 0;
+  activateShield = false;
+
+  level_ = prefs.getInt("levels");
+  if (shieldedLevel(level_)) {
+    shieldOn = true;
+    shieldCounter = 3;
+    show(shieldEffect, true);
+    isShielded = true;
+  } else {
+    shieldOn = false;
+    shieldCounter = 0;
+    show(shieldEffect, false);
+    isShielded = false;
+  }
+
+  Onramp = false;
+  counter = 0;
+  isdead = false;
+  flyoverStart = false;
+  rampControl = false;
+  boostbool = false;
+  startRace = false;
+  speed_now = 0;
+  velocityOnce = once = Ramponce = rampOnce = true;
+  layerMask = 2304;
+
+  if (body_) {
+    body_->setKinematic(false);
+    if (auto* com = COM.get()) body_->setCenterOfMass(com->transform().localPosition());
+  }
+  if (wheel_r) wheel_r->motorTorque = 20;
+  speed_now = 20;
+  if (auto* a = riderAnimation())
+    if (auto* s = a->state("bikejump")) s->speed = 0.5f;
+
+  motor_power = 150;
+  currentPower = 150;
+  boost_power = 165;
+}
+
+void heavyBikeTurns::fixedUpdate() {
+  if (levelID == 1) {
+    playerdead = heavyBikeTurnControls::isdead;
+    crash = heavyBikeScript && heavyBikeScript->crash;
+  } else {
+    playerdead = turnLevelcontrols::isdead;
+    crash = harleyBikescript && harleyBikescript->crash;
+  }
+  if (velocityOnce && handleArrow::start) {
+    if (wheel_r) wheel_r->motorTorque = 40;
+    speed_now = 40;
+    velocityOnce = false;
+  }
+  if (startRace && !playerdead && !crash) {
+    motor_power = boostbool ? boost_power : currentPower;
+    heavyBikeTurnControls::startGame = true;
+    turnLevelcontrols::startGame = true;
+  }
+}
+
+void heavyBikeTurns::update() {
+  if (activateShield) {
+    activateShield = false;
+    turnShieldOn();
+  }
+
+  // Motor: brake whenever the race is not running for the rider; otherwise creep the torque
+  // one unit per frame towards the target power.
+  if (wheel_r) {
+    if (!startRace || playerdead || crash || endlessmodeGraphics::gameMode != "Idle") {
+      wheel_r->brakeTorque = wheel_r->motorTorque + 150;
+    } else {
+      if (auto* p = parent.get())
+        if (auto* b = p->getComponent<eng::RigidBody>()) speed_now = b->speed();
+      wheel_r->brakeTorque = 0;
+      float& torque = wheel_r->motorTorque;
+      if (torque < static_cast<float>(motor_power))
+        torque += 1;
+      else if (torque > static_cast<float>(motor_power) && torque >= 0)
+        torque -= 1;
+    }
+  }
+
+  // Forward probes: gangsters in the way, and ramps.
+  if (handleArrow::start && !isdead && !crash) {
+    eng::Transform& t = transform();
+    const eng::Vec3 pos = t.position();
+    const eng::Vec3 fwd = t.forward();
+    eng::RaycastHit hit;
+    if (eng::Physics::raycast(pos + eng::Vec3{0, 0.5f, 0.75f}, fwd, hit, 1.0f, layerMask)) {
+      eng::GameObject* o = hit.gameObject();
+      if (o && (contains(o->tag, "Gangster") || contains(o->tag, "gangsterAttack"))) {
+        if (auto* cap = o->getComponent<eng::CapsuleCollider>()) cap->setRadius(0.4f);
+        riderCarCrash();
+      }
+    }
+    // The bike's own colliders sit on the player's layer, which this probe does not see.
+    constexpr int kRampMask = eng::kAllLayers & ~eng::layerBit(9);
+    if (eng::Physics::raycast(pos + eng::Vec3{0, 0.07f, 0.5f}, fwd, hit, 0.3f, kRampMask)) {
+      eng::GameObject* o = hit.gameObject();
+      if (o && contains(o->transform().root()->gameObject()->name, "Ramp") &&
+          pos.z - o->transform().position().z <= 0.2f && rampOnce) {
+        RampStarted();
+        rampOnce = false;
+      }
+    }
+  }
+
+  if (flyoverStart && once) {
+    invoke("boolFalse", 1.25f);
+    once = false;
+  }
+}
+
+void heavyBikeTurns::RampStarted() {
+  if (!Ramponce) return;
+  flyoverStart = true;
+  if (steering_) steering_->flyoverStart = true;
+  rampJumpStart();
+  rampControl = true;
+  motor_power = currentPower;
+  if (wheel_r) wheel_r->motorTorque = static_cast<float>(currentPower);
+  if (body_ && body_->speed() < 10) body_->addForce({0, 0, 500});
+  eng::Time::setTimeScale(0.3f);
+  index = eng::Random::range(0, 9);
+  static constexpr int kRampViews[3] = {17, 18, 25};
+  PhycamViews::counter = kRampViews[index % 3];
+  if (auto* cam = PhycamViews::instance) cam->changeCamView();
+  show(heavyBike_shadow, false);
+  show(harleyBike_shadow, false);
+  cancelInvoke("boolFalse");
+  invoke("boolFalse", 1.15f);
+  Ramponce = false;
+}
+
+void heavyBikeTurns::rampJumpStart() {
+  if (auto* a = riderAnimation()) {
+    if (auto* s = a->state("bikejump")) s->speed = 2.5f;
+    a->play("bikejump", eng::PlayMode::StopAll);
+  }
+  jumpAnim = true;
+  invoke("rampJump", 0.35f);
+}
+
+void heavyBikeTurns::rampJump() {
+  jumpAnim = false;
+  if (auto* a = riderAnimation()) {
+    if (auto* s = a->state("bikejump")) s->speed = 0.5f;
+    a->play("race", eng::PlayMode::StopAll);
+  }
+}
+
+void heavyBikeTurns::boolFalse() {
+  if (boostbool) motor_power = boost_power;
+  if (flyoverStart) {
+    flyoverStart = false;
+    rampOnce = true;
+    PhycamViews::counter = 2;
+    if (auto* cam = PhycamViews::instance) cam->changeCamView();
+    eng::Time::setTimeScale(1);
+    if (steering_) steering_->flyoverStart = false;
+  }
+  once = true;
+  flyoverStart = false;
+  if (steering_) steering_->flyoverStart = false;
+  rampControl = false;
+  Onramp = true;
+  show(heavyBike_shadow, true);
+  show(harleyBike_shadow, true);
+  Ramponce = true;
+}
+
+void heavyBikeTurns::adjustCam() {
+  eng::Time::setTimeScale(1);
+  eng::Time::setFixedDeltaTime(kNormalStep);
+}
+
+void heavyBikeTurns::turnShieldOn() {
+  shieldOn = true;
+  shieldCounter = 3;
+  show(shieldEffect, true);
+}
+
+void heavyBikeTurns::useShieldCharge() {
+  isShielded = true;
+  if (shieldCounter > 0) --shieldCounter;
+  if (shieldCounter == 0) {
+    shieldOn = false;
+    show(shieldEffect, false);
+  }
+}
+
+void heavyBikeTurns::dropShield() {
+  shieldOn = false;
+  shieldCounter = 0;
+  show(shieldEffect, false);
+}
+
+void heavyBikeTurns::isShieldedFtn() {
+  if (shieldOn)
+    useShieldCharge();
+  else
+    isShielded = false;
+}
+
+bool heavyBikeTurns::contactsLive() const { return handleArrow::start && !isdead && !crash; }
+
+void heavyBikeTurns::riderColliding() {
+  if (levelID == 1 && heavyBikeScript) heavyBikeScript->colliding();
+}
+
+void heavyBikeTurns::riderCarCrash() {
+  if (levelID == 1 && heavyBikeScript) heavyBikeScript->carCrash();
+}
+
+void heavyBikeTurns::pushBackLayer14(eng::GameObject* obj) {
+  if (!obj || obj->layer() != 14) return;
+  eng::Transform& t = obj->transform();
+  eng::Transform* p = t.parent() ? t.parent() : &t;
+  p->setPosition(p->position() - p->forward() * (15.0f * eng::Time::deltaTime()));
+}
+
+void heavyBikeTurns::mineBurst(eng::GameObject* mine) {
+  if (level_ != 11 && level_ != 12) return;
+  if (audio_ && explosionSound && platform::prefs().getInt("SoundOff") == 0)
+    audio_->playOneShot(explosionSound);
+  if (camshakeScript) camshakeScript->shake(0.2f, 0.1f);
+  show(explosion, true);
+  if (eng::Transform* p = mine->transform().parent()) {
+    if (eng::Transform* c0 = p->child(0)) c0->gameObject()->setActive(true);
+    if (eng::Transform* c1 = p->child(1)) c1->gameObject()->setActive(false);
+  }
+}
+
+void heavyBikeTurns::onTriggerEnter(eng::Collider& other) {
+  if (!contactsLive()) return;
+  eng::GameObject* o = other.gameObject();
+  const std::string& tag = o->tag;
+  if (tag == "rampStart") {
+    if (rampOnce) {
+      RampStarted();
+      rampOnce = false;
+    }
+    return;
+  }
+  if (tag == "barrel") {
+    hurdlePosition = o->transform().position().z;
+    eng::Time::setTimeScale(0.2f);
+    eng::Time::setFixedDeltaTime(0.004f);
+    invoke("adjustCam", 0.25f);
+    riderColliding();
+    return;
+  }
+  if (tag == "car" || tag == "Gangster" || tag == "newLevelHurdle" || contains(tag, "chowkCar") ||
+      contains(tag, "hurdle") || contains(tag, "gangsterAttack")) {
+    hurdlePosition = o->transform().position().z;
+    riderCarCrash();
+    pushBackLayer14(o);
+  }
+}
+
+void heavyBikeTurns::onCollisionEnter(const eng::Collision& c) {
+  if (!contactsLive() || !c.gameObject) return;
+  eng::GameObject* o = c.gameObject;
+  const std::string& tag = o->tag;
+  const float z = o->transform().position().z;
+  if (tag == "Mine") {
+    if (c.collider) c.collider->setEnabled(false);
+    if (shieldOn) {
+      isShielded = true;
+      dropShield();
+      return;
+    }
+    isShielded = false;
+    mineBurst(o);
+    hurdlePosition = z;
+    riderCarCrash();
+    pushBackLayer14(o);
+    return;
+  }
+  if (tag == "smallMine") {
+    if (c.collider) c.collider->setEnabled(false);
+    mineBurst(o);
+    if (shieldOn) {
+      useShieldCharge();
+      return;
+    }
+    isShielded = false;
+    hurdlePosition = z;
+    riderColliding();
+    pushBackLayer14(o);
+    return;
+  }
+  if (tag == "barrel") {
+    if (shieldOn) {
+      useShieldCharge();
+      return;
+    }
+    isShielded = false;
+    hurdlePosition = z;
+    if (c.collider && o->name == "barrier hurdle") c.collider->setEnabled(false);
+    riderColliding();
+    return;
+  }
+  if (tag == "car" || tag == "newLevelHurdle" || tag == "Gangster" || contains(tag, "gangsterAttack")) {
+    if (shieldOn) {
+      useShieldCharge();
+      return;
+    }
+    isShielded = false;
+    hurdlePosition = z;
+    riderCarCrash();
+    pushBackLayer14(o);
+    return;
+  }
+  if (tag == "rocket") {
+    if (shieldOn) {
+      isShielded = true;
+      dropShield();
+      return;
+    }
+    isShielded = false;
+    dropShield();
+    if (level_ == 7) {
+      if (audio_ && explosionSound && platform::prefs().getInt("SoundOff") == 0)
+        audio_->playOneShot(explosionSound);
+      show(explosion, true);
+    }
+    hurdlePosition = z;
+    riderCarCrash();
+    pushBackLayer14(o);
+  }
+}
+
+void heavyBikeTurns::revivalStart() {
+  if (camshakeScript) camshakeScript->stop();
+  show(explosion, false);
+  Onramp = false;
+  counter = 0;
+  isdead = false;
+  flyoverStart = false;
+  rampControl = false;
+  boostbool = false;
+  velocityOnce = once = Ramponce = rampOnce = true;
+
+  startRace = true;
+  tiltControl::startTiltAfterCam = true;
+  speed_now = 20;
+
+  if (body_) {
+    body_->setKinematic(false);
+    body_->setRotation(eng::kIdentity);
+    body_->addForce({0, 0, 500});
+  }
+  startRoutine(setVelocity());
+  if (wheel_r) wheel_r->motorTorque = 20;
+}
+
+eng::Routine heavyBikeTurns::setVelocity() {
+  for (int i = 0; i < 3; ++i) {
+    co_await eng::waitSeconds{0.33f};
+    if (body_) body_->addForce({0, 0, 100});
+  }
+}

@@ -1,0 +1,247 @@
+#include "game/rider/revivePlayer.h"
+
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/inspector.h"
+#include "engine/time.h"
+#include "engine/ui/ui.h"
+#include "game/cameras/camFollow.h"
+#include "game/combat/weaponAI.h"
+#include "game/profile/profile.h"
+#include "game/race/endlessmodeGraphics.h"
+#include "game/rider/fillingSprite.h"
+#include "game/rider/heavyBikeTurnControls.h"
+#include "game/rider/heavyBikeTurns.h"
+#include "game/rider/turnLevelcontrols.h"
+#include "game/services/gameServices.h"
+#include "platform/services.h"
+
+#include <string_view>
+
+namespace {
+eng::InspectorFields fields{
+    {"revivePlayer.stopTimer", &revivePlayer::stopTimer},
+};
+
+namespace key = profile::key;
+
+constexpr float kNormalStep = 0.02f;
+constexpr float kHideOfferAfter = 3;  // s after the rewarded continue
+
+void show(const eng::Ref<eng::GameObject>& obj, bool on) {
+  if (auto* o = obj.get()) o->setActive(on);
+}
+
+// Components of later steps (rival followers, level attackers, weapons) are reached through
+// named operations, so a revival re-arms whatever the scene holds.
+bool callNamed(eng::Component* c, std::string_view op) { return c && c->hasOp(op) && c->callOp(op); }
+
+bool callOnObject(eng::GameObject* obj, std::string_view op) {
+  if (!obj) return false;
+  for (const auto& c : obj->components())
+    if (c->hasOp(op)) return c->callOp(op);
+  return false;
+}
+
+// A rival's follow controller sits on the rider or on its root.
+void tellRival(const eng::Ref<eng::GameObject>& rider, std::string_view op) {
+  auto* r = rider.get();
+  if (!r) return;
+  if (!callOnObject(r, op)) callOnObject(r->transform().root()->gameObject(), op);
+}
+
+}  // namespace
+
+revivePlayer::revivePlayer() {
+  defineOp("revival", [this] { revival(); });
+  defineOp("reStartPlayer", [this] { reStartPlayer(); });
+  defineOp("RevivePlayerNow", [this] { RevivePlayerNow(); });
+  defineOp("closeBundleFtn", [this] { closeBundleFtn(); });
+  defineOp("revivead", [this] { revivead(); });
+  defineOp("reviveads", [this] { reviveads(); });
+  defineOp("startFollow", [this] { startFollow(); });
+  defineOp("buyHelmetsWithCash", [this] { buyHelmetsWithCash(); });
+  defineOp("helmetAd", [this] { helmetAd(); });
+}
+
+revivePlayer::~revivePlayer() {
+  if (instance == this) instance = nullptr;
+}
+
+void revivePlayer::awake() { instance = this; }
+
+void revivePlayer::onDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void revivePlayer::start() {
+  stopTimer = false;
+  bike_ = getComponent<heavyBikeTurns>();
+  if (bike_ && bike_->player) player = bike_->player;
+  if (!gameOverMode) gameOverMode = endlessmodeGraphics::instance;
+  if (!weaponAIScript) weaponAIScript = getComponent<weaponAI>();
+}
+
+eng::GameObject* revivePlayer::ringPanel() const {
+  auto* img = imageRefill.get();
+  if (!img) return nullptr;
+  auto* parent = img->transform().parent();
+  return parent ? parent->gameObject() : nullptr;
+}
+
+fillingSprite* revivePlayer::ring() const {
+  auto* img = imageRefill.get();
+  return img ? img->getComponent<fillingSprite>() : nullptr;
+}
+
+eng::Transform* revivePlayer::rivalRoot(const eng::Ref<eng::GameObject>& rider) const {
+  auto* r = rider.get();
+  return r ? r->transform().root() : nullptr;
+}
+
+void revivePlayer::revival() {
+  if (endlessmodeGraphics::gameMode != endlessmodeGraphics::kRevival) return;
+  auto& p = platform::prefs();
+  if (p.getInt(key::helmets) > 0) {
+    profile::addInt(key::helmetUsed, 1);
+    profile::addInt(key::helmets, -1);
+    reStartPlayer();
+    return;
+  }
+  stopTimer = true;
+  eng::AudioListener::setPaused(true);
+  if (auto* panel = ringPanel()) panel->setActive(false);
+  show(bundlePanel, true);
+}
+
+void revivePlayer::closeBundleFtn() {
+  eng::AudioListener::setPaused(false);
+  if (auto* panel = ringPanel()) panel->setActive(false);
+  show(bundlePanel, false);
+  stopTimer = false;
+  endlessmodeGraphics::gameMode = endlessmodeGraphics::kGameOver;
+  if (auto* g = gameOverMode ? gameOverMode : endlessmodeGraphics::instance) g->gameOverFtn();
+}
+
+void revivePlayer::revivead() {
+  profile::addInt(key::helmets, 1);
+  show(helmetBundel, true);
+}
+
+void revivePlayer::reviveads() {
+  profile::addInt(key::helmets, 1);
+  show(Continue, true);
+}
+
+void revivePlayer::helmetAd() {
+  eng::Ref<revivePlayer> self(this);
+  gameservices::showRewarded([self] {
+    if (auto* r = self.get()) r->revivead();
+  });
+}
+
+void revivePlayer::buyHelmetsWithCash() {
+  auto& p = platform::prefs();
+  if (p.getInt(key::cash) < helmetPackPrice) {
+    if (auto* g = gameOverMode ? gameOverMode : endlessmodeGraphics::instance)
+      show(g->notEnoughCash, true);
+    return;
+  }
+  profile::addInt(key::cash, -helmetPackPrice);
+  p.save();
+  profile::addInt(key::helmets, helmetPackSize);
+  // The race's running balance is what pause, restart and the result store as "cash": take the
+  // price from it too, or the next store would give the money back.
+  (bike_ && bike_->levelID == 0 ? turnLevelcontrols::score : heavyBikeTurnControls::score) -=
+      helmetPackPrice;
+  reStartPlayer();
+}
+
+void revivePlayer::reStartPlayer() { restart(false); }
+
+void revivePlayer::RevivePlayerNow() { restart(true); }
+
+void revivePlayer::restart(bool fromContinue) {
+  const int level = platform::prefs().getInt(key::levels);
+
+  eng::AudioListener::setPaused(false);
+  if (level == 15 || level == 16) callNamed(heliMissileScript.get(), "revive");
+  if (level == 7 || level == 8) callNamed(jeepControls.get(), "revive");
+
+  if (auto* panel = ringPanel()) panel->setActive(false);
+  show(bundlePanel, false);
+  show(helmetBundel, false);
+  show(Continue, false);
+  eng::Transform& bike = transform();
+  eng::Vec3 pos = bike.position();
+  pos.z += kReviveAhead;
+  bike.setPosition(pos);
+
+  endlessmodeGraphics::gameMode = endlessmodeGraphics::kIdle;
+  if (auto* img = imageRefill.get()) img->setFillAmount(0);
+  if (auto* f = ring()) {
+    f->adder = 0;
+    f->revivalStart();
+  }
+
+  eng::Time::setTimeScale(1);
+  eng::Time::setFixedDeltaTime(kNormalStep);
+
+  if (auto* cam = MainCamera.get())
+    if (auto* follow = cam->getComponent<camFollow>()) {
+      follow->target = cameraview;
+      follow->player = cameraview;
+    }
+
+  tellRival(leftBike, "stopFollowing");
+  tellRival(rightBike, "stopFollowing");
+  heavyBikeTurns::isdead = false;
+  if (bike_) {
+    bike_->counter = 0;
+    bike_->revivalStart();
+  }
+
+  const float z = bike.position().z;
+  if (auto* l = rivalRoot(leftBike)) {
+    eng::Vec3 p = l->position();
+    l->setPosition({kLeftRivalX, p.y, z - kRivalsBackFirst});
+  }
+  if (auto* r = rivalRoot(rightBike)) {
+    eng::Vec3 p = r->position();
+    r->setPosition({kRightRivalX, p.y, z - kRivalsBackFirst});
+  }
+  invoke("startFollow", kStartFollowDelay);
+
+  if (auto* rider = player.get()) {
+    if (rider->name.find("Fatguy") != std::string::npos) {
+      if (auto* h = rider->getComponent<turnLevelcontrols>()) callNamed(h, "revivalStart");
+    } else if (auto* h = rider->getComponent<heavyBikeTurnControls>()) {
+      h->RevivalStart();
+    }
+  }
+
+  callNamed(weaponAIScript, "revive");
+  stopTimer = false;
+
+  if (fromContinue) startRoutine(hideOfferLater());
+}
+
+eng::Routine revivePlayer::hideOfferLater() {
+  co_await eng::waitSeconds{kHideOfferAfter};
+  if (auto* g = gameOverMode ? gameOverMode : endlessmodeGraphics::instance)
+    show(g->rewardIntersitialPanal, false);
+}
+
+void revivePlayer::startFollow() {
+  const float z = transform().position().z;
+  if (auto* l = rivalRoot(leftBike)) {
+    eng::Vec3 p = l->position();
+    l->setPosition({kLeftRivalX, p.y, z - kRivalsBack});
+  }
+  if (auto* r = rivalRoot(rightBike)) {
+    eng::Vec3 p = r->position();
+    r->setPosition({kRightRivalX, p.y, z - kRivalsBack});
+  }
+  tellRival(leftBike, "startFollowing");
+  tellRival(rightBike, "startFollowing");
+}

@@ -1,0 +1,12 @@
+// The race-has-started flag. Raised by the rider controllers' start and revival, never cleared,
+// so it stays true for as long as the app runs.
+#pragma once
+
+#include "engine/component.h"
+
+class handleArrow : public eng::Component {
+ public:
+  ENG_COMPONENT(handleArrow)
+
+  static inline bool start = false;
+};

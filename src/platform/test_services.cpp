@@ -1,0 +1,165 @@
+#include "platform/test_services.h"
+
+#include "platform/analytics.h"
+#include "platform/desktop_os.h"
+#include "platform/main_thread.h"
+
+namespace platform {
+
+// ---- adverts ----
+
+void ScriptedAdvertising::show(AdKind kind, std::function<void(AdOutcome)> done) {
+  const AdOutcome o = nextOutcome();
+  if (!queue_.empty()) queue_.pop_front();
+  requests_.push_back({kind, o});
+  if (kind == AdKind::Banner) {
+    banner_ = true;
+  } else if (o != AdOutcome::FailedToLoad) {
+    ++showing_;
+  }
+  const bool fullScreen = kind != AdKind::Banner && o != AdOutcome::FailedToLoad;
+  const bool earns = o == AdOutcome::Completed &&
+                     (kind == AdKind::Rewarded || kind == AdKind::RewardedInterstitial);
+  post([this, kind, o, done = std::move(done), fullScreen, earns] {
+    if (fullScreen) --showing_;
+    if (earns) earnReward(kind);
+    if (done) done(o);
+  });
+}
+
+int ScriptedAdvertising::shownCount(AdKind kind) const {
+  int n = 0;
+  for (const auto& r : requests_) n += r.kind == kind && r.outcome != AdOutcome::FailedToLoad;
+  return n;
+}
+
+void ScriptedAdvertising::clear() {
+  queue_.clear();
+  requests_.clear();
+  for (int& l : loads_) l = 0;
+}
+
+// ---- games ----
+
+void ScriptedGamesService::signIn(std::function<void(bool ok)> done) {
+  ++signInRequests;
+  const bool ok = signInQueue_.empty() ? true : signInQueue_.front();
+  if (!signInQueue_.empty()) signInQueue_.pop_front();
+  post([this, ok, done = std::move(done)] {
+    signedIn_ = ok;
+    if (done) done(ok);
+  });
+}
+
+void ScriptedGamesService::reportScore(std::string_view leaderboard, int64_t score,
+                                       std::function<void(bool ok)> done) {
+  const bool ok = signedIn_;
+  if (ok) scores.emplace_back(std::string(leaderboard), score);
+  if (done) post([ok, done = std::move(done)] { done(ok); });
+}
+
+void ScriptedGamesService::reportAchievement(std::string_view achievement, double progress,
+                                             std::function<void(bool ok)> done) {
+  const bool ok = signedIn_;
+  if (ok) achievementReports.emplace_back(std::string(achievement), progress);
+  if (done) post([ok, done = std::move(done)] { done(ok); });
+}
+
+bool ScriptedGamesService::reported(std::string_view achievement) const {
+  for (const auto& [id, p] : achievementReports)
+    if (id == achievement) return true;
+  return false;
+}
+
+// ---- analytics ----
+
+void RecordingAnalytics::event(std::string_view name, const std::map<std::string, int64_t>& params) {
+  events_.push_back({"events", std::string(name), params});
+}
+
+void RecordingAnalytics::levelUp(int level) {
+  events_.push_back({"events", kLevelUpEvent, {{kLevelParam, level}}});
+}
+
+void RecordingAnalytics::customEvent(std::string_view name,
+                                     const std::map<std::string, int64_t>& params) {
+  events_.push_back({"custom", std::string(name), params});
+}
+
+int RecordingAnalytics::count(std::string_view name,
+                              const std::map<std::string, int64_t>& params) const {
+  int n = 0;
+  for (const Event& e : events_) {
+    if (e.name != name) continue;
+    bool all = true;
+    for (const auto& [k, v] : params) {
+      auto it = e.params.find(k);
+      if (it == e.params.end() || it->second != v) {
+        all = false;
+        break;
+      }
+    }
+    n += all;
+  }
+  return n;
+}
+
+const RecordingAnalytics::Event* RecordingAnalytics::last(std::string_view name) const {
+  for (auto it = events_.rbegin(); it != events_.rend(); ++it)
+    if (it->name == name) return &*it;
+  return nullptr;
+}
+
+std::vector<std::string> RecordingAnalytics::names() const {
+  std::vector<std::string> out;
+  out.reserve(events_.size());
+  for (const Event& e : events_) out.push_back(e.name);
+  return out;
+}
+
+// ---- operating system ----
+
+void RecordingOperatingSystem::sendToBackground() {
+  ++backgroundCount;
+  appWillEnterBackground();
+}
+
+bool RecordingOperatingSystem::openUrl(std::string_view url) {
+  openedUrls.emplace_back(url);
+  return isAllowedUrl(url) && openUrlResult;
+}
+
+bool RecordingOperatingSystem::launchApp(std::string_view packageName) {
+  launchedApps.emplace_back(packageName);
+  return launchAppResult;
+}
+
+void RecordingOperatingSystem::shareText(std::string_view subject, std::string_view text) {
+  shared.emplace_back(std::string(subject), std::string(text));
+}
+
+void RecordingOperatingSystem::quit() {
+  ++quitCount;
+  appWillEnterBackground();
+}
+
+// ---- installer ----
+
+TestServices::TestServices() : previous_(services()) {
+  clearPending();
+  Services& s = services();
+  s.prefs = &prefs;
+  s.ads = &ads;
+  s.games = &games;
+  s.analytics = &analytics;
+  s.os = &os;
+}
+
+TestServices::~TestServices() {
+  clearPending();
+  services() = previous_;
+}
+
+void TestServices::usePrefs(PreferenceStore* store) { services().prefs = store ? store : &prefs; }
+
+}  // namespace platform

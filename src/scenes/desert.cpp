@@ -1,0 +1,26 @@
+// The race scene "desert": one scene for all sixteen levels. Each part builds its own objects;
+// the race components read the stored level when they start and set up that level's content.
+#include "scenes/desert_parts.h"
+
+#include "engine/engine.h"
+#include "game/cameras/PhycamViews.h"
+#include "game/rider/startAnimation.h"
+
+namespace scenes {
+
+void buildDesert(eng::Engine& e) {
+  eng::Engine::BuildScope scope(e);
+  buildDesertRoadAndPlayer(e);
+  buildDesertTrack(e);
+  buildRaceInterface(e);
+
+  // The HUD's health bar is hidden during the opening camera move and in the side views.
+  if (eng::GameObject* bar = e.findIncludingInactive("healthBar")) {
+    if (eng::GameObject* a = e.findIncludingInactive("AnimationCamera"))
+      if (auto* s = a->getComponent<startAnimation>()) s->healthbar = bar;
+    if (eng::GameObject* c = e.findIncludingInactive("Main Camera"))
+      if (auto* v = c->getComponent<PhycamViews>()) v->healthBar = bar;
+  }
+}
+
+}  // namespace scenes

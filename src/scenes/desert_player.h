@@ -1,0 +1,38 @@
+// The player's bike as the race scene builds it, for the scene and for tests that need a bike
+// on a bare road. Tunables of the bike's physics sit here beside a line on what they do.
+#pragma once
+
+#include "engine/math.h"
+
+namespace eng {
+class Engine;
+class GameObject;
+}  // namespace eng
+
+namespace scenes {
+
+// Where a race starts: the bike root on the road, between the middle lanes.
+inline constexpr eng::Vec3 kStart{2.87f, 0.0f, -900.0f};
+
+// Bike physics. With the rear wheel's motor torque T the bike is pushed with T / radius;
+// linear drag balances that at v = T / (radius * mass * drag): about 25 units/s at the normal
+// power 150 and 28 at the boost power 165, reached with a time constant of 1 / drag (2.9 s).
+inline constexpr float kBikeMass = 100;
+inline constexpr float kBikeDrag = 0.35f;         // per second
+inline constexpr float kWheelRadius = 0.17f;
+inline constexpr float kWheelCentreY = 0.22f;     // wheel centres above the bike root at rest
+inline constexpr float kSuspensionSpring = 35000; // N/m
+inline constexpr float kSuspensionDamper = 4500;  // N s/m
+inline constexpr float kTyreGrip = 2.2f;           // forward friction: traction up to 2.2 x load,
+                                                  // enough for the boost power on the rear wheel
+
+// Builds the bike root "bikeParent" (tag "Player") at `at` with both riders, the opening
+// camera "AnimationCamera" on it, and the race camera "Main Camera". Call inside a build.
+eng::GameObject* buildPlayerBike(eng::Engine& e, eng::Vec3 at);
+// The static ground everything rolls on (top at y = 0), from z0 to z1, as the object
+// "roadCollider".
+void buildGroundSlabs(eng::Engine& e, float z0, float z1);
+// Registers the prefab "ragdoll" (the thrown-off rider).
+void registerRagdollPrefab(eng::Engine& e);
+
+}  // namespace scenes

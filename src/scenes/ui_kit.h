@@ -1,0 +1,60 @@
+// Small builders for interface widgets, shared by the scene builders: panels, labels, buttons
+// and sliders on a canvas laid out in canvas units (reference 1280 x 720, landscape).
+#pragma once
+
+#include "engine/math.h"
+
+#include <string>
+#include <string_view>
+
+namespace eng {
+class Button;
+class Component;
+class Engine;
+class GameObject;
+class Image;
+class Slider;
+class Text;
+class Transform;
+}  // namespace eng
+
+namespace scenes::ui {
+
+// The reference size every canvas is laid out in.
+inline constexpr eng::Vec2 kReference{1280, 720};
+
+struct Palette {
+  static constexpr eng::Color dim{0, 0, 0, 0.55f};
+  static constexpr eng::Color panel{0.12f, 0.1f, 0.09f, 0.94f};
+  static constexpr eng::Color accent{0.95f, 0.55f, 0.1f, 1};
+  static constexpr eng::Color button{0.85f, 0.42f, 0.08f, 1};
+  static constexpr eng::Color buttonAlt{0.3f, 0.32f, 0.36f, 1};
+  static constexpr eng::Color good{0.2f, 0.65f, 0.3f, 1};
+  static constexpr eng::Color text{1, 1, 1, 1};
+  static constexpr eng::Color muted{0.8f, 0.78f, 0.72f, 1};
+};
+
+// A root object with a canvas scaled from the reference resolution.
+eng::GameObject* canvas(eng::Engine& e, std::string name, int sortOrder = 0);
+// A full-screen dimming layer that swallows touches (for modal panels); starts hidden when
+// `visible` is false.
+eng::GameObject* modal(eng::Engine& e, eng::Transform* parent, std::string name, bool visible = false);
+// A filled box of `size` anchored at `anchor` (fractions of the parent), offset by `pos`.
+eng::GameObject* box(eng::Engine& e, eng::Transform* parent, std::string name, eng::Vec2 anchor,
+                     eng::Vec2 pos, eng::Vec2 size, eng::Color color = Palette::panel);
+// An empty group that fills its parent (for switching a set of widgets together).
+eng::GameObject* group(eng::Engine& e, eng::Transform* parent, std::string name);
+eng::Text* label(eng::Engine& e, eng::Transform* parent, std::string name, std::string_view text,
+                 eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size, int fontSize = 28,
+                 eng::Color color = Palette::text);
+// A button whose click calls `op` on `target` (nothing bound when target is null).
+eng::Button* button(eng::Engine& e, eng::Transform* parent, std::string name,
+                    std::string_view caption, eng::Component* target, std::string op,
+                    eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size,
+                    eng::Color color = Palette::button, int fontSize = 28);
+// A horizontal slider with a fill bar; not interactable unless `interactive`.
+eng::Slider* slider(eng::Engine& e, eng::Transform* parent, std::string name, eng::Vec2 anchor,
+                    eng::Vec2 pos, eng::Vec2 size, float minValue, float maxValue, float value,
+                    eng::Color fill = Palette::good, bool interactive = false);
+
+}  // namespace scenes::ui

@@ -1,0 +1,169 @@
+// The preference store's rules, held by both the in-memory and the SQLite store.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "platform/memory_prefs.h"
+#include "platform/sqlite_prefs.h"
+
+#include <sqlite3.h>
+#include "temp_dir.h"
+
+namespace {
+
+using platform::PreferenceStore;
+
+// Makes a store and can "restart the game" on the same data.
+struct StoreMaker {
+  virtual ~StoreMaker() = default;
+  virtual PreferenceStore& store() = 0;
+  virtual void reopen() = 0;
+};
+
+struct MemoryMaker : StoreMaker {
+  platform::MemoryPreferenceStore s;
+  PreferenceStore& store() override { return s; }
+  void reopen() override {}  // memory keeps everything for the run
+};
+
+struct SqliteMaker : StoreMaker {
+  TempDir dir;
+  std::unique_ptr<platform::ProfileDatabase> db;
+  std::unique_ptr<platform::SqlitePreferenceStore> s;
+  SqliteMaker() { reopen(); }
+  PreferenceStore& store() override { return *s; }
+  void reopen() override {
+    s.reset();
+    db.reset();
+    auto r = platform::ProfileDatabase::open(dir.file("profile.db"));
+    EXPECT_TRUE(r.movedAsideTo.empty()) << r.problem;
+    db = std::move(r.db);
+    s = std::make_unique<platform::SqlitePreferenceStore>(*db);
+  }
+};
+
+class StoreRules : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (GetParam())
+      maker = std::make_unique<SqliteMaker>();
+    else
+      maker = std::make_unique<MemoryMaker>();
+  }
+  PreferenceStore& s() { return maker->store(); }
+  std::unique_ptr<StoreMaker> maker;
+};
+
+TEST_P(StoreRules, AbsentKeysGiveTheDefaultAndCreateNothing) {
+  EXPECT_EQ(s().getInt("cash"), 0);
+  EXPECT_EQ(s().getInt("sound", 1), 1);
+  EXPECT_EQ(s().getFloat("tiltSpeed"), 0.0f);
+  EXPECT_EQ(s().getFloat("tiltSpeed", 0.003f), 0.003f);
+  EXPECT_EQ(s().getString("batColor"), "");
+  EXPECT_EQ(s().getString("batColor", "redBat"), "redBat");
+  EXPECT_FALSE(s().hasKey("cash"));
+  maker->reopen();
+  EXPECT_FALSE(s().hasKey("cash"));
+}
+
+TEST_P(StoreRules, ValuesSurviveARestartWithTheirTypes) {
+  s().setInt("cash", 12345);
+  s().setInt("min", INT_MIN);
+  s().setInt("max", INT_MAX);
+  s().setString("bikeColor", "orange");
+  s().setString("odd", std::string_view("a\0b\"'; DROP TABLE prefs;--\xc3\xa9", 28));
+  s().setFloat("tiltSpeed", 0.003f);
+  s().setInt("Tickets", 0);
+  s().save();
+  maker->reopen();
+  EXPECT_EQ(s().getInt("cash"), 12345);
+  EXPECT_EQ(s().getInt("min"), INT_MIN);
+  EXPECT_EQ(s().getInt("max"), INT_MAX);
+  EXPECT_EQ(s().getString("bikeColor"), "orange");
+  EXPECT_EQ(s().getString("odd"), std::string("a\0b\"'; DROP TABLE prefs;--\xc3\xa9", 28));
+  EXPECT_EQ(s().getFloat("tiltSpeed"), 0.003f);
+  EXPECT_TRUE(s().hasKey("Tickets"));  // a stored 0 exists
+}
+
+TEST_P(StoreRules, KeysAreCaseSensitive) {
+  s().setInt("SoundOff", 1);
+  s().setInt("soundoff", 7);
+  maker->reopen();
+  EXPECT_EQ(s().getInt("SoundOff"), 1);
+  EXPECT_EQ(s().getInt("soundoff"), 7);
+  EXPECT_FALSE(s().hasKey("SOUNDOFF"));
+}
+
+TEST_P(StoreRules, AKeyHoldsOneTypeAtATime) {
+  s().setString("levels", "3");
+  EXPECT_EQ(s().getInt("levels", -1), -1);  // text is never read as a number
+  s().setInt("levels", 4);                   // the later write wins, with its type
+  maker->reopen();
+  EXPECT_EQ(s().getInt("levels"), 4);
+  EXPECT_EQ(s().getString("levels", "none"), "none");
+  EXPECT_EQ(s().getFloat("levels", -1.f), -1.f);
+}
+
+TEST_P(StoreRules, FloatsReadBackBitIdentical) {
+  const float cases[] = {
+      0.003f, 0.1f, -0.0f, 0.0f, 1e-45f /* smallest denormal */, std::numeric_limits<float>::min(),
+      std::numeric_limits<float>::max(), -std::numeric_limits<float>::infinity(),
+      std::numeric_limits<float>::infinity(), 50000.0f, 16777217.0f, 3.14159274f,
+      std::bit_cast<float>(0x7fc00001u) /* a NaN with a payload */,
+      std::bit_cast<float>(0xffa00000u) /* a negative signalling NaN */,
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) s().setFloat("f" + std::to_string(i), cases[i]);
+  maker->reopen();
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(std::bit_cast<uint32_t>(s().getFloat("f" + std::to_string(i))),
+              std::bit_cast<uint32_t>(cases[i]))
+        << "case " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreRules, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Sqlite" : "Memory"; });
+
+TEST(MemoryStore, CountsSaves) {
+  platform::MemoryPreferenceStore s;
+  s.setInt("ammos", 20);
+  EXPECT_TRUE(s.unsavedChanges());
+  s.save();
+  EXPECT_EQ(s.saveCount(), 1);
+  EXPECT_FALSE(s.unsavedChanges());
+}
+
+TEST(SqliteStore, TableHasTheAgreedShape) {
+  SqliteMaker m;
+  m.store().setInt("cash", 5);
+  m.store().setFloat("tiltSpeed", 0.5f);
+  m.store().setString("bikeColor", "red");
+  m.s.reset();
+  m.db.reset();
+  // Read back with a plain connection, as a maintainer with the sqlite3 tool would.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(m.dir.file("profile.db").c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key, type, typeof(value) FROM prefs ORDER BY key", -1, &st,
+                               nullptr),
+            SQLITE_OK);
+  std::vector<std::string> rows;
+  while (sqlite3_step(st) == SQLITE_ROW)
+    rows.push_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + " " +
+                   reinterpret_cast<const char*>(sqlite3_column_text(st, 1)) + " " +
+                   reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+  sqlite3_finalize(st);
+  std::string mode;
+  sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr);
+  if (sqlite3_step(st) == SQLITE_ROW) mode = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  EXPECT_EQ(rows, (std::vector<std::string>{"bikeColor text text", "cash int integer",
+                                            "tiltSpeed float real"}));
+  EXPECT_EQ(mode, "wal");
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// The race scene as the game builds it, and the interface's layout on phone and desktop screens.
+#include "race_fixture.h"
+
+#include "engine/input.h"
+#include "engine/ui/ui.h"
+#include "scenes/scenes.h"
+
+namespace {
+
+using racetest::ServicesFixture;
+
+struct GameScenes : ServicesFixture {
+  std::unique_ptr<eng::Engine> engine;
+  void SetUp() override {
+    ServicesFixture::SetUp();
+    engine = std::make_unique<eng::Engine>();
+    scenes::registerGameScenes(*engine);
+  }
+  void TearDown() override {
+    engine.reset();
+    eng::Screen::setSize(1280, 720);
+    ServicesFixture::TearDown();
+  }
+  void seconds(float s) {
+    for (int i = 0, n = static_cast<int>(s * 60 + 0.5f); i < n; ++i) engine->tick(1 / 60.f);
+  }
+  bool tap(std::string_view op) {
+    for (eng::Button* b : eng::UiSystem::of(*engine).buttons())
+      if (b->canInteract() && b->isBoundTo(op)) return eng::UiSystem::of(*engine).press(b);
+    return false;
+  }
+};
+
+TEST_F(GameScenes, RegisteredInBuildOrder) {
+  auto& s = engine->scenes();
+  EXPECT_EQ(s.nameOf(2), "bikeSelection");
+  EXPECT_EQ(s.nameOf(3), "mainMenuScreen");
+  EXPECT_EQ(s.nameOf(4), "desert");
+  EXPECT_FALSE(s.nameOf(0).empty());
+  EXPECT_FALSE(s.nameOf(1).empty());
+}
+
+TEST_F(GameScenes, LoadingScreenOpensTheGarageAndEveryMenuLeadsIntoTheRace) {
+  engine->scenes().load(1);
+  seconds(3.2f);
+  EXPECT_EQ(engine->scenes().activeName(), "bikeSelection");
+  for (const char* scene : {"boot", "bikeSelection", "mainMenuScreen"}) {
+    engine->scenes().load(scene);
+    seconds(0.1f);
+    ASSERT_TRUE(tap("play")) << scene;
+    seconds(0.1f);
+    EXPECT_EQ(engine->scenes().activeName(), "desert") << scene;
+    EXPECT_EQ(prefs.getInt("levels"), 1);
+  }
+}
+
+TEST_F(GameScenes, PauseResumeAndRestartARace) {
+  prefs.setInt("levels", 1);
+  prefs.setInt("cash", 1000);
+  engine->scenes().load("desert");
+  seconds(7);  // past the opening camera move
+  ASSERT_TRUE(tiltControl::startTiltAfterCam);
+  ASSERT_EQ(endlessmodeGraphics::gameMode, "Idle");
+
+  ASSERT_TRUE(tap("Paused"));
+  EXPECT_EQ(endlessmodeGraphics::gameMode, "Pause");
+  EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0);
+  const int balance = heavyBikeTurnControls::score;
+  EXPECT_EQ(prefs.getInt("cash"), balance);
+  ASSERT_TRUE(tap("resumeFtn"));
+  EXPECT_EQ(endlessmodeGraphics::gameMode, "Idle");
+  seconds(0.5f);
+
+  // Restart from the game-over panel stores the balance as it stands, without the bonus.
+  endlessmodeGraphics::gameMode = "GameOver";
+  endlessmodeGraphics::instance->gameOverPanel->setActive(true);
+  const int loads = static_cast<int>(engine->scenes().loadCount());
+  const int running = heavyBikeTurnControls::score;
+  ASSERT_TRUE(tap("restartFtn"));
+  seconds(0.2f);
+  EXPECT_EQ(engine->scenes().loadCount(), loads + 1);
+  EXPECT_EQ(engine->scenes().activeName(), "desert");
+  EXPECT_EQ(prefs.getInt("cash"), running);
+  EXPECT_EQ(heavyBikeTurnControls::score, running);  // the new race starts from it
+  EXPECT_EQ(endlessmodeGraphics::gameMode, "Idle");
+}
+
+// Every button of every race panel lies on the screen, on a wide phone and on desktop windows.
+TEST_F(GameScenes, RacePanelsFitPhoneAndDesktopScreens) {
+  prefs.setInt("levels", 7);
+  engine->scenes().load("desert");
+  seconds(0.1f);
+  eng::GameObject* root = engine->find("graphics");
+  ASSERT_NE(root, nullptr);
+  std::vector<eng::GameObject*> all;
+  std::vector<eng::Transform*> stack{&root->transform()};
+  while (!stack.empty()) {
+    eng::Transform* t = stack.back();
+    stack.pop_back();
+    all.push_back(t->gameObject());
+    for (eng::Transform* c : t->children()) stack.push_back(c);
+  }
+  for (eng::GameObject* o : all) o->setActive(true);
+  std::vector<eng::Button*> buttons;
+  root->getComponentsInChildren<eng::Button>(buttons, true);
+  ASSERT_GT(buttons.size(), 25u);
+
+  for (auto [w, h] : {std::pair{2340, 1080}, {1280, 720}, {1024, 768}, {800, 600}, {1920, 1200}}) {
+    eng::Screen::setSize(w, h);
+    for (eng::Button* b : buttons) {
+      const eng::Rect r = b->rectTransform()->screenRect();
+      EXPECT_GE(r.x, 0) << b->gameObject()->name << " at " << w << "x" << h;
+      EXPECT_GE(r.y, 0) << b->gameObject()->name << " at " << w << "x" << h;
+      EXPECT_LE(r.xMax(), w + 0.5f) << b->gameObject()->name << " at " << w << "x" << h;
+      EXPECT_LE(r.yMax(), h + 0.5f) << b->gameObject()->name << " at " << w << "x" << h;
+      EXPECT_GE(r.width, 40) << b->gameObject()->name << " is too small to touch";
+    }
+  }
+}
+
+}  // namespace

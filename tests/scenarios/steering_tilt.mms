@@ -1,0 +1,18 @@
+# Tilt steering on level 1: after the opening camera move a full right tilt takes the bike to
+# the right edge of the road within a second and holds it there, a neutral tilt keeps it there,
+# and a full left tilt takes it across to the left edge.
+seed 1
+pref set levels int 1
+scene desert
+until static tiltControl.startTiltAfterCam == true timeout 10
+tilt 1
+wait 1
+expect pos tag:Player x == 4.5
+wait 0.5
+expect pos tag:Player x == 4.5
+tilt 0
+wait 0.5
+expect pos tag:Player x == 4.5
+tilt -1
+wait 1.5
+expect pos tag:Player x == 1.15

@@ -1,0 +1,181 @@
+// The level content file: it loads, it fits the layouts of the levels that use it, every
+// stretch of road leaves the rider a way through, and the race scene's track builds from it.
+#include "game/rider/heavyBikeTurnControls.h"
+#include "game/rider/playerHealthBar.h"
+#include "game/rider/turnLevelcontrols.h"
+#include "game/world/hurdleManagement.h"
+#include "scenes/desert_parts.h"
+#include "scenes/level_content.h"
+#include "track/track_fixture.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+using scenes::LevelContent;
+using track_test::TrackFixture;
+
+const LevelContent& content() {
+  const LevelContent* c = scenes::levelContent();
+  if (!c) ADD_FAILURE() << "data/levels.json did not load";
+  static LevelContent empty;
+  return c ? *c : empty;
+}
+
+constexpr float kStart = -900;
+constexpr float kClearRun = 190;  // no hazard where the rider cannot steer yet
+
+bool blocksRoad(const std::string& kind) {
+  return kind != "cone" && kind != "ramp" && kind != "debris" && kind != "tumbleweed" &&
+         kind != "signpost" && kind != "barrier";
+}
+float halfWidth(const std::string& kind) {
+  if (kind == "drums" || kind == "sawhorse" || kind == "wreck") return 0.6f;
+  if (kind == "mine") return 0.33f;
+  if (kind == "smallMine") return 0.23f;
+  return 0.45f;
+}
+
+TEST(LevelContent, LoadsWithEnoughVariantsSetsAndPieces) {
+  const LevelContent& c = content();
+  EXPECT_GE(c.roadVariants.size(), 4u);
+  EXPECT_GE(c.hurdleSets.size(), 12u);
+  EXPECT_EQ(c.fixedPieces.size(), 5u);
+}
+
+TEST(LevelContent, NoSetHasMoreHurdlesThanTheSlotsOfItsLevels) {
+  const LevelContent& c = content();
+  for (int level = 1; level <= 16; ++level) {
+    float spacing;
+    int slots;
+    if (!hurdleManagement::layoutFor(level, spacing, slots)) continue;
+    size_t set = static_cast<size_t>(hurdleManagement::hurdleSetFor(level));
+    ASSERT_LT(set, c.hurdleSets.size());
+    EXPECT_LE(c.hurdleSets[set].hurdles.size(), static_cast<size_t>(slots)) << "level " << level;
+    // Dealt slots run from origin + spacing; the first must be past the opening run and the
+    // set must reach the finish.
+    float first = c.hurdleSets[set].z + spacing;
+    float last = c.hurdleSets[set].z + spacing * static_cast<float>(slots + 4);
+    EXPECT_GE(first, kStart + kClearRun) << "level " << level;
+    EXPECT_GT(last, playerHealthBar::finishZ(level)) << "level " << level;
+  }
+}
+
+TEST(LevelContent, FixedSetsLeaveAWayThroughEverywhere) {
+  const LevelContent& c = content();
+  // The sets kept where they stand, with the fixed pieces where those levels put them.
+  std::map<size_t, std::vector<scenes::TrackPiece>> sets;
+  for (int level : {7, 8, 9, 10, 15, 16}) {
+    size_t s = static_cast<size_t>(hurdleManagement::hurdleSetFor(level));
+    std::vector<scenes::TrackPiece> all = c.hurdleSets[s].hurdles;
+    for (auto& h : all) h.z += c.hurdleSets[s].z;
+    const auto& f = c.fixedPieces;
+    all.push_back({f[2].kind, f[0].x, 0, -600});
+    all.push_back({f[1].kind, f[1].x, 0, -300});
+    all.push_back({f[0].kind, f[0].x, 0, 0});
+    all.push_back({f[3].kind, f[1].x, 0, 300});
+    all.push_back({f[4].kind, f[1].x, 0, -450});
+    sets[s] = all;
+  }
+  for (auto& [s, pieces] : sets) {
+    for (const auto& a : pieces) {
+      if (!blocksRoad(a.kind)) continue;
+      EXPECT_GE(a.z, kStart + kClearRun) << "set " << s << ": " << a.kind << " in the opening run";
+      // Everything within a bike length of this piece, as blocked x intervals.
+      std::vector<std::pair<float, float>> blocked;
+      for (const auto& b : pieces)
+        if (blocksRoad(b.kind) && std::abs(b.z - a.z) < 3)
+          blocked.push_back({b.x - halfWidth(b.kind) - 0.3f, b.x + halfWidth(b.kind) + 0.3f});
+      std::sort(blocked.begin(), blocked.end());
+      float x = 1.15f;
+      bool through = false;
+      for (auto [lo, hi] : blocked) {
+        if (lo > x) { through = true; break; }
+        x = std::max(x, hi);
+      }
+      through |= x < 4.5f;
+      EXPECT_TRUE(through) << "set " << s << " is closed near z " << a.z;
+    }
+  }
+}
+
+struct BadContent {
+  const char* json;
+  const char* mentions;
+};
+
+TEST(LevelContent, BadFilesAreRefusedWithTheirPlace) {
+  const std::string fixed = R"("fixedPieces": [{"kind":"ramp","x":2,"z":0},{"kind":"cone","x":2,"z":0},
+      {"kind":"ramp","x":2,"z":0},{"kind":"block","x":2,"z":0},{"kind":"crate","x":2,"z":0}])";
+  const BadContent cases[] = {
+      {"[1, 2]", "not a JSON object"},
+      {"{ not json", "not a JSON object"},
+      {"{}", "fixedPieces"},
+      {R"({"fixedPieces": [{"kind":"ramp","x":2,"z":0}]})", "five fixed pieces"},
+      {R"({"fixedPieces": [{"kind":"bomb","x":2,"z":0}]})", "unknown kind \"bomb\""},
+      {R"({"fixedPieces": [{"kind":"cone","x":"left","z":0}]})", "\"x\" is not a number"},
+  };
+  for (const auto& c : cases) {
+    scenes::LevelContent out;
+    std::string error;
+    EXPECT_FALSE(scenes::parseLevelContent(c.json, out, error)) << c.json;
+    EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+  }
+  scenes::LevelContent out;
+  std::string error;
+  std::string fewRoads = "{" + fixed + R"(, "roadVariants": [], "hurdleSets": []})";
+  EXPECT_FALSE(scenes::parseLevelContent(fewRoads, out, error));
+  EXPECT_NE(error.find("at least four"), std::string::npos) << error;
+  EXPECT_FALSE(scenes::loadLevelContent("/nonexistent/levels.json", out, error));
+  EXPECT_NE(error.find("cannot read"), std::string::npos);
+}
+
+// The whole track of a level built as the race scene builds it.
+struct BuiltTrack : TrackFixture, ::testing::WithParamInterface<int> {};
+
+TEST_P(BuiltTrack, KeepsOneVariantAndOneSetWithTheLevelsHazards) {
+  const int level = GetParam();
+  setLevel(level);
+  eng::Random::seed(static_cast<uint32_t>(level));
+  scenes::buildDesertTrack(engine);
+  frames(2);
+  int variants = 0, sets = 0;
+  eng::GameObject* track = engine.find("track");
+  ASSERT_NE(track, nullptr);
+  for (eng::Transform* ch : track->transform().children()) {
+    if (ch->gameObject()->destroyPending()) continue;
+    variants += ch->gameObject()->name.starts_with("road variant");
+    sets += ch->gameObject()->name.starts_with("hurdle set");
+  }
+  EXPECT_EQ(variants, 1);
+  EXPECT_EQ(sets, 1);
+  eng::GameObject* finish = engine.findWithTag("Finish");
+  ASSERT_NE(finish, nullptr);
+  EXPECT_FLOAT_EQ(finish->transform().position().z, playerHealthBar::finishZ(level));
+
+  std::vector<eng::GameObject*> found;
+  engine.findAllWithTag("newLevelHurdle", found);
+  EXPECT_FALSE(found.empty());
+  // What was dealt lies on the road between the start and the far end of the road (the
+  // fixed pieces, roots of their own, may be parked beyond it on some levels).
+  for (eng::GameObject* h : found) {
+    if (!h->transform().isChildOf(&track->transform())) continue;
+    float z = h->transform().position().z;
+    EXPECT_GT(z, kStart + kClearRun) << h->name;
+    EXPECT_LT(z, 1300) << h->name;
+  }
+  found.clear();
+  engine.findAllWithTag("rampStart", found);
+  EXPECT_GE(found.size(), 2u) << "the two fixed ramps at least";
+  found.clear();
+  engine.findAllWithTag("Mine", found);
+  EXPECT_EQ(!found.empty(), level == 11 || level == 12);
+  found.clear();
+  engine.findAllWithTag("car", found);
+  for (eng::GameObject* car : found) EXPECT_EQ(car->layer(), 14);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BuiltTrack, ::testing::Range(1, 17));
+
+}  // namespace
