@@ -12,6 +12,10 @@
 #include <new>
 #include <vector>
 
+// Every allocation is counted: the global operators below pair malloc with free, which GCC
+// cannot see through and flags.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 std::atomic<long> g_allocations{0};
 }  // namespace
@@ -80,7 +84,7 @@ struct RaceWorld {
     road->addComponent<BoxCollider>()->setSize({12, 1, 4000});
     for (int i = 0; i < 299; ++i) {  // hurdles, barriers and roadside props
       GameObject* o = engine.createObject("prop");
-      const float side = (i % 3 == 0) ? 2.8f : (i % 2 ? -1.5f : 7.0f);
+      const float side = (i % 3 == 0) ? 4.11f : (i % 2 ? -1.5f : 7.0f);  // off the riders' lines
       o->transform().setPosition({side, 0.5f, -900.0f + 8.0f * static_cast<float>(i)});
       o->addComponent<BoxCollider>()->setSize({0.8f, 1, 0.8f});
     }
@@ -95,13 +99,14 @@ struct RaceWorld {
     auto* traffic = trafficObj->addComponent<Traffic>();
     for (int i = 0; i < 20; ++i) {
       GameObject* car = engine.createObject("car");
-      car->transform().setPosition({1.46f + 0.95f * static_cast<float>(i % 4), 0.6f, -850.0f + 40.0f * static_cast<float>(i)});
-      car->addComponent<BoxCollider>()->setSize({0.8f, 1.2f, 2.0f});
+      // Outer lanes, clear of the riders (a crash would send a bike off the road).
+      car->transform().setPosition({i % 2 ? 1.46f : 4.11f, 0.6f, -850.0f + 40.0f * static_cast<float>(i)});
+      car->addComponent<BoxCollider>()->setSize({0.6f, 1.2f, 2.0f});
       car->addComponent<RigidBody>()->setKinematic(true);
       traffic->cars.push_back(&car->transform());
       traffic->baseZ.push_back(car->transform().position().z);
     }
-    player = bike("bikeParent", {2.5f, 0.05f, -900}, 9);
+    player = bike("bikeParent", {2.87f, 0.05f, -900}, 9);
     bike("opponentFatguy", {1.0f, 0.05f, -901}, 8);
     bike("opponentTallguys", {4.7f, 0.05f, -901}, 8);
     for (int i = 0; i < 100; ++i) engine.tick(0.02f);  // settle
@@ -129,7 +134,8 @@ void BM_PhysicsStep(benchmark::State& state) {
     }
   }
   state.counters["allocs_per_step"] = static_cast<double>(allocs) / static_cast<double>(steps);
-  state.counters["speed"] = w.player->speed();
+  state.counters["speed"] = w.player->speed();  // should sit near 28 (drag 0.1)
+  state.counters["height"] = w.player->position().y;
   state.counters["contact_pairs"] = static_cast<double>(w.engine.system<PhysicsWorld>()->contactPairCount());
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);

@@ -9,7 +9,7 @@
 namespace eng {
 
 // Systems that live in their own parts of the engine register themselves here.
-void registerPhysicsSystem(Engine& e) __attribute__((weak));
+void registerPhysicsSystem(Engine& e);
 void registerMediaSystems(Engine& e);
 
 namespace {
@@ -33,7 +33,7 @@ Engine::Engine() {
   calls_.reserve(64);
   routines_.reserve(32);
   registerMediaSystems(*this);
-  if (registerPhysicsSystem) registerPhysicsSystem(*this);
+  registerPhysicsSystem(*this);
 }
 
 Engine::~Engine() {

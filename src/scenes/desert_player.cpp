@@ -781,7 +781,8 @@ GameObject* buildPlayerBike(Engine& e, Vec3 at) {
   eng::WheelCollider* rear = wheelCollider("rearWheelCollider", -0.36f);
   eng::WheelCollider* front = wheelCollider("frontWheelCollider", 0.38f);
 
-  GameObject* anchor = node(e, "cameraTarget", bt, {0, 0.25f, 0});
+  // The race camera looks from just above the rider's helmet, so the road ahead stays in view.
+  GameObject* anchor = node(e, "cameraTarget", bt, {0, 0.55f, 0});
 
   auto* turns = bike->addComponent<heavyBikeTurns>();
   auto* gv = bike->addComponent<global_var>();
@@ -904,7 +905,7 @@ GameObject* buildPlayerBike(Engine& e, Vec3 at) {
   openingCam->fieldOfView = 55;
   auto* openingAnim = opening->addComponent<eng::Animation>();
   openingAnim->playAutomatically = false;
-  const Vec3 behind{0, 0.6f, -1.03f};
+  const Vec3 behind{0, 1.28f, -1.03f};  // where the race camera takes over
   const Vec3 chase{20.3678f, 0, 0};
   openingAnim->addClip(cameraMove("cam3start1",
                                   {{0, {0.997f, 0.518f, 0.081f}},

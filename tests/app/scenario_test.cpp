@@ -46,11 +46,13 @@ class FixtureRider : public eng::Component {
   bool reported_ = false;
 };
 
-eng::InspectorFields gFields{{"endlessmodeGraphics.gameMode", &gMode}};
 
 class FakeHost : public app::ScenarioHost {
  public:
   FakeHost() {
+    // Registered here rather than at start-up: this program also links the game, whose race
+    // class registers the same field, and the last registration is the one read.
+    eng::Inspector::add("endlessmodeGraphics.gameMode", &gMode);
     gEvents = &events;
     gMode = "Idle";
     gTouchesBegan = gTouchesEnded = 0;

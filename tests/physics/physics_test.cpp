@@ -522,15 +522,19 @@ TEST_F(PhysicsFixture, MotorTorqueDrivesABikeStraightAndBrakeTorqueStopsIt) {
 }
 
 TEST_F(PhysicsFixture, ABikeReachesItsTopSpeedAndRidesStraightAtIt) {
-  ground();
-  Bike b = bike({0, 0.05f, -150});
+  box("road", {0, -0.5f, 0}, {12, 1, 4000});  // one long box: rays on it must stay exact
+  Bike b = bike({0, 0.05f, -1500});
+  run(0.5f);
   b.rear->motorTorque = 150;
   float maxRoll = 0;
+  int airborne = 0;
   for (int i = 0; i < 1000; ++i) {  // 20 s
     engine.tick(kStep);
     const Vec3 e = b.root->transform().eulerAngles();
     maxRoll = std::max(maxRoll, std::min(e.z, 360 - e.z));
+    airborne += !b.front->isGrounded() || !b.rear->isGrounded();
   }
+  EXPECT_EQ(airborne, 0);
   // Drag 0.1 settles 150 / 0.35 N at 150 kg near 28 units/s.
   EXPECT_GT(b.body->speed(), 20);
   EXPECT_LT(b.body->speed(), 30);

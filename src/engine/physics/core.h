@@ -132,6 +132,11 @@ struct PhysicsCore {
   void ignoreLayerCollision(int a, int b, bool ignore);
   void setGravity(Vec3 g);
 
+  // Exact ray against a box object (Bullet's iterative cast is centimetres off on long boxes):
+  // false when it misses or starts inside. `fraction` is along from..to.
+  static bool rayBox(const btCollisionObject* o, const btVector3& from, const btVector3& to,
+                     float& fraction, btVector3& normal);
+
   // Which collider of a collision object a contact or ray part index names.
   static Collider* colliderOf(const btCollisionObject* o, int childIndex);
 

@@ -41,28 +41,40 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
   RaycastHit best;
   bool any = false;
   RayQuery(int m, Vec3 f, Vec3 d, float l) : mask(m), from(f), dir(d), length(l) {}
+  // Lone boxes (the road, walls, props, most triggers) are tested here exactly, and Bullet
+  // is told to skip them; everything else goes through Bullet's own test.
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer() != nullptr;
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!o->getUserPointer()) return false;
+    if (o->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+    float f;
+    btVector3 n;
+    if (PhysicsCore::rayBox(o, toBt(from), toBt(from + dir * length), f, n))
+      const_cast<RayQuery*>(this)->take(o, -1, f, n);
+    return false;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    Collider* c = PhysicsCore::colliderOf(r.m_collisionObject, part);
-    if (!c || !onMask(c, mask)) return m_closestHitFraction;
-    if (!all && r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
     const btVector3 n = normalInWorld ? r.m_hitNormalLocal
                                       : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    const float d = r.m_hitFraction * length;
+    take(r.m_collisionObject, part, r.m_hitFraction, n);
+    return m_closestHitFraction;
+  }
+  void take(const btCollisionObject* o, int part, float fraction, const btVector3& n) {
+    Collider* c = PhysicsCore::colliderOf(o, part);
+    if (!c || !onMask(c, mask)) return;
+    if (!all && fraction >= m_closestHitFraction) return;
+    const float d = fraction * length;
     RaycastHit h;
     fillHit(h, c, from + dir * d, toVec(n), d);
     any = true;
     if (all) {
-      all->push_back(h);
-      return m_closestHitFraction;  // keep looking along the whole ray
+      all->push_back(h);  // and keep looking along the whole ray
+      return;
     }
     best = h;
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    return m_closestHitFraction;
+    m_closestHitFraction = fraction;
+    m_collisionObject = o;
   }
 };
 

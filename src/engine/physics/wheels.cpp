@@ -54,19 +54,30 @@ struct GroundRay : btCollisionWorld::RayResultCallback {
     // The default sub-simplex cast is centimetres off on long road boxes; GJK is exact enough.
     m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   }
+  btVector3 from, to;
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const auto* e = static_cast<const PhysEntry*>(o->getUserPointer());
-    return e && e->kind == PhysEntry::Static && core->layersCollide(layer, __builtin_ctz(e->layerBits));
+    if (!e || e->kind != PhysEntry::Static || !core->layersCollide(layer, __builtin_ctz(e->layerBits)))
+      return false;
+    if (o->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+    float f;
+    btVector3 n;  // road boxes are long: tested exactly here, not by Bullet
+    if (PhysicsCore::rayBox(o, from, to, f, n)) const_cast<GroundRay*>(this)->take(o, f, n);
+    return false;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-    if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    collider = PhysicsCore::colliderOf(r.m_collisionObject, -1);
-    normal = normalInWorld ? r.m_hitNormalLocal
-                           : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    take(r.m_collisionObject, r.m_hitFraction,
+         normalInWorld ? r.m_hitNormalLocal
+                       : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
     return m_closestHitFraction;
+  }
+  void take(const btCollisionObject* o, float fraction, const btVector3& n) {
+    if (fraction >= m_closestHitFraction) return;
+    m_closestHitFraction = fraction;
+    m_collisionObject = o;
+    collider = PhysicsCore::colliderOf(o, -1);
+    normal = n;
   }
 };
 
@@ -96,6 +107,8 @@ void PhysicsCore::wheelRays() {
     const float length = std::max(w->suspensionDistance, 0.0f) + std::max(w->radius, 0.0f);
     const btVector3 a = toBt(from), z = toBt(from - up * length);
     GroundRay ray(this, w->gameObject()->layer());
+    ray.from = a;
+    ray.to = z;
     world.rayTest(a, z, ray);
     w->grounded_ = ray.collider != nullptr;
     if (!w->grounded_) {

@@ -712,6 +712,41 @@ void PhysicsCore::step(float dt) {
 // ---------------------------------------------------------------------------------------------
 // Contacts and triggers
 
+bool PhysicsCore::rayBox(const btCollisionObject* o, const btVector3& from, const btVector3& to,
+                         float& fraction, btVector3& normal) {
+  const auto* box = static_cast<const btBoxShape*>(o->getCollisionShape());
+  const btTransform& pose = o->getWorldTransform();
+  const btTransform inv = pose.inverse();
+  const btVector3 a = inv * from;
+  const btVector3 d = inv * to - a;
+  const btVector3 h = box->getHalfExtentsWithMargin();
+  float tmin = 0, tmax = 1;
+  int axis = -1;
+  float side = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-12f) {
+      if (a[i] < -h[i] || a[i] > h[i]) return false;
+      continue;
+    }
+    float t1 = (-h[i] - a[i]) / d[i];
+    float t2 = (h[i] - a[i]) / d[i];
+    if (t1 > t2) std::swap(t1, t2);
+    if (t1 > tmin) {
+      tmin = t1;
+      axis = i;
+      side = d[i] > 0 ? -1.0f : 1.0f;  // the face the ray enters through
+    }
+    tmax = std::min(tmax, t2);
+    if (tmin > tmax) return false;
+  }
+  if (axis < 0) return false;  // starts inside
+  btVector3 n(0, 0, 0);
+  n[axis] = side;
+  normal = pose.getBasis() * n;
+  fraction = tmin;
+  return true;
+}
+
 Collider* PhysicsCore::colliderOf(const btCollisionObject* o, int childIndex) {
   const btCollisionShape* s = o->getCollisionShape();
   if (s->isCompound()) {
