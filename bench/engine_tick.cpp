@@ -1,26 +1,9 @@
 // One frame's dispatch over 2,000 active components at 60 frames per second of game time, and
 // the heap allocations a steady-state frame makes (the goal is none).
+#include "alloc_counter.h"
 #include "engine/engine.h"
 
 #include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> g_allocs{0};
-}
-
-// Counting allocator for the whole program (malloc/free underneath, as the default one).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -50,14 +33,14 @@ void BM_Frame2000Components(benchmark::State& state) {
     else o->addComponent<Worker>()->invokeRepeating("tick", 0.1f, 0.5f);
   }
   for (int i = 0; i < 120; ++i) e.tick(1 / 60.f);  // warm up: starts done, vectors sized
-  const long before = g_allocs.load();
+  const long before = bench::allocations();
   long frames = 0;
   for (auto _ : state) {
     e.tick(1 / 60.f);
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocs.load() - before) / static_cast<double>(frames);
+      static_cast<double>(bench::allocations() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_Frame2000Components)->Unit(benchmark::kMicrosecond);
 

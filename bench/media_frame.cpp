@@ -1,5 +1,6 @@
 // Frame cost of the media systems: animation poses, particles, audio bookkeeping, UI touches and
 // the UI draw list, with the heap allocations each steady frame makes (goal: none).
+#include "alloc_counter.h"
 #include "engine/animation.h"
 #include "engine/audio.h"
 #include "engine/graphics.h"
@@ -8,22 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> g_allocs{0};
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -84,10 +69,10 @@ struct Scene {
 void BM_MediaFrame(benchmark::State& state) {
   Scene s;
   int i = 0;
-  const long before = g_allocs.load();
+  const long before = bench::allocations();
   for (auto _ : state) s.frame(i++);
   state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(g_allocs.load() - before) / static_cast<double>(i));
+      benchmark::Counter(static_cast<double>(bench::allocations() - before) / static_cast<double>(i));
 }
 BENCHMARK(BM_MediaFrame);
 

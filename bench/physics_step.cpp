@@ -1,32 +1,14 @@
 // One physics step of a race-like world: the player's bike on two wheels, two rival bikes,
 // 300 static colliders, 40 triggers and 20 kinematic cars moved through their transforms.
 // Goal: well under 100 us per step, and no allocation in a steady step.
+#include "alloc_counter.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-// Every allocation is counted: the global operators below pair malloc with free, which GCC
-// cannot see through and flags.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -123,9 +105,9 @@ void BM_PhysicsStep(benchmark::State& state) {
   long steps = 0;
   long allocs = 0;
   for (auto _ : state) {
-    const long before = g_allocations.load(std::memory_order_relaxed);
+    const long before = bench::allocations();
     w.engine.tick(0.02f);  // exactly one step
-    allocs += g_allocations.load(std::memory_order_relaxed) - before;
+    allocs += bench::allocations() - before;
     ++steps;
     if ((steps & 1023) == 0) {
       state.PauseTiming();

@@ -48,6 +48,15 @@ void BM_SqliteCommittedSetString(benchmark::State& state) {
 }
 BENCHMARK(BM_SqliteCommittedSetString);
 
+// Setting what is already stored, as screens that refresh an entry every frame do.
+void BM_SqliteSetUnchanged(benchmark::State& state) {
+  Db d;
+  d.store->setString("level1Unlocked", "true");
+  for (auto _ : state) d.store->setString("level1Unlocked", "true");
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SqliteSetUnchanged);
+
 // A set followed by the reads a component makes around it.
 void BM_SqliteSetAndGet(benchmark::State& state) {
   Db d;

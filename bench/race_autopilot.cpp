@@ -8,9 +8,16 @@
 //            --benchmark_filter=Level1Race/iterations:1
 // (one command line)
 // and divide the instructions reported by the frames counter.
+//
+// Steady-state allocations: after the first five seconds of a race (scene built, opening camera
+// over, pools filled), the heap allocations per frame until the finish (the goal is none).
+#include "alloc_counter.h"
 #include "app/autopilot.h"
 #include "engine/engine.h"
 #include "engine/random.h"
+#include "game/menus/bikeSelection.h"
+#include "game/rider/heavyBikeTurnControls.h"
+#include "game/rider/turnLevelcontrols.h"
 #include "platform/main_thread.h"
 #include "platform/test_services.h"
 #include "scenes/scenes.h"
@@ -48,6 +55,41 @@ void BM_Level1Race(benchmark::State& state) {
 }
 BENCHMARK(BM_Level1Race)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Level1Race)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+bool raceOver() {
+  if (bikeSelection::bikeCount == 2)
+    return turnLevelcontrols::levelClear || turnLevelcontrols::timeover || turnLevelcontrols::isdead;
+  return heavyBikeTurnControls::levelClear || heavyBikeTurnControls::timeover ||
+         heavyBikeTurnControls::isdead;
+}
+
+void BM_Level1RaceSteadyAllocations(benchmark::State& state) {
+  double frames = 0, allocs = 0, framesWithAllocs = 0;
+  for (auto _ : state) {
+    platform::TestServices services;
+    services.prefs.setInt("levels", 1);
+    eng::Random::seed(1);
+    eng::Engine e;
+    scenes::registerGameScenes(e);
+    platform::attachTo(e);
+    app::Autopilot pilot;
+    const app::RaceOutcome warm = app::playRace(e, pilot, 5 * 60);
+    if (warm.finished || warm.died) continue;
+    for (int64_t i = 0; i < 60 * 60 * 4 && !raceOver(); ++i) {
+      const long before = bench::allocations();
+      pilot.beforeTick();
+      e.tick(1.0f / 60.0f);
+      const long n = bench::allocations() - before;
+      allocs += static_cast<double>(n);
+      framesWithAllocs += n > 0 ? 1 : 0;
+      frames += 1;
+    }
+  }
+  state.counters["allocs_per_frame"] = frames > 0 ? allocs / frames : 0;
+  state.counters["frames_with_allocs"] = framesWithAllocs;
+  state.counters["frames"] = frames;
+}
+BENCHMARK(BM_Level1RaceSteadyAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -1,13 +1,14 @@
 #include "app/game.h"
 
 #include "app/autopilot.h"
+#include "app/controller.h"
 #include "app/fixture_scene.h"
-#include "app/ui_probe.h"
 #include "engine/engine.h"
 #include "engine/inspector.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/time.h"
+#include "game/race/endlessmodeGraphics.h"
 #include "platform/desktop_services.h"
 #include "platform/main_thread.h"
 #include "platform/services.h"
@@ -21,7 +22,6 @@ namespace app {
 namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
-constexpr const char* kModeField = "endlessmodeGraphics.gameMode";
 constexpr const char* kBikeField = "bikeSelection.bikeCount";
 constexpr const char* kRaceScene = "desert";
 
@@ -31,21 +31,13 @@ void registerScenes(eng::Engine& e) {
   registerFixtureScene(e);
 }
 
-// Every component of a type name under `obj` with the operation `op`; the first one.
-eng::Component* findOp(eng::GameObject* obj, std::string_view type, std::string_view op) {
-  for (const auto& c : obj->components())
-    if (c->typeName() == type && c->hasOp(op)) return c.get();
-  for (eng::Transform* ch : obj->transform().children())
-    if (auto* c = findOp(ch->gameObject(), type, op)) return c;
-  return nullptr;
-}
-
 }  // namespace
 
 Game::Game(Options o) : opts_(std::move(o)), engine_(std::make_unique<eng::Engine>()) {}
 
 Game::~Game() {
   autopilot_.reset();
+  controller_.reset();
   engine_.reset();  // objects first: their components may still use the services
   desktop_.reset();  // saves the profile and closes the database
   headless_.reset();
@@ -73,6 +65,7 @@ bool Game::start(std::string& error) {
     eng::Random::seed(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   }
 
+  controller_ = std::make_unique<ControllerButtons>(e);
   autopilot_ = std::make_unique<Autopilot>();
   autopilot_->attach(e);
   autopilot_->setEnabled(opts_.autopilot);
@@ -126,6 +119,7 @@ std::string saveDataNotice(const platform::DesktopServices& s) {
 }
 
 void Game::beforeTick() {
+  if (controller_) controller_->beforeTick();
   if (autopilot_) autopilot_->beforeTick();
 }
 
@@ -133,45 +127,28 @@ void Game::setAutopilot(bool on) {
   if (autopilot_) autopilot_->setEnabled(on);
 }
 
-void Game::pauseRaceIfRacing() {
-  if (eng::Inspector::get(kModeField) != std::optional<std::string>("Idle")) return;
-  for (eng::GameObject* r : engine_->roots())
-    if (eng::Component* c = findOp(r, "endlessmodeGraphics", "Paused")) {
-      c->callOp("Paused");
-      return;
-    }
+endlessmodeGraphics* Game::raceController() const {
+  // Looked up once per scene load: the overlay asks every frame it shows.
+  const int64_t loads = engine_->scenes().loadCount();
+  if (loads != raceLookupLoad_) {
+    raceLookupLoad_ = loads;
+    race_ = engine_->findObjectOfType<endlessmodeGraphics>();
+  }
+  return race_.get();
 }
 
-bool Game::pressControllerButton(const char* sdlName) {
-  // Controller buttons stand for the race's on-screen buttons where a scene has them.
-  struct Mapping {
-    const char* button;
-    const char* targets[4];
-  };
-  static const Mapping kMap[] = {
-      {"a", {"punch", "Punch", "punchBtn", nullptr}},
-      {"x", {"kick", "Kick", "kickBtn", nullptr}},
-      {"y", {"boost", "Boost", "boostBtn", nullptr}},
-      {"rightshoulder", {"fire", "Fire", "shoot", nullptr}},
-      {"leftshoulder", {"shield", "Shield", "shieldBtn", nullptr}},
-      {"start", {"Paused", "pause", nullptr, nullptr}},
-  };
-  for (const Mapping& m : kMap) {
-    if (std::string_view(m.button) != sdlName) continue;
-    for (const char* t : m.targets) {
-      if (!t) break;
-      if (eng::GameObject* b = probe::findButton(*engine_, t)) {
-        probe::pressButton(*engine_, b);
-        return true;
-      }
-    }
-  }
-  return false;
+void Game::pauseRaceIfRacing() {
+  endlessmodeGraphics* race = raceController();
+  if (race && endlessmodeGraphics::gameMode == "Idle") race->Paused();
+}
+
+bool Game::controllerButton(std::string_view sdlName, bool down) {
+  return controller_ && controller_->button(sdlName, down);
 }
 
 std::string Game::overlayText() const {
   std::string s;
-  if (auto m = eng::Inspector::get(kModeField)) s += "race mode " + *m;
+  if (raceController()) s += "race mode " + endlessmodeGraphics::gameMode;
   if (autopilot_ && autopilot_->enabled()) s += (s.empty() ? "" : ", ") + std::string("autopilot on");
   return s;
 }

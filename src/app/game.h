@@ -5,13 +5,16 @@
 #include "app/cli.h"
 #include "app/headless_services.h"
 #include "app/scenario.h"
+#include "engine/object.h"
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace eng {
 class Engine;
 }
+class endlessmodeGraphics;
 
 namespace platform {
 class DesktopServices;
@@ -21,6 +24,7 @@ struct DesktopOsHooks;
 namespace app {
 
 class Autopilot;
+class ControllerButtons;
 
 class Game {
  public:
@@ -46,14 +50,15 @@ class Game {
   // True once the game asked the operating system to quit.
   bool quitRequested() const;
 
-  // Before each tick: the autopilot's input, when it is on.
+  // Before each tick: the held controller touches, and the autopilot's input when it is on.
   void beforeTick();
   void setAutopilot(bool on);
 
   // The race's own pause, as the pause button does; only while racing ("Idle").
   void pauseRaceIfRacing();
-  // Taps the on-screen button a controller button stands for; false when there is none.
-  bool pressControllerButton(const char* sdlName);
+  // A controller button (SDL's name) went down or up: it presses the race's on-screen control
+  // it stands for. False when there is none, so the window maps it to a key instead.
+  bool controllerButton(std::string_view sdlName, bool down);
   // Lines for the debug overlay: the race mode and the like.
   std::string overlayText() const;
 
@@ -63,6 +68,11 @@ class Game {
   std::unique_ptr<HeadlessServices> headless_;
   std::unique_ptr<platform::DesktopServices> desktop_;
   std::unique_ptr<Autopilot> autopilot_;
+  std::unique_ptr<ControllerButtons> controller_;
+  // The race controller of the scene loaded last (none outside a race).
+  endlessmodeGraphics* raceController() const;
+  mutable eng::Ref<endlessmodeGraphics> race_;
+  mutable int64_t raceLookupLoad_ = -1;
 };
 
 // What the console should say about the desktop's save data: where a damaged database was

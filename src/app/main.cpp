@@ -1,18 +1,19 @@
 // The game binary: the command line, then a headless run or the window.
 //
 // The window's loop, once a frame: window, keyboard, mouse, touch and controller events become
-// the staged input; the autopilot (when on) adds its own; the engine ticks with the real time
-// since the last frame, drawing the frame at its draw stage (see engine.h for the tick order).
+// the staged input; held controller touches and the autopilot (when on) add theirs; the engine
+// ticks with the real time since the last frame, drawing the frame at its draw stage (see
+// engine.h for the tick order).
 #include "app/cli.h"
 #include "app/crash.h"
 #include "app/game.h"
 #include "engine/log.h"
 #include "platform/data_dir.h"
-#include "platform/desktop_os.h"
 #include "platform/desktop_services.h"
 #include "platform/services.h"
 
 #if MOTOMELEE_WITH_RENDER
+#include "app/window_glue.h"
 #include "engine/render/desktop.h"
 #endif
 
@@ -24,12 +25,6 @@ namespace {
 #if MOTOMELEE_WITH_RENDER
 int runWindow(app::Game& game) {
   const app::Options& o = game.options();
-  // The services go on after the window closes (the profile is saved when the game ends), but
-  // the window's hooks must not: they are withdrawn whichever way this function returns.
-  struct HookGuard {
-    app::Game& g;
-    ~HookGuard() { g.setWindowHooks({}); }
-  };
   render::Desktop desktop(game.engine());
   render::WindowOptions w;
   w.width = o.width;
@@ -41,19 +36,7 @@ int runWindow(app::Game& game) {
     std::cerr << "motomelee: " << error << "\n";
     return 1;
   }
-  HookGuard hooks{game};
-  game.setWindowHooks({
-      .minimise = [&desktop] { desktop.minimise(); },
-      .setClipboard = [&desktop](const std::string& text) { return desktop.setClipboardText(text); },
-      .quit = [&desktop] { desktop.requestQuit(); },
-  });
-  desktop.onFocusLost = [&game] {
-    game.pauseRaceIfRacing();
-    game.enterBackground();
-  };
-  desktop.onBackground = [&game] { game.enterBackground(); };
-  desktop.onControllerButton = [&game](const char* b) { return game.pressControllerButton(b); };
-  desktop.overlayText = [&game] { return game.overlayText(); };
+  app::WindowGlue glue(game, desktop);
   int frame = 0;
   while (desktop.pumpEvents()) {
     const float dt = desktop.frameSeconds();

@@ -105,6 +105,10 @@ class Component : public Object {
   bool enabledCalled_ = false;  // onEnable has run and onDisable has not since
   bool startQueued_ = false;
   uint8_t hookMissing_ = 0;
+  // Where it sits in each of the engine's hook lists (update, step, late, GUI, start), so
+  // taking it out is one store rather than a scan.
+  static constexpr uint32_t kNoSlot = ~0u;
+  uint32_t listSlot_[5] = {kNoSlot, kNoSlot, kNoSlot, kNoSlot, kNoSlot};
 };
 
 }  // namespace eng

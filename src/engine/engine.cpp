@@ -95,13 +95,13 @@ void Engine::runStarts() {
     c->start();
   }
   // Keep the ones that could not start yet (disabled or inactive).
-  size_t w = 0;
-  for (size_t i = 0; i < startList_.size(); ++i) {
-    Component* c = startList_[i];
-    if (c && !c->started_) startList_[w++] = c;
-    else if (c) c->startQueued_ = false;
-  }
-  startList_.resize(w);
+  for (Component*& c : startList_)
+    if (c && c->started_) {
+      c->startQueued_ = false;
+      c->listSlot_[kStartList] = Component::kNoSlot;
+      c = nullptr;
+    }
+  compactList(kStartList);
 }
 
 void Engine::runFixedSteps() {
@@ -143,11 +143,41 @@ void Engine::runGuiPass() {
   runList(guiList_, Component::kGui);
 }
 
+std::vector<Component*>& Engine::list(ListId id) {
+  switch (id) {
+    case kUpdateList: return updateList_;
+    case kFixedList: return fixedList_;
+    case kLateList: return lateList_;
+    case kGuiList: return guiList_;
+    default: return startList_;
+  }
+}
+
+void Engine::addToList(ListId id, Component* c) {
+  std::vector<Component*>& l = list(id);
+  c->listSlot_[id] = static_cast<uint32_t>(l.size());
+  l.push_back(c);
+}
+
+// Closes the gaps, keeping the order; only the entries that move are touched.
+void Engine::compactList(ListId id) {
+  std::vector<Component*>& l = list(id);
+  size_t w = 0;
+  for (size_t r = 0; r < l.size(); ++r) {
+    Component* c = l[r];
+    if (!c) continue;
+    if (w != r) {
+      l[w] = c;
+      c->listSlot_[id] = static_cast<uint32_t>(w);
+    }
+    ++w;
+  }
+  l.resize(w);
+}
+
 void Engine::compactLists() {
   if (!listsDirty_) return;
-  for (auto* l : {&updateList_, &fixedList_, &lateList_, &guiList_})
-    l->erase(std::remove(l->begin(), l->end(), nullptr), l->end());
-  startList_.erase(std::remove(startList_.begin(), startList_.end(), nullptr), startList_.end());
+  for (int id = 0; id < kListCount; ++id) compactList(static_cast<ListId>(id));
   listsDirty_ = false;
 }
 
@@ -202,14 +232,14 @@ void Engine::onComponentActiveChanged(Component* c, bool nowActive) {
 void Engine::registerHooks(Component* c) {
   if (!c->started_ && !c->startQueued_) {
     c->startQueued_ = true;
-    startList_.push_back(c);
+    addToList(kStartList, c);
   }
   if (c->hookMissing_ & 0x80) return;  // already in the lists
   c->hookMissing_ |= 0x80;
-  updateList_.push_back(c);
-  fixedList_.push_back(c);
-  lateList_.push_back(c);
-  guiList_.push_back(c);
+  addToList(kUpdateList, c);
+  addToList(kFixedList, c);
+  addToList(kLateList, c);
+  addToList(kGuiList, c);
 }
 
 void Engine::beginBuild() { ++buildDepth_; }
@@ -310,12 +340,15 @@ void Engine::destroyComponentNow(Component* c) {
 }
 
 void Engine::removeFromLists(Component* c) {
-  for (auto* l : {&updateList_, &fixedList_, &lateList_, &guiList_, &startList_})
-    for (auto& e : *l)
-      if (e == c) {
-        e = nullptr;
-        listsDirty_ = true;
-      }
+  for (int id = 0; id < kListCount; ++id) {
+    std::vector<Component*>& l = list(static_cast<ListId>(id));
+    const uint32_t slot = c->listSlot_[id];
+    if (slot < l.size() && l[slot] == c) {
+      l[slot] = nullptr;
+      listsDirty_ = true;
+    }
+    c->listSlot_[id] = Component::kNoSlot;
+  }
 }
 
 void Engine::processDestroys() {

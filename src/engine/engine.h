@@ -166,6 +166,11 @@ class Engine {
   void destroyComponentNow(Component* c);
   void removeFromLists(Component* c);
   void compactLists();
+  // The hook lists by slot number (Component::listSlot_): update, step, late, GUI, start.
+  enum ListId : uint8_t { kUpdateList, kFixedList, kLateList, kGuiList, kStartList, kListCount };
+  std::vector<Component*>& list(ListId id);
+  void addToList(ListId id, Component* c);
+  void compactList(ListId id);
   void collectSubtree(GameObject* obj, std::vector<GameObject*>& out);
 
   std::vector<std::unique_ptr<GameObject>> objects_;

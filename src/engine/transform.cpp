@@ -7,6 +7,7 @@
 namespace eng {
 
 void Transform::markDirty() {
+  ++moveCount_;
   moved_ = true;
   if (dirty_) return;  // descendants of a dirty transform are dirty already
   dirty_ = true;

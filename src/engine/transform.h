@@ -3,6 +3,7 @@
 
 #include "engine/math.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -75,6 +76,9 @@ class Transform {
   // The physics clears it after it has moved the collider to match.
   bool moved() const { return moved_; }
   void clearMoved() { moved_ = false; }
+  // Bumped by every change of any transform's pose: when it still reads what it read last
+  // time, nothing has moved since (the physics skips its scan of moved colliders then).
+  static uint64_t moveCount() { return moveCount_; }
 
  private:
   friend class GameObject;
@@ -82,6 +86,8 @@ class Transform {
   void markDirty();
   void updateCache() const;
   void detachFromParent();
+
+  static inline uint64_t moveCount_ = 0;
 
   GameObject* owner_;
   Transform* parent_ = nullptr;

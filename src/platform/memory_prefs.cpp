@@ -54,18 +54,16 @@ std::optional<PrefType> PrefTable::set(std::string_view key, PrefValue v) {
   return replaced;
 }
 
-void MemoryPreferenceStore::store(std::string_view key, PrefValue v) {
+void TablePreferenceStore::keep(std::string_view key, PrefValue v) {
   const PrefType t = prefTypeOf(v);
   if (auto old = table_.set(key, std::move(v)))
     eng::logLine("preference \"" + std::string(key) + "\" changed type from " +
                  std::string(prefTypeName(*old)) + " to " + std::string(prefTypeName(t)));
-  dirty_ = true;
 }
 
-void MemoryPreferenceStore::setInt(std::string_view key, int value) { store(key, int32_t{value}); }
-void MemoryPreferenceStore::setFloat(std::string_view key, float value) { store(key, value); }
-void MemoryPreferenceStore::setString(std::string_view key, std::string_view value) {
-  store(key, std::string(value));
+void MemoryPreferenceStore::store(std::string_view key, PrefValue v) {
+  keep(key, std::move(v));
+  dirty_ = true;
 }
 
 }  // namespace platform

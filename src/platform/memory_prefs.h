@@ -39,28 +39,46 @@ class PrefTable {
   std::map<std::string, PrefValue, std::less<>> entries_;
 };
 
-class MemoryPreferenceStore : public PreferenceStore {
+// A store whose entries all live in a PrefTable, so reads never leave memory. Subclasses say
+// what else a write does (count it, commit it to disk).
+class TablePreferenceStore : public PreferenceStore {
  public:
   int getInt(std::string_view key, int def = 0) override { return table_.getInt(key, def); }
   float getFloat(std::string_view key, float def = 0.0f) override { return table_.getFloat(key, def); }
   std::string getString(std::string_view key, std::string_view def = "") override {
     return table_.getString(key, def);
   }
-  void setInt(std::string_view key, int value) override;
-  void setFloat(std::string_view key, float value) override;
-  void setString(std::string_view key, std::string_view value) override;
+  void setInt(std::string_view key, int value) override { store(key, int32_t{value}); }
+  void setFloat(std::string_view key, float value) override { store(key, value); }
+  void setString(std::string_view key, std::string_view value) override {
+    store(key, std::string(value));
+  }
   bool hasKey(std::string_view key) override { return table_.has(key); }
+
+  const PrefTable& table() const { return table_; }
+
+ protected:
+  // Every set ends here.
+  virtual void store(std::string_view key, PrefValue v) = 0;
+  // Puts the value in the table; a key that changes type is worth a line in the log.
+  void keep(std::string_view key, PrefValue v);
+
+  PrefTable table_;
+};
+
+class MemoryPreferenceStore : public TablePreferenceStore {
+ public:
   void save() override { ++saves_; dirty_ = false; }
 
   // For tests: how often save() ran, whether anything was set since, and the raw entries.
   int saveCount() const { return saves_; }
   bool unsavedChanges() const { return dirty_; }
-  const PrefTable& table() const { return table_; }
   void clear() { table_.clear(); }
 
+ protected:
+  void store(std::string_view key, PrefValue v) override;
+
  private:
-  void store(std::string_view key, PrefValue v);
-  PrefTable table_;
   int saves_ = 0;
   bool dirty_ = false;
 };

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <bit>
+#include <cstdint>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -335,7 +336,11 @@ std::optional<std::string> SqlitePreferenceStore::load(ProfileDatabase& db, Pref
     } else if (type == "float" && storage == SQLITE_FLOAT) {
       into.set(key, static_cast<float>(sqlite3_column_double(st, 2)));
     } else if (type == "float" && storage == SQLITE_INTEGER) {
-      into.set(key, std::bit_cast<float>(static_cast<uint32_t>(sqlite3_column_int64(st, 2))));
+      // We write integers here only for NaNs (their bits); any other whole number is one a
+      // person typed in with the sqlite3 tool, and means that number.
+      const sqlite3_int64 n = sqlite3_column_int64(st, 2);
+      const float bits = std::bit_cast<float>(static_cast<uint32_t>(n));
+      into.set(key, n >= 0 && n <= UINT32_MAX && std::isnan(bits) ? bits : static_cast<float>(n));
     } else if (type == "text" && storage == SQLITE_TEXT) {
       const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
       into.set(key, std::string(v ? v : "", static_cast<size_t>(sqlite3_column_bytes(st, 2))));
@@ -379,23 +384,30 @@ bool SqlitePreferenceStore::write(std::string_view key, const PrefValue& v) {
   return true;
 }
 
+namespace {
+
+// Equal in type and value; floats by their bits, so 0 and -0 differ and a NaN equals itself.
+bool sameValue(const PrefValue& a, const PrefValue& b) {
+  if (a.index() != b.index()) return false;
+  if (const auto* f = std::get_if<float>(&a))
+    return std::bit_cast<uint32_t>(*f) == std::bit_cast<uint32_t>(std::get<float>(b));
+  return a == b;
+}
+
+}  // namespace
+
 void SqlitePreferenceStore::store(std::string_view key, PrefValue v) {
-  const PrefType t = prefTypeOf(v);
+  // Setting what the database already holds changes nothing, so it costs no transaction (some
+  // screens set the same entry every frame).
+  if (const PrefValue* old = table_.find(key);
+      old && sameValue(*old, v) && (unwritten_.empty() || !unwritten_.contains(key)))
+    return;
   if (!write(key, v)) {
     if (unwritten_.find(key) == unwritten_.end()) unwritten_.emplace(key);
   } else if (!unwritten_.empty()) {
     if (auto it = unwritten_.find(key); it != unwritten_.end()) unwritten_.erase(it);
   }
-  if (auto old = table_.set(key, std::move(v)))
-    eng::logLine("preference \"" + std::string(key) + "\" changed type from " +
-                 std::string(prefTypeName(*old)) + " to " + std::string(prefTypeName(t)));
-}
-
-void SqlitePreferenceStore::setInt(std::string_view key, int value) { store(key, int32_t{value}); }
-void SqlitePreferenceStore::setFloat(std::string_view key, float value) { store(key, value); }
-void SqlitePreferenceStore::setString(std::string_view key, std::string_view value) {
-  // Bound straight from the caller's text; the table keeps its own copy.
-  store(key, std::string(value));
+  keep(key, std::move(v));
 }
 
 void SqlitePreferenceStore::save() {

@@ -75,35 +75,25 @@ class ProfileDatabase {
 };
 
 // The preference store over the profile database. Entries are also kept in memory, so reads
-// never touch the disk; every set is written (and committed) at once.
-class SqlitePreferenceStore : public PreferenceStore {
+// never touch the disk; every set that changes an entry is written (and committed) at once.
+class SqlitePreferenceStore : public TablePreferenceStore {
  public:
   explicit SqlitePreferenceStore(ProfileDatabase& db);
 
-  int getInt(std::string_view key, int def = 0) override { return table_.getInt(key, def); }
-  float getFloat(std::string_view key, float def = 0.0f) override { return table_.getFloat(key, def); }
-  std::string getString(std::string_view key, std::string_view def = "") override {
-    return table_.getString(key, def);
-  }
-  void setInt(std::string_view key, int value) override;
-  void setFloat(std::string_view key, float value) override;
-  void setString(std::string_view key, std::string_view value) override;
-  bool hasKey(std::string_view key) override { return table_.has(key); }
   void save() override;
 
   // False when a row read at start did not match its type (it is then left out).
   bool loadedCleanly() const { return loadProblem_.empty(); }
-  const PrefTable& table() const { return table_; }
-
   // Loads and checks the rows; an error text for a table that cannot be trusted.
   static std::optional<std::string> load(ProfileDatabase& db, PrefTable& into);
 
+ protected:
+  void store(std::string_view key, PrefValue v) override;
+
  private:
-  void store(std::string_view key, PrefValue v);
   bool write(std::string_view key, const PrefValue& v);
 
   ProfileDatabase& db_;
-  PrefTable table_;
   Statement upsert_;
   std::set<std::string, std::less<>> unwritten_;  // writes that failed; retried by save()
   std::string loadProblem_;

@@ -441,7 +441,8 @@ std::vector<AnimationClip> riderClips(const Pose& rest, const std::string& bikeP
   }
   {  // kick: the right leg out to the side
     AnimationClip c("kick", 1.0f, WrapMode::Once);
-    c.rotation(legR, 0, lr.rot).rotation(legR, 0.3f, {10, 95, 0}).rotation(legR, 0.55f, {10, 95, 0}).rotation(legR, 1.0f, lr.rot);
+    // Knee up and out, the boot driven sideways at hip height (where the kick probe starts).
+    c.rotation(legR, 0, lr.rot).rotation(legR, 0.3f, {-40, 95, 0}).rotation(legR, 0.55f, {-40, 95, 0}).rotation(legR, 1.0f, lr.rot);
     c.rotation(torso, 0, tr.rot).rotation(torso, 0.3f, tr.rot + Vec3{0, 0, 15}).rotation(torso, 1.0f, tr.rot);
     clips.push_back(std::move(c));
   }
@@ -654,15 +655,22 @@ RiderParts riderModel(Engine& e, Transform* rider, const char* bodyName, const B
   }
   rp.hand = node(e, "hand", &armL->transform(), {0, 0, armLen});
 
-  const float legLen = 0.36f;
-  const Vec3 legRot{62, 0, 0};
+  // Legs bent at the knee: the thigh runs forward along the tank, the shin down to the peg.
+  const float thighLen = 0.21f, shinLen = 0.28f;
+  const Vec3 legRot{18, 0, 0};
+  constexpr float kKnee = 82;  // shin pitch relative to the thigh: 100 degrees below level
   GameObject* legL = node(e, "legL", b, {-0.07f * girth, 0, 0.03f}, legRot);
   GameObject* legR = node(e, "legR", b, {0.07f * girth, 0, 0.03f}, legRot);
+  GameObject* footR = nullptr;
   for (GameObject* leg : {legL, legR}) {
-    part(e, "trouser", &leg->transform(), {0, 0, 0}, offsetMesh(Mesh::box({0.075f, 0.075f, legLen}), {0, 0, legLen / 2}), m.trousers);
-    part(e, "boot", &leg->transform(), {0, -0.02f, legLen}, Mesh::box({0.07f, 0.09f, 0.1f}), m.boots, {-62, 0, 0});
+    Transform* t = &leg->transform();
+    part(e, "thigh", t, {0, 0, 0}, offsetMesh(Mesh::box({0.085f * std::sqrt(girth), 0.085f, thighLen}), {0, 0, thighLen / 2}), m.trousers);
+    GameObject* shin = node(e, "shin", t, {0, 0, thighLen}, {kKnee, 0, 0});
+    part(e, "trouser", &shin->transform(), {0, 0, 0}, offsetMesh(Mesh::box({0.07f, 0.07f, shinLen}), {0, 0, shinLen / 2}), m.trousers);
+    part(e, "boot", &shin->transform(), {0, 0.02f, shinLen}, offsetMesh(Mesh::box({0.075f, 0.06f, 0.14f}), {0, 0, 0.03f}), m.boots, {-(legRot.x + kKnee), 0, 0});
+    if (leg == legR) footR = shin;
   }
-  rp.foot = node(e, "leg", &legR->transform(), {0, 0, legLen});
+  rp.foot = node(e, "leg", &footR->transform(), {0, 0, shinLen});
 
   rp.body = body;
   rp.rest[bn] = {{0, hipY, hipZ}, {0, 0, 0}};
@@ -671,6 +679,8 @@ RiderParts riderModel(Engine& e, Transform* rider, const char* bodyName, const B
   rp.rest[bn + "/armR"] = {armR->transform().localPosition(), armRot};
   rp.rest[bn + "/legL"] = {legL->transform().localPosition(), legRot};
   rp.rest[bn + "/legR"] = {legR->transform().localPosition(), legRot};
+  rp.rest[bn + "/legL/shin"] = {{0, 0, thighLen}, {kKnee, 0, 0}};
+  rp.rest[bn + "/legR/shin"] = {{0, 0, thighLen}, {kKnee, 0, 0}};
   rp.rest[""] = {{0, 0, 0}, {0, 0, 0}};
   return rp;
 }
@@ -683,16 +693,9 @@ GameObject* blobShadow(Engine& e, Transform* parent, const BikeMats& m) {
 
 GameObject* flame(Engine& e, const char* name, Transform* parent, Vec3 pos) {
   GameObject* f = node(e, name, parent, pos, {0, 180, 0});
-  auto* p = f->addComponent<eng::ParticleEmitter>();
-  p->kind = "flame";
-  p->color = {1, 0.6f, 0.15f, 1};
-  p->endColor = {0.9f, 0.2f, 0.05f, 0};
-  p->rate = 60;
-  p->lifetime = 0.18f;
-  p->speed = 2.5f;
-  p->spread = 0.15f;
-  p->size = 0.07f;
-  p->endSize = 0.02f;
+  addEmitter(f, {.kind = "flame", .color = {1, 0.6f, 0.15f, 1}, .endColor = {0.9f, 0.2f, 0.05f, 0},
+                 .rate = 60, .lifetime = 0.18f, .speed = 2.5f, .spread = 0.15f, .size = 0.07f,
+                 .endSize = 0.02f});
   f->setActive(false);
   return f;
 }
@@ -721,6 +724,51 @@ GameObject* buildRagdoll(Engine& e) {
   part(e, "legL", l, {-0.07f, 0, -0.2f}, Mesh::box({0.075f, 0.075f, 0.38f}), m.trousers, {0, 12, 0});
   part(e, "legR", l, {0.07f, 0, -0.2f}, Mesh::box({0.075f, 0.075f, 0.38f}), m.trousers, {0, -12, 0});
   return root;
+}
+
+// One rider object on the bike root: the bike model, the rider on it, shadow, boost flames,
+// engine sounds, the clips and the rider's own audio source.
+struct RigSpec {
+  const char* name;      // the rider object
+  const char* bikeName;  // the bike model under it
+  const char* bodyName;  // the rider's body under it
+  const char* paint;     // material prefix: "heavy" or "harley"
+  void (*model)(Engine&, Transform*, const BikeMats&);
+  float hipY, hipZ, girth, tall;
+  Vec3 flameLeft, flameRight;
+};
+struct RiderRig {
+  GameObject *rider, *bike, *shadow, *nitroLeft, *nitroRight, *raceSound, *rampSound;
+  RiderParts parts;
+  BikeMats mats;
+};
+
+RiderRig riderRig(Engine& e, Transform* bikeRoot, const Sounds& snd, const RigSpec& spec) {
+  RiderRig r{};
+  r.mats = bikeMaterials(spec.paint);
+  r.rider = node(e, spec.name, bikeRoot);
+  Transform* t = &r.rider->transform();
+  r.bike = node(e, spec.bikeName, t);
+  spec.model(e, &r.bike->transform(), r.mats);
+  r.parts = riderModel(e, t, spec.bodyName, r.mats, spec.hipY, spec.hipZ, spec.girth, spec.tall);
+  auto* cap = r.rider->addComponent<eng::CapsuleCollider>();
+  cap->setRadius(0.12f * spec.girth);
+  cap->setHeight(0.5f * spec.tall);
+  cap->setCenter({0, spec.hipY + 0.25f, spec.hipZ + 0.04f});
+  cap->setTrigger(true);  // seen by the rivals' rays, never pushed by the road
+  r.shadow = blobShadow(e, t, r.mats);
+  r.nitroLeft = flame(e, "nitroLeft", t, spec.flameLeft);
+  r.nitroRight = flame(e, "nitroRight", t, spec.flameRight);
+  r.raceSound = node(e, "raceSound", t);
+  loopSource(r.raceSound, snd.engine, 0.6f)->pitch = 1.2f;
+  r.rampSound = node(e, "rampSound", t);
+  loopSource(r.rampSound, snd.wind, 0.5f);
+  r.rampSound->setActive(false);
+  addClips(r.rider, riderClips(r.parts.rest, spec.bikeName, spec.bodyName, spec.hipY));
+  auto* audio = r.rider->addComponent<eng::AudioSource>(snd.engineIdle);
+  audio->loop = true;
+  audio->volume = 0.25f;
+  return r;
 }
 
 // Opening camera moves: keyed positions around the bike, each looking at the rider.
@@ -781,8 +829,12 @@ GameObject* buildPlayerBike(Engine& e, Vec3 at) {
   eng::WheelCollider* rear = wheelCollider("rearWheelCollider", -0.36f);
   eng::WheelCollider* front = wheelCollider("frontWheelCollider", 0.38f);
 
-  // The race camera looks from just above the rider's helmet, so the road ahead stays in view.
-  GameObject* anchor = node(e, "cameraTarget", bt, {0, 0.55f, 0});
+  // The race camera's anchor. Its riding view looks at a point 0.35 above the anchor from 1.1
+  // behind, pitched 20.4 degrees down; with the anchor this high the camera looks over the
+  // rider's helmet, the rider sits in the lower third of the screen and the road ahead is clear
+  // up to the horizon.
+  constexpr float kAnchorY = 0.72f;
+  GameObject* anchor = node(e, "cameraTarget", bt, {0, kAnchorY, 0});
 
   auto* turns = bike->addComponent<heavyBikeTurns>();
   auto* gv = bike->addComponent<global_var>();
@@ -797,61 +849,29 @@ GameObject* buildPlayerBike(Engine& e, Vec3 at) {
   shield->getComponent<eng::MeshRenderer>()->castShadows = false;
   shield->setActive(false);
   GameObject* explosion = node(e, "explosion", bt, {0, 0.3f, 0.4f}, {-90, 0, 0});
-  {
-    auto* p = explosion->addComponent<eng::ParticleEmitter>();
-    p->kind = "explosion";
-    p->color = {1, 0.7f, 0.2f, 1};
-    p->endColor = {0.25f, 0.2f, 0.2f, 0};
-    p->rate = 120;
-    p->looping = false;
-    p->duration = 0.4f;
-    p->lifetime = 0.8f;
-    p->speed = 3;
-    p->spread = 1;
-    p->size = 0.25f;
-    p->endSize = 0.8f;
-    explosion->setActive(false);
-  }
+  addEmitter(explosion, {.kind = "explosion", .color = {1, 0.7f, 0.2f, 1},
+                         .endColor = {0.25f, 0.2f, 0.2f, 0}, .looping = false, .duration = 0.4f,
+                         .rate = 120, .lifetime = 0.8f, .speed = 3, .spread = 1, .size = 0.25f,
+                         .endSize = 0.8f});
+  explosion->setActive(false);
 
   // --- the heavy bike and its tall rider ---
-  BikeMats hm = bikeMaterials("heavy");
-  GameObject* tall = node(e, "Player", bt);
-  Transform* tt = &tall->transform();
-  GameObject* bikeCrb = node(e, "bike_crb", tt);
-  heavyBikeModel(e, &bikeCrb->transform(), hm);
-  RiderParts tallRider = riderModel(e, tt, "biker-v3", hm, 0.43f, -0.12f, 1.0f, 1.1f);
-  auto* tallCap = tall->addComponent<eng::CapsuleCollider>();
-  tallCap->setRadius(0.12f);
-  tallCap->setHeight(0.55f);
-  tallCap->setCenter({0, 0.68f, -0.08f});
-  tallCap->setTrigger(true);  // seen by the rivals' rays, never pushed by the road
-  GameObject* tallShadow = blobShadow(e, tt, hm);
-  GameObject* nitroL = flame(e, "nitroLeft", tt, {-0.07f, 0.22f, -0.48f});
-  GameObject* nitroR = flame(e, "nitroRight", tt, {0.13f, 0.22f, -0.45f});
-  GameObject* raceSound = node(e, "raceSound", tt);
-  loopSource(raceSound, snd.engine, 0.6f)->pitch = 1.2f;
-  GameObject* rampSound = node(e, "rampSound", tt);
-  loopSource(rampSound, snd.wind, 0.5f);
-  rampSound->setActive(false);
-
-  auto* tallAnim = addClips(tall, riderClips(tallRider.rest, "bike_crb", "biker-v3", 0.43f));
-  (void)tallAnim;
-  auto* tallAudio = tall->addComponent<eng::AudioSource>(snd.engineIdle);
-  tallAudio->loop = true;
-  tallAudio->volume = 0.25f;
-  auto* rider = tall->addComponent<heavyBikeTurnControls>();
-  rider->player = tall;
-  rider->nitroLeft = nitroL;
-  rider->nitroRight = nitroR;
-  rider->shadow = tallShadow;
-  rider->frontWheel = bikeCrb->transform().find("frontWheel")->gameObject();
-  rider->rearWheel = bikeCrb->transform().find("rearWheel")->gameObject();
+  const RiderRig tall = riderRig(e, bt, snd,
+                                 {"Player", "bike_crb", "biker-v3", "heavy", heavyBikeModel, 0.43f,
+                                  -0.12f, 1.0f, 1.1f, {-0.07f, 0.22f, -0.48f}, {0.13f, 0.22f, -0.45f}});
+  auto* rider = tall.rider->addComponent<heavyBikeTurnControls>();
+  rider->player = tall.rider;
+  rider->nitroLeft = tall.nitroLeft;
+  rider->nitroRight = tall.nitroRight;
+  rider->shadow = tall.shadow;
+  rider->frontWheel = tall.bike->transform().find("frontWheel")->gameObject();
+  rider->rearWheel = tall.bike->transform().find("rearWheel")->gameObject();
   rider->front = front;
   rider->rear = rear;
-  rider->raceSound = raceSound;
-  rider->rampSound = rampSound;
-  rider->hand = tallRider.hand;
-  rider->leg = tallRider.foot;
+  rider->raceSound = tall.raceSound;
+  rider->rampSound = tall.rampSound;
+  rider->hand = tall.parts.hand;
+  rider->leg = tall.parts.foot;
   rider->deathSound = snd.death;
   rider->kickSound = snd.kick;
   rider->hitgrunt = snd.hitgrunt;
@@ -862,26 +882,18 @@ GameObject* buildPlayerBike(Engine& e, Vec3 at) {
     rider->shirts[static_cast<size_t>(k - 1)] = Resources::texture("shirt" + std::to_string(k));
   const char* paintOrder[5] = {"yellow", "red", "grey", "blue", "black"};
   for (size_t i = 0; i < 5; ++i) rider->bikeTexture[i] = Resources::texture(std::string("heavy") + paintOrder[i]);
-  rider->bikerMat = hm.shirt;
-  rider->bikeMat = hm.paint;
+  rider->bikerMat = tall.mats.shirt;
+  rider->bikeMat = tall.mats.paint;
 
   // --- the harley and its fat rider (its controller comes with the harley's own step) ---
-  BikeMats fm = bikeMaterials("harley");
-  GameObject* fat = node(e, "playerFatguy", bt);
-  Transform* ft = &fat->transform();
-  GameObject* bikeBody = node(e, "bike_body", ft);
-  harleyBikeModel(e, &bikeBody->transform(), fm);
-  RiderParts fatRider = riderModel(e, ft, "biker_fat-01", fm, 0.39f, -0.14f, 1.45f, 0.95f);
-  GameObject* fatShadow = blobShadow(e, ft, fm);
-  flame(e, "nitroLeft", ft, {-0.12f, 0.16f, -0.47f});
-  flame(e, "nitroRight", ft, {0.12f, 0.16f, -0.47f});
-  addClips(fat, riderClips(fatRider.rest, "bike_body", "biker_fat-01", 0.39f));
-  fat->addComponent<eng::AudioSource>(snd.engineIdle)->loop = true;
+  const RiderRig fat = riderRig(e, bt, snd,
+                                {"playerFatguy", "bike_body", "biker_fat-01", "harley", harleyBikeModel,
+                                 0.39f, -0.14f, 1.45f, 0.95f, {-0.12f, 0.16f, -0.47f}, {0.12f, 0.16f, -0.47f}});
 
   setLayerTree(bike, 9);
 
-  turns->tallguy = tall;
-  turns->fatguy = fat;
+  turns->tallguy = tall.rider;
+  turns->fatguy = fat.rider;
   turns->parent = bike;
   turns->wheel_r = rear;
   turns->wheel_F = front;
@@ -889,13 +901,13 @@ GameObject* buildPlayerBike(Engine& e, Vec3 at) {
   turns->shieldEffect = shield;
   turns->explosion = explosion;
   turns->explosionSound = snd.explosion;
-  turns->heavyBike_shadow = tallShadow;
-  turns->harleyBike_shadow = fatShadow;
+  turns->heavyBike_shadow = tall.shadow;
+  turns->harleyBike_shadow = fat.shadow;
   gv->wheelCollider = wheels;
 
   steer->parentPlayer = bike;
-  steer->tallguy = tall;
-  steer->fatguy = fat;
+  steer->tallguy = tall.rider;
+  steer->fatguy = fat.rider;
 
   // --- the opening camera, riding with the bike ---
   GameObject* opening = node(e, "AnimationCamera", bt);
@@ -905,8 +917,9 @@ GameObject* buildPlayerBike(Engine& e, Vec3 at) {
   openingCam->fieldOfView = 55;
   auto* openingAnim = opening->addComponent<eng::Animation>();
   openingAnim->playAutomatically = false;
-  const Vec3 behind{0, 1.28f, -1.03f};  // where the race camera takes over
+  // Where the race camera takes over: its riding view's place relative to the bike.
   const Vec3 chase{20.3678f, 0, 0};
+  const Vec3 behind = Vec3{0, kAnchorY + 0.35f, 0} + eng::euler(chase) * Vec3{0, 0, -1.1f};
   openingAnim->addClip(cameraMove("cam3start1",
                                   {{0, {0.997f, 0.518f, 0.081f}},
                                    {1.6f, {1.05f, 0.35f, 1.25f}},
@@ -933,7 +946,7 @@ GameObject* buildPlayerBike(Engine& e, Vec3 at) {
   // --- the race camera ---
   GameObject* cam = e.createObject("Main Camera");
   cam->tag = "MainCamera";
-  cam->transform().setPosition(at + behind + Vec3{0, 0.2f, 0});
+  cam->transform().setPosition(at + behind);
   cam->transform().setEulerAngles(chase);
   auto* camera = cam->addComponent<eng::Camera>();
   camera->nearClip = 0.05f;
@@ -958,6 +971,22 @@ GameObject* buildPlayerBike(Engine& e, Vec3 at) {
 
   rider->mainCamera = views;
   return bike;
+}
+
+eng::ParticleEmitter* addEmitter(GameObject* o, const EmitterLook& look) {
+  auto* p = o->addComponent<eng::ParticleEmitter>();
+  p->kind = look.kind;
+  p->color = look.color;
+  p->endColor = look.endColor;
+  p->looping = look.looping;
+  p->duration = look.duration;
+  p->rate = look.rate;
+  p->lifetime = look.lifetime;
+  p->speed = look.speed;
+  p->spread = look.spread;
+  p->size = look.size;
+  p->endSize = look.endSize;
+  return p;
 }
 
 void registerRagdollPrefab(Engine& e) { e.registerPrefab("ragdoll", buildRagdoll); }

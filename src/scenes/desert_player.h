@@ -7,6 +7,7 @@
 namespace eng {
 class Engine;
 class GameObject;
+class ParticleEmitter;
 }  // namespace eng
 
 namespace scenes {
@@ -32,6 +33,18 @@ eng::GameObject* buildPlayerBike(eng::Engine& e, eng::Vec3 at);
 // The static ground everything rolls on (top at y = 0), from z0 to z1, as the object
 // "roadCollider".
 void buildGroundSlabs(eng::Engine& e, float z0, float z1);
+// How a particle effect looks; the fields a scene sets on an emitter, with the emitter's defaults.
+struct EmitterLook {
+  const char* kind = "smoke";
+  eng::Color color{1, 1, 1, 1};
+  eng::Color endColor{1, 1, 1, 0};
+  bool looping = true;
+  float duration = 1;  // s of emission when not looping
+  float rate = 20, lifetime = 1, speed = 1, spread = 0.3f, size = 0.2f, endSize = 0.4f;
+};
+// Adds a particle emitter to `o` with the given look.
+eng::ParticleEmitter* addEmitter(eng::GameObject* o, const EmitterLook& look);
+
 // Registers the prefab "ragdoll" (the thrown-off rider).
 void registerRagdollPrefab(eng::Engine& e);
 

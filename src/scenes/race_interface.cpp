@@ -5,11 +5,13 @@
 // together.
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/graphics.h"
 #include "engine/log.h"
 #include "engine/ui/ui.h"
 #include "game/cameras/PhycamViews.h"
 #include "game/cameras/camFollow.h"
 #include "game/combat/weaponAI.h"
+#include "game/race/attackButtons.h"
 #include "game/race/endlessmodeGraphics.h"
 #include "game/rider/fillingSprite.h"
 #include "game/rider/flash.h"
@@ -68,6 +70,41 @@ eng::GameObject* title(eng::Engine& e, eng::GameObject* panel, std::string_view 
   return t->gameObject();
 }
 
+// A modal panel: the dimming layer that is switched on and off, and the titled box on it.
+struct Dialog {
+  eng::GameObject* layer;
+  eng::GameObject* box;
+};
+
+Dialog dialog(eng::Engine& e, eng::GameObject* root, std::string name, std::string boxName,
+              std::string_view heading, Vec2 size, Vec2 pos = {0, 0}, int titleSize = 40) {
+  eng::GameObject* layer = ui::modal(e, &root->transform(), std::move(name));
+  eng::GameObject* box = ui::box(e, &layer->transform(), std::move(boxName), kCenter, pos, size);
+  title(e, box, heading, titleSize);
+  return {layer, box};
+}
+
+// A yes-or-no dialog: a line of explanation over a main and a second choice, both bound to
+// operations of the race flow (or of `target` when given).
+struct Choice {
+  const char* name;
+  const char* caption;
+  const char* op;
+};
+
+Dialog question(eng::Engine& e, eng::GameObject* root, eng::Component* target, std::string name,
+                std::string boxName, std::string_view heading, Vec2 size, std::string_view info,
+                Choice yes, Choice no) {
+  Dialog d = dialog(e, root, std::move(name), std::move(boxName), heading, size, {0, 0}, 44);
+  ui::label(e, &d.box->transform(), "info", info, kTop, {0, -110}, {size.x - 40, 40}, 26,
+            Palette::muted);
+  ui::button(e, &d.box->transform(), yes.name, yes.caption, target, yes.op, kTop, {0, -185},
+             kWide, Palette::good);
+  ui::button(e, &d.box->transform(), no.name, no.caption, target, no.op, kTop, {0, -275}, kWide,
+             Palette::buttonAlt);
+  return d;
+}
+
 // A left-aligned caption and a right-aligned value on one row of the statistics panel.
 eng::Text* statRow(eng::Engine& e, eng::GameObject* panel, std::string name,
                    std::string_view caption, float y) {
@@ -79,6 +116,81 @@ eng::Text* statRow(eng::Engine& e, eng::GameObject* panel, std::string name,
   v->alignment = eng::TextAnchor::MiddleRight;
   v->bold = true;
   return v;
+}
+
+// ---- Painted art ----------------------------------------------------------------------------
+
+constexpr eng::Color kInk{0.1f, 0.07f, 0.05f, 1};
+constexpr char kFist[] = "hudFist";
+constexpr char kBoot[] = "hudBoot";
+constexpr char kPlate[] = "hudAttackPlate";
+constexpr char kDisc[] = "uiDisc";
+constexpr char kRing[] = "reviveRingArt";
+
+// The art of the race interface, painted once per run (textures outlive scene loads).
+void paintRaceArt() {
+  using S = ui::IconShape;
+  constexpr int kSize = 128;
+  if (!eng::Resources::hasTexture(kFist)) {
+    constexpr eng::Color skin{0.96f, 0.76f, 0.58f, 1}, knuckle{1, 0.84f, 0.68f, 1},
+        thumb{0.9f, 0.68f, 0.5f, 1}, cuff{0.82f, 0.2f, 0.14f, 1};
+    const S fist[] = {
+        {{0.32f, 0.04f, 0.38f, 0.22f}, 0.04f, cuff},      // wrist band
+        {{0.22f, 0.18f, 0.58f, 0.44f}, 0.12f, skin},      // back of the hand
+        {{0.20f, 0.50f, 0.155f, 0.34f}, 0.075f, knuckle}, // four curled fingers
+        {{0.355f, 0.52f, 0.155f, 0.34f}, 0.075f, knuckle},
+        {{0.51f, 0.52f, 0.155f, 0.34f}, 0.075f, knuckle},
+        {{0.665f, 0.50f, 0.155f, 0.32f}, 0.075f, knuckle},
+        {{0.14f, 0.34f, 0.46f, 0.18f}, 0.09f, thumb},     // thumb across the front
+    };
+    ui::paintIcon(kFist, kSize, fist, kInk, 4);
+  }
+  if (!eng::Resources::hasTexture(kBoot)) {
+    constexpr eng::Color leather{0.55f, 0.33f, 0.16f, 1}, dark{0.38f, 0.22f, 0.1f, 1},
+        sole{0.16f, 0.14f, 0.13f, 1}, lace{0.92f, 0.86f, 0.7f, 1};
+    const S boot[] = {
+        {{0.26f, 0.34f, 0.34f, 0.58f}, 0.05f, leather},  // shaft
+        {{0.26f, 0.14f, 0.64f, 0.32f}, 0.14f, leather},  // foot, toe to the right
+        {{0.22f, 0.82f, 0.42f, 0.13f}, 0.03f, dark},     // top cuff
+        {{0.22f, 0.06f, 0.72f, 0.11f}, 0.04f, sole},     // sole
+        {{0.22f, 0.06f, 0.20f, 0.16f}, 0.03f, sole},     // heel
+        {{0.46f, 0.50f, 0.16f, 0.04f}, 0.02f, lace},     // laces
+        {{0.46f, 0.60f, 0.16f, 0.04f}, 0.02f, lace},
+        {{0.46f, 0.70f, 0.16f, 0.04f}, 0.02f, lace},
+    };
+    ui::paintIcon(kBoot, kSize, boot, kInk, 4);
+  }
+  if (!eng::Resources::hasTexture(kPlate)) {
+    const S plate[] = {{{0.04f, 0.04f, 0.92f, 0.92f}, 0.46f, {0, 0, 0, 0.42f}}};
+    ui::paintIcon(kPlate, kSize, plate, {1, 1, 1, 0.85f}, 4);
+  }
+  if (!eng::Resources::hasTexture(kDisc)) {
+    const S disc[] = {{{0.01f, 0.01f, 0.98f, 0.98f}, 0.49f, {1, 1, 1, 1}}};
+    ui::paintIcon(kDisc, kSize, disc, {1, 1, 1, 1}, 0);
+  }
+  if (!eng::Resources::hasTexture(kRing)) {
+    // An orange band round a dark middle: filled radially, it reads as a countdown ring.
+    const S ring[] = {{{0.01f, 0.01f, 0.98f, 0.98f}, 0.49f, Palette::accent},
+                      {{0.13f, 0.13f, 0.74f, 0.74f}, 0.37f, {0.1f, 0.08f, 0.07f, 1}}};
+    ui::paintIcon(kRing, 256, ring, Palette::accent, 0);
+  }
+}
+
+// ---- Play HUD -------------------------------------------------------------------------------
+
+// A punch or kick button: a plate with the icon and its word. attackButtons places it on the
+// rider's touch rectangle; nothing in it takes touches, since the rider reads them itself.
+eng::GameObject* attackButton(eng::Engine& e, eng::Transform* parent, std::string name,
+                              const char* icon, std::string_view word) {
+  eng::GameObject* b = ui::group(e, parent, std::move(name));
+  ui::picture(e, &b->transform(), "plate", kPlate);
+  ui::picture(e, &b->transform(), "icon", icon)->rectTransform()->setAnchors({0.17f, 0.25f},
+                                                                           {0.83f, 0.91f});
+  eng::Text* t = ui::label(e, &b->transform(), "word", word, kCenter, {0, 0}, {0, 0}, 22);
+  t->bold = true;
+  t->rectTransform()->setAnchors({0, 0.06f}, {1, 0.26f});
+  t->rectTransform()->sizeDelta = {0, 0};
+  return b;
 }
 
 void buildHud(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g, const Rider& rider) {
@@ -93,8 +205,9 @@ void buildHud(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g, con
                                {200, 52}, 34);
   g->gamePlayCoins->alignment = eng::TextAnchor::MiddleLeft;
 
+  // Above the kick button, which is as tall as an eighth of the screen width.
   eng::Button* shield = ui::button(e, &hud->transform(), "shieldBtn", "Shield", g, "shieldFtn",
-                                   kBottomRight, {-24, 150}, {150, 96}, {0.2f, 0.5f, 0.9f, 1});
+                                   kBottomRight, {-24, 200}, {150, 96}, {0.2f, 0.5f, 0.9f, 1});
   g->shieldBtn = shield->gameObject();
   g->noOfshield = ui::label(e, &shield->transform(), "shieldCount", "0", kTopRight, {10, 14},
                             {56, 40}, 28, Palette::accent);
@@ -110,12 +223,19 @@ void buildHud(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g, con
   health->wholeNumbers = true;
   hb->healthSlider = health;
   hb->healthBarObject = health->gameObject();
-  hb->distanceText = ui::label(e, &bar->transform(), "distanceText", "", kBottomLeft,
-                               {24, 84}, {260, 52}, 34);
+  // Distance and speed sit on a dark plate at the bottom centre, between the attack buttons,
+  // so the white road lines never wash them out.
+  eng::GameObject* plate = ui::box(e, &bar->transform(), "speedPlate", {0.5f, 0}, {0, 16},
+                                   {460, 64}, {0, 0, 0, 0.6f});
+  plate->getComponent<eng::Image>()->raycastTarget = false;
+  hb->distanceText = ui::label(e, &plate->transform(), "distanceText", "", {0, 0.5f},
+                               {20, 0}, {200, 56}, 34);
   hb->distanceText->alignment = eng::TextAnchor::MiddleLeft;
-  hb->speedText = ui::label(e, &bar->transform(), "speedText", "", kBottomLeft, {24, 28},
-                            {260, 52}, 34);
-  hb->speedText->alignment = eng::TextAnchor::MiddleLeft;
+  hb->distanceText->bold = true;
+  hb->speedText = ui::label(e, &plate->transform(), "speedText", "", {1, 0.5f}, {-20, 0},
+                            {220, 56}, 34);
+  hb->speedText->alignment = eng::TextAnchor::MiddleRight;
+  hb->speedText->bold = true;
 
   eng::GameObject* lights = ui::group(e, &hud->transform(), "indicators");
   auto* fl = lights->addComponent<flash>();
@@ -123,13 +243,18 @@ void buildHud(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g, con
                               {30, 30}, Palette::accent);
   fl->rightIndicator = ui::box(e, &lights->transform(), "rightIndicator", kTopLeft, {380, -96},
                                {30, 30}, Palette::accent);
+
+  auto* attacks = hud->addComponent<attackButtons>();
+  attacks->rider = rider.heavy;
+  attacks->punchButton = attackButton(e, &hud->transform(), "punchButton", kFist, "PUNCH");
+  attacks->kickButton = attackButton(e, &hud->transform(), "kickButton", kBoot, "KICK");
 }
 
+// ---- Panels ---------------------------------------------------------------------------------
+
 void buildPause(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g, const Rider& rider) {
-  eng::GameObject* m = ui::modal(e, &root->transform(), "pausePanel");
-  g->pausePanel = m;
-  eng::GameObject* p = ui::box(e, &m->transform(), "pauseBox", kCenter, kResultPos, kPanel);
-  title(e, p, "Paused");
+  auto [layer, p] = dialog(e, root, "pausePanel", "pauseBox", "Paused", kPanel, kResultPos, 44);
+  g->pausePanel = layer;
   ui::button(e, &p->transform(), "resumeBtn", "Resume", g, "resumeFtn", kTop, {0, -120}, kWide,
              Palette::good);
   ui::button(e, &p->transform(), "restartBtn", "Restart", g, "restartFtn", kTop, {0, -200}, kWide);
@@ -154,56 +279,58 @@ void buildRevival(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g,
   g->canvas = c;
   ui::label(e, &c->transform(), "reviveTitle", "Revive?", kCenter, {0, 230}, {480, 64}, 48,
             Palette::accent);
-  ui::box(e, &c->transform(), "ringBack", kCenter, {0, 10}, {300, 300}, {0, 0, 0, 0.5f});
+  eng::GameObject* back = ui::box(e, &c->transform(), "ringBack", kCenter, {0, 10}, {300, 300},
+                                  {0, 0, 0, 0.55f});
+  back->getComponent<eng::Image>()->sprite = kDisc;
   eng::GameObject* ringObj = ui::box(e, &c->transform(), "reviveRing", kCenter, {0, 10},
-                                     {280, 280}, Palette::accent);
+                                     {284, 284}, Palette::text);
   auto* ring = ringObj->getComponent<eng::Image>();
+  ring->sprite = kRing;
   ring->fillMethod = eng::FillMethod::Radial360;
   ring->setFillAmount(0);
   ring->raycastTarget = false;
   auto* fs = ringObj->addComponent<fillingSprite>();
   fs->gameOverMode = g;
   eng::Button* helmet = ui::button(e, &c->transform(), "helmetBtn", "Use Helmet", reviver,
-                                   "revival", kCenter, {0, 10}, {200, 200}, Palette::good, 30);
-  fs->Helmets = ui::label(e, &helmet->transform(), "helmetsText", "1X", kBottomLeft, {0, -64},
+                                   "revival", kCenter, {0, 10}, {196, 196}, Palette::good, 30);
+  helmet->getComponent<eng::Image>()->sprite = kDisc;
+  fs->Helmets = ui::label(e, &helmet->transform(), "helmetsText", "1X", {0.5f, 0}, {0, -60},
                           {200, 48}, 34);
-  fs->Helmets->rectTransform()->place({0.5f, 0}, {0, -60}, {200, 48});
   if (reviver) reviver->imageRefill = ring;
 
   // The helmet panel: buy helmets for cash, or watch an advert for one.
-  eng::GameObject* hm = ui::modal(e, &root->transform(), "helmetPanel");
-  eng::GameObject* hp = ui::box(e, &hm->transform(), "helmetBox", kCenter, {0, 0}, {600, 480});
-  title(e, hp, "Out of helmets");
+  auto [hm, hp] = dialog(e, root, "helmetPanel", "helmetBox", "Out of helmets", {600, 480},
+                         {0, 0}, 44);
   ui::label(e, &hp->transform(), "helmetInfo", "A helmet puts you back in the race.", kTop,
             {0, -100}, {560, 40}, 26, Palette::muted);
   ui::button(e, &hp->transform(), "helmet_coin", "1 Helmet - 500 cash", reviver,
              "buyHelmetsWithCash", kTop, {0, -170}, {420, 64});
   ui::button(e, &hp->transform(), "helmetAdBtn", "Watch an ad: 1 Helmet", reviver, "helmetAd",
              kTop, {0, -250}, {420, 64}, Palette::good);
-  eng::Text* earned = ui::label(e, &hp->transform(), "helmetEarned",
-                                "Helmet earned! Use it to ride on.", kTop, {0, -330}, {560, 40},
-                                26, Palette::good);
-  earned->gameObject()->setActive(false);
+  // What an advert earned: the helmet and the button that spends it, over the panel's offers.
+  eng::GameObject* earned = ui::box(e, &hp->transform(), "helmetBundel", kTop, {0, -150},
+                                    {560, 250}, Palette::panel);
+  ui::label(e, &earned->transform(), "helmetEarned", "Helmet earned!", kTop, {0, -20},
+            {540, 48}, 34, Palette::good)
+      ->bold = true;
+  ui::button(e, &earned->transform(), "useEarnedHelmet", "Ride on", reviver, "revival", kTop,
+             {0, -100}, kWide, Palette::good, 32);
+  earned->setActive(false);
   ui::button(e, &hp->transform(), "closeHelmetPanel", "Close", reviver, "closeBundleFtn",
              kBottomRight, {-20, 20}, {160, 56}, Palette::buttonAlt);
   if (reviver) {
     reviver->bundlePanel = hm;
-    reviver->helmetBundel = earned->gameObject();
+    reviver->helmetBundel = earned;
   }
 }
 
 void buildReviveOffer(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g,
                       revivePlayer* reviver) {
-  eng::GameObject* m = ui::modal(e, &root->transform(), "rewardIntersitialPanal");
-  g->rewardIntersitialPanal = m;
-  eng::GameObject* p = ui::box(e, &m->transform(), "offerBox", kCenter, {0, 0}, {600, 400});
-  title(e, p, "Continue?");
-  ui::label(e, &p->transform(), "offerInfo", "Watch an ad to ride on from here.", kTop,
-            {0, -110}, {560, 40}, 26, Palette::muted);
-  ui::button(e, &p->transform(), "reviveAdBtn", "Watch Ad", g, "reviveOfferAd", kTop,
-             {0, -180}, kWide, Palette::good);
-  ui::button(e, &p->transform(), "noThanksBtn", "No Thanks", g, "No_Thanks", kTop, {0, -270},
-             kWide, Palette::buttonAlt);
+  g->rewardIntersitialPanal =
+      question(e, root, g, "rewardIntersitialPanal", "offerBox", "Continue?", {600, 400},
+               "Watch an ad to ride on from here.", {"reviveAdBtn", "Watch Ad", "reviveOfferAd"},
+               {"noThanksBtn", "No Thanks", "No_Thanks"})
+          .layer;
 
   // Shown once the advert has earned the continue; above the offer, which it outlives.
   eng::Button* cont = ui::button(e, &root->transform(), "Continue", "Continue", reviver,
@@ -214,19 +341,16 @@ void buildReviveOffer(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics
 }
 
 void buildResults(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g) {
-  eng::GameObject* over = ui::modal(e, &root->transform(), "gameOverPanel");
+  auto [over, op] = dialog(e, root, "gameOverPanel", "gameOverBox", "Game Over", kPanel,
+                           kResultPos, 44);
   g->gameOverPanel = over;
-  eng::GameObject* op = ui::box(e, &over->transform(), "gameOverBox", kCenter, kResultPos, kPanel);
-  title(e, op, "Game Over");
   ui::button(e, &op->transform(), "restartBtn", "Restart", g, "restartFtn", kTop, {0, -160}, kWide);
   ui::button(e, &op->transform(), "menuBtn", "Main Menu", g, "menuFtn", kTop, {0, -250}, kWide,
              Palette::buttonAlt);
 
-  eng::GameObject* done = ui::modal(e, &root->transform(), "levelCompletePanel");
+  auto [done, lp] = dialog(e, root, "levelCompletePanel", "levelCompleteBox", "Level Complete!",
+                           kPanel, kResultPos, 44);
   g->levelCompletePanel = done;
-  eng::GameObject* lp = ui::box(e, &done->transform(), "levelCompleteBox", kCenter, kResultPos,
-                                kPanel);
-  title(e, lp, "Level Complete!");
   eng::GameObject* buttons = ui::group(e, &lp->transform(), "levelclearButtons");
   g->levelclearButtons = buttons;
   ui::button(e, &buttons->transform(), "nextLevelBtn", "Next Level", g, "nextLevelFtn", kTop,
@@ -265,10 +389,8 @@ void buildStats(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g) {
 }
 
 void buildDialogs(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g) {
-  eng::GameObject* rate = ui::modal(e, &root->transform(), "rateUsPanel");
+  auto [rate, rp] = dialog(e, root, "rateUsPanel", "rateBox", "Enjoying the ride?", {600, 400});
   g->rateUsPanel = rate;
-  eng::GameObject* rp = ui::box(e, &rate->transform(), "rateBox", kCenter, {0, 0}, {600, 400});
-  title(e, rp, "Enjoying the ride?", 40);
   ui::button(e, &rp->transform(), "yesRateBtn", "Rate 5 Stars", g, "yesRate", kTop, {0, -120},
              kWide, Palette::good);
   ui::button(e, &rp->transform(), "feedbackBtn", "Could be better", g, "feedBackFtn", kTop,
@@ -276,34 +398,20 @@ void buildDialogs(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g)
   ui::button(e, &rp->transform(), "noRateBtn", "Not now", g, "noRate", kTop, {0, -280}, kSmall,
              Palette::buttonAlt, 24);
 
-  eng::GameObject* fb = ui::modal(e, &root->transform(), "feedBackPanel");
-  g->feedBackPanel = fb;
-  eng::GameObject* fp = ui::box(e, &fb->transform(), "feedbackBox", kCenter, {0, 0}, {600, 400});
-  title(e, fp, "Tell us more", 40);
-  ui::label(e, &fp->transform(), "feedbackInfo", "Leave a note on the store page.", kTop,
-            {0, -110}, {560, 40}, 26, Palette::muted);
-  ui::button(e, &fp->transform(), "sendFeedbackBtn", "Open Store Page", g, "rateus", kTop,
-             {0, -180}, kWide, Palette::good);
-  ui::button(e, &fp->transform(), "noFeedbackBtn", "No Thanks", g, "noFeedbackFtn", kTop,
-             {0, -270}, kWide, Palette::buttonAlt);
+  g->feedBackPanel =
+      question(e, root, g, "feedBackPanel", "feedbackBox", "Tell us more", {600, 400},
+               "Leave a note on the store page.", {"sendFeedbackBtn", "Open Store Page", "rateus"},
+               {"noFeedbackBtn", "No Thanks", "noFeedbackFtn"})
+          .layer;
+  g->warningBox = question(e, root, g, "warningBox", "warningBoxPanel", "Missile Launcher",
+                           {640, 420}, "Blast the armoured jeep: 70000 cash.",
+                           {"buyMissileBtn", "Buy", "BuyMissileLauncher"},
+                           {"skipMissileBtn", "Skip", "SkipMissilePurchase"})
+                     .layer;
 
-  eng::GameObject* warn = ui::modal(e, &root->transform(), "warningBox");
-  g->warningBox = warn;
-  eng::GameObject* wp = ui::box(e, &warn->transform(), "warningBoxPanel", kCenter, {0, 0},
-                                {640, 420});
-  title(e, wp, "Missile Launcher", 40);
-  ui::label(e, &wp->transform(), "warningInfo", "Blast the armoured jeep: 70000 cash.", kTop,
-            {0, -110}, {600, 40}, 26, Palette::muted);
-  ui::button(e, &wp->transform(), "buyMissileBtn", "Buy", g, "BuyMissileLauncher", kTop,
-             {0, -190}, kWide, Palette::good);
-  ui::button(e, &wp->transform(), "skipMissileBtn", "Skip", g, "SkipMissilePurchase", kTop,
-             {0, -280}, kWide, Palette::buttonAlt);
-
-  eng::GameObject* poor = ui::modal(e, &root->transform(), "notEnoughCash");
+  auto [poor, pp] = dialog(e, root, "notEnoughCash", "notEnoughCashBox", "Not enough cash",
+                           {520, 300});
   g->notEnoughCash = poor;
-  eng::GameObject* pp = ui::box(e, &poor->transform(), "notEnoughCashBox", kCenter, {0, 0},
-                                {520, 300});
-  title(e, pp, "Not enough cash", 40);
   ui::button(e, &pp->transform(), "notEnoughCashOk", "OK", g, "closeNotEnoughCash", kTop,
              {0, -170}, kSmall, Palette::buttonAlt);
 
@@ -321,6 +429,7 @@ void buildRaceInterface(eng::Engine& e) {
   const Rider rider = findRider(e);
   if (!rider.bike) eng::logLine("race interface: no player bike in the scene");
 
+  paintRaceArt();
   eng::GameObject* root = ui::canvas(e, "graphics", 10);
   auto* g = root->addComponent<endlessmodeGraphics>();
   auto* click = root->addComponent<eng::AudioSource>();

@@ -1,8 +1,11 @@
 #include "scenes/ui_kit.h"
 
 #include "engine/engine.h"
+#include "engine/graphics.h"
 #include "engine/ui/ui.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace scenes::ui {
@@ -13,7 +16,59 @@ eng::RectTransform* rectOn(eng::GameObject* g) {
   return g->addComponent<eng::RectTransform>();
 }
 
+// Signed distance in pixels from p to a rounded box (negative inside).
+float roundedBoxDistance(eng::Vec2 p, const eng::Rect& box, float radius) {
+  const eng::Vec2 c = box.center();
+  const float hx = box.width * 0.5f - radius, hy = box.height * 0.5f - radius;
+  const float qx = std::fabs(p.x - c.x) - hx, qy = std::fabs(p.y - c.y) - hy;
+  const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+  return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+eng::Color over(eng::Color top, float topAlpha, eng::Color under) {
+  const float a = topAlpha + under.a * (1 - topAlpha);
+  if (a <= 0) return {0, 0, 0, 0};
+  auto mix = [&](float t, float u) { return (t * topAlpha + u * under.a * (1 - topAlpha)) / a; };
+  return {mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), a};
+}
+
 }  // namespace
+
+eng::Texture* paintIcon(std::string name, int size, std::span<const IconShape> shapes,
+                        eng::Color outline, float outlinePx) {
+  eng::Texture* t = eng::Resources::addTexture(std::move(name), size, size, {0, 0, 0, 0});
+  const float n = static_cast<float>(size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const eng::Vec2 p{x + 0.5f, y + 0.5f};
+      eng::Color c{0, 0, 0, 0};
+      for (const IconShape& s : shapes) {
+        const eng::Rect box{s.box.x * n, s.box.y * n, s.box.width * n, s.box.height * n};
+        const float d = roundedBoxDistance(p, box, s.radius * n);
+        const float outer = std::clamp(0.5f - (d - outlinePx), 0.0f, 1.0f);
+        if (outer <= 0) continue;
+        const float inner = std::clamp(0.5f - d, 0.0f, 1.0f);
+        const eng::Color ink{outline.r + (s.fill.r - outline.r) * inner,
+                             outline.g + (s.fill.g - outline.g) * inner,
+                             outline.b + (s.fill.b - outline.b) * inner, 1};
+        const float alpha = outer * (outline.a + (s.fill.a - outline.a) * inner);
+        c = over(ink, alpha, c);
+      }
+      t->setPixel(x, y, c);
+    }
+  return t;
+}
+
+eng::Image* picture(eng::Engine& e, eng::Transform* parent, std::string name,
+                    std::string_view sprite, eng::Color tint) {
+  eng::GameObject* g = e.createObject(std::move(name), parent);
+  rectOn(g)->stretch();
+  auto* img = g->addComponent<eng::Image>();
+  img->sprite = std::string(sprite);
+  img->color = tint;
+  img->raycastTarget = false;
+  return img;
+}
 
 eng::GameObject* canvas(eng::Engine& e, std::string name, int sortOrder) {
   eng::GameObject* root = e.createObject(std::move(name));

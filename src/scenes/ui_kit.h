@@ -4,6 +4,7 @@
 
 #include "engine/math.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,7 @@ class Image;
 class Slider;
 class Text;
 class Transform;
+struct Texture;
 }  // namespace eng
 
 namespace scenes::ui {
@@ -56,5 +58,21 @@ eng::Button* button(eng::Engine& e, eng::Transform* parent, std::string name,
 eng::Slider* slider(eng::Engine& e, eng::Transform* parent, std::string name, eng::Vec2 anchor,
                     eng::Vec2 pos, eng::Vec2 size, float minValue, float maxValue, float value,
                     eng::Color fill = Palette::good, bool interactive = false);
+
+// One piece of a painted icon: a rounded box in fractions of the icon (origin bottom-left, y
+// up); a square box with radius half its side is a disc.
+struct IconShape {
+  eng::Rect box;
+  float radius;
+  eng::Color fill;
+};
+// Paints `shapes` in order (later ones over earlier ones), each with an outline of
+// `outlinePx` pixels around it, into the texture `name` (size x size, transparent background,
+// anti-aliased edges) and returns it; an existing texture of that name is repainted.
+eng::Texture* paintIcon(std::string name, int size, std::span<const IconShape> shapes,
+                        eng::Color outline, float outlinePx);
+// An image showing the texture `sprite`, tinted by `tint`, that takes no touches.
+eng::Image* picture(eng::Engine& e, eng::Transform* parent, std::string name,
+                    std::string_view sprite, eng::Color tint = Palette::text);
 
 }  // namespace scenes::ui

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/inspector.h"
 #include "engine/time.h"
+#include "engine/ui/ui.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ using app::PrefReading;
 
 // Race state the fixture's components share, as the game's race classes do.
 std::string gMode = "Idle";
-int gTouchesBegan = 0, gTouchesEnded = 0;
+int gTouchesBegan = 0, gTouchesEnded = 0, gGoes = 0;
 std::vector<app::SentEvent>* gEvents = nullptr;
 
 // Rides forward 10 units/s and sideways with the tilt; Escape toggles pause; reports its
@@ -46,6 +47,22 @@ class FixtureRider : public eng::Component {
   bool reported_ = false;
 };
 
+// The track's one button calls "go"; a second one is locked.
+class FixtureMenu : public eng::Component {
+ public:
+  ENG_COMPONENT(FixtureMenu)
+  FixtureMenu() { defineOp("go", [] { ++gGoes; }); }
+};
+
+eng::Button* addButton(eng::Engine& e, eng::GameObject* canvas, const char* name, eng::Vec2 at,
+                       FixtureMenu* menu) {
+  eng::GameObject* b = e.createObject(name, &canvas->transform());
+  b->addComponent<eng::RectTransform>()->place({0, 0}, at, {200, 100});
+  b->addComponent<eng::Image>();
+  auto* button = b->addComponent<eng::Button>();
+  button->bind(menu, "go");
+  return button;
+}
 
 class FakeHost : public app::ScenarioHost {
  public:
@@ -55,7 +72,7 @@ class FakeHost : public app::ScenarioHost {
     eng::Inspector::add("endlessmodeGraphics.gameMode", &gMode);
     gEvents = &events;
     gMode = "Idle";
-    gTouchesBegan = gTouchesEnded = 0;
+    gTouchesBegan = gTouchesEnded = gGoes = 0;
     auto& sm = engine_.scenes();
     sm.registerScene("menu", 0, [](eng::Engine& e) { e.createObject("Title"); });
     sm.registerScene("track", 1, [](eng::Engine& e) {
@@ -67,6 +84,11 @@ class FakeHost : public app::ScenarioHost {
       eng::GameObject* panel = e.createObject("Panel");
       e.createObject("Label", &panel->transform());
       panel->setActive(false);
+      eng::GameObject* canvas = e.createObject("Canvas");
+      canvas->addComponent<eng::Canvas>();
+      auto* menu = canvas->addComponent<FixtureMenu>();
+      addButton(e, canvas, "GoButton", {300, 300}, menu);
+      addButton(e, canvas, "LockedButton", {600, 300}, menu)->interactable = false;
     });
   }
   ~FakeHost() override { gEvents = nullptr; }
@@ -213,6 +235,10 @@ autopilot on
 touch 100 200
 frames 3
 release
+tap GoButton
+tap go
+tap FixtureMenu.go
+hold GoButton 0.2
 print pos Bike
 print pref cash
 print event rode_two_seconds
@@ -224,15 +250,16 @@ expect count tag coin == 0
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_NE(r.out.find("t.mms:4: ok scene == track"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("t.mms:50: pos Bike = 2.8 0.1"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("t.mms:51: pref cash = int 1500"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("t.mms:52: event rode_two_seconds = 1 sent"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("t.mms:54: pos Bike = 2.8 0.1"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("t.mms:55: pref cash = int 1500"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("t.mms:56: event rode_two_seconds = 1 sent"), std::string::npos) << r.out;
   EXPECT_EQ(host.ads, (std::vector<app::ScenarioHost::AdScript>{app::ScenarioHost::AdScript::Skip,
                                                                app::ScenarioHost::AdScript::Reward}));
   EXPECT_EQ(host.signIn, false);
   EXPECT_TRUE(host.autopilot);
-  EXPECT_EQ(gTouchesBegan, 1);
-  EXPECT_EQ(gTouchesEnded, 1);
+  EXPECT_EQ(gGoes, 4);  // three taps and the held touch's release on the button
+  EXPECT_EQ(gTouchesBegan, 2);
+  EXPECT_EQ(gTouchesEnded, 2);
 }
 
 TEST(ScenarioRunner, FirstFailingExpectationStopsTheRunWithExitOne) {
@@ -258,6 +285,12 @@ TEST(ScenarioRunner, FirstFailingExpectationStopsTheRunWithExitOne) {
       {"expect static nobody.field == 1", "got no such field"},
       {"place Ghost 1 2 3", "expected an active object \"Ghost\", got none"},
       {"scene track\nhold Bike 1", "got an object without a screen rect"},
+      {"hold GoButton 1", "expected an active UI object \"GoButton\", got none"},
+      {"tap GoButton", "expected an active, interactable button \"GoButton\", got no buttons"},
+      {"scene track\ntap Ghost",
+       "t.mms:2: expected an active, interactable button \"Ghost\", got only GoButton (FixtureMenu.go)"},
+      {"scene track\ntap LockedButton", "button \"LockedButton\", got only GoButton"},
+      {"scene track\ntap OtherMenu.go", "button \"OtherMenu.go\", got only GoButton"},
   };
   for (const auto& c : cases) {
     FakeHost host;

@@ -152,6 +152,38 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndHandlesGoEmpty) {
   EXPECT_EQ(engine.objectCount(), 1u);
 }
 
+TEST_F(Lifecycle, DestroyingFromTheMiddleOfTheFrameListsKeepsTheRestTicking) {
+  // Components leave the hook lists by their slots; the lists close up between frames, so
+  // what is left must still be called once per frame, and new ones must join correctly.
+  std::vector<UpdateOnly*> all;
+  std::vector<GameObject*> objects;
+  for (int i = 0; i < 40; ++i) {
+    objects.push_back(engine.createObject("o" + std::to_string(i)));
+    all.push_back(objects.back()->addComponent<UpdateOnly>());
+  }
+  engine.tick(1 / 60.f);
+  for (int round = 0; round < 3; ++round) {
+    for (size_t i = round; i < objects.size(); i += 4)
+      if (objects[i]) {
+        engine.destroy(objects[i]);
+        objects[i] = nullptr;
+        all[i] = nullptr;
+      }
+    objects.push_back(engine.createObject("late"));
+    all.push_back(objects.back()->addComponent<UpdateOnly>());
+    engine.tick(1 / 60.f);
+  }
+  std::vector<int> before;
+  for (UpdateOnly* u : all) before.push_back(u ? u->updates : -1);
+  for (int i = 0; i < 3; ++i) engine.tick(1 / 60.f);
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (all[i]) {
+      EXPECT_EQ(all[i]->updates, before[i] + 3) << "component " << i;
+    }
+  }
+  EXPECT_EQ(engine.objectCount(), 40u - 30u + 3u);
+}
+
 TEST_F(Lifecycle, OnlyOverriddenHooksStayInTheFrameLists) {
   auto* u = engine.createObject("u")->addComponent<UpdateOnly>();
   for (int i = 0; i < 5; ++i) engine.tick(1 / 60.f);

@@ -134,7 +134,9 @@ TEST(Synthesis, EveryRecipeIsBoundedDeterministicAndSilentPastItsEnd) {
     }
     EXPECT_EQ(energy > 1, c.kind != SoundKind::Silence) << k;
     EXPECT_EQ(eng::synthesize(c, 0.31), 0.0f) << k;
-    if (c.kind != SoundKind::Silence) EXPECT_NE(eng::synthesize(c, 1.0 + 0.1, true), 0.0f) << k;
+    if (c.kind != SoundKind::Silence) {
+      EXPECT_NE(eng::synthesize(c, 1.0 + 0.1, true), 0.0f) << k;
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -362,6 +363,85 @@ TEST_F(PhysicsFixture, TheLayerMatrixDecidesWhatCollides) {
   run(1.5f);
   EXPECT_LT(a->transform().position().y, -3);  // fell through
   EXPECT_NEAR(b->transform().position().y, 0.5f, 0.03f);
+}
+
+// Resting free bodies sleep; every change that could move them wakes them.
+struct Sleeping : PhysicsFixture {
+  GameObject* floor = nullptr;
+  GameObject* crate = nullptr;
+  RigidBody* body = nullptr;
+  void SetUp() override {
+    PhysicsFixture::SetUp();
+    floor = box("floor", {0, -0.5f, 0}, {4, 1, 4});
+    crate = box("crate", {0, 0.3f, 0}, {0.5f, 0.5f, 0.5f});
+    body = crate->addComponent<RigidBody>();
+    run(4);
+    ASSERT_TRUE(body->isSleeping());
+  }
+};
+
+TEST_F(Sleeping, ARestingBodySleepsAndKeepsItsContact) {
+  auto* rec = crate->addComponent<Recorder>();
+  const Vec3 at = crate->transform().position();
+  EXPECT_NEAR(at.y, 0.25f, 0.02f);
+  run(1);
+  EXPECT_TRUE(body->isSleeping());
+  EXPECT_EQ(crate->transform().position(), at);
+  EXPECT_EQ(rec->countPrefix("cstay:floor"), 50);  // one per step: the pair stays reported
+  EXPECT_EQ(rec->countPrefix("cexit"), 0);
+}
+
+TEST_F(Sleeping, RemovingOrMovingWhatItRestsOnWakesIt) {
+  floor->setActive(false);
+  run(0.5f);
+  EXPECT_FALSE(body->isSleeping());
+  EXPECT_LT(crate->transform().position().y, -0.5f);  // fell where the floor was
+
+  floor->setActive(true);
+  body->setPosition({0, 0.3f, 0});
+  body->setVelocity({0, 0, 0});
+  run(4);
+  ASSERT_TRUE(body->isSleeping());
+  floor->transform().setPosition({0, -0.5f, 10});  // slid away from under it
+  run(0.5f);
+  EXPECT_LT(crate->transform().position().y, -0.5f);
+}
+
+TEST_F(Sleeping, ForcesVelocitiesAndMovesWakeIt) {
+  struct Case {
+    const char* what;
+    std::function<void(Sleeping&)> poke;
+  };
+  const Case cases[] = {
+      {"force", [](Sleeping& f) { f.body->addForce({0, 0, 200}); }},
+      {"impulse", [](Sleeping& f) { f.body->addForce({0, 0, 3}, ForceMode::Impulse); }},
+      {"velocity", [](Sleeping& f) { f.body->setVelocity({0, 0, 3}); }},
+      {"transform moved", [](Sleeping& f) { f.crate->transform().setPosition({0, 0.3f, 1}); }},
+      {"gravity off then pushed up", [](Sleeping& f) {
+         f.body->setUseGravity(false);
+         f.body->addForce({0, 30, 0});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    body->setPosition({0, 0.25f, 0});
+    body->setVelocity({0, 0, 0});
+    body->setUseGravity(true);
+    run(4);
+    ASSERT_TRUE(body->isSleeping());
+    const Vec3 before = crate->transform().position();
+    c.poke(*this);
+    run(0.1f);
+    EXPECT_GT(distance(crate->transform().position(), before), 0.05f);
+  }
+}
+
+TEST_F(Sleeping, ATriggerMovedOntoASleeperStillReportsIt) {
+  auto* rec = crate->addComponent<Recorder>();
+  GameObject* gate = box("gate", {0, 0.5f, 5}, {2, 2, 0.5f}, true);
+  gate->transform().setPosition({0, 0.5f, 0});
+  run(0.1f);
+  EXPECT_EQ(rec->count("tenter:gate"), 1);
 }
 
 TEST_F(PhysicsFixture, DisablingAnObjectTakesItsCollidersOutOfTheWorld) {

@@ -257,6 +257,43 @@ TEST(LocalGames, ScoresAndProgressAreKeptInTheProfileDatabase) {
   EXPECT_TRUE(ach[1].unlockedAt.empty());
 }
 
+TEST(LocalGames, ScreensListTheBestScoresAndEveryAchievement) {
+  eng::Engine engine;
+  TempDir dir;
+  platform::clearPending();
+  auto r = platform::ProfileDatabase::open(dir.file("profile.db"));
+  platform::LocalGamesService g(r.db.get());
+  g.signIn({});
+  for (int score : {900, 4200, 1500}) g.reportScore("leaderboard_share_high_score", score);
+  g.reportAchievement("achievement_fighterbronze", 40);
+  g.reportAchievement("achievement_champion_gold", 100);
+  auto line = [&](int i) {
+    eng::GameObject* o = engine.find("GamesScreen/Line" + std::to_string(i));
+    return o ? o->getComponent<eng::Text>()->text : std::string("<none>");
+  };
+
+  g.showLeaderboard();
+  engine.tick(1 / 60.f);
+  EXPECT_NE(line(0).find("4200"), std::string::npos) << line(0);  // highest first
+  EXPECT_NE(line(1).find("1500"), std::string::npos) << line(1);
+  EXPECT_NE(line(2).find("900"), std::string::npos) << line(2);
+  EXPECT_NE(line(0).find(g.playerName()), std::string::npos) << line(0);
+
+  g.showAchievements();  // takes the leaderboard's place
+  engine.tick(1 / 60.f);
+  EXPECT_NE(line(0).find("achievement_champion_gold"), std::string::npos) << line(0);
+  EXPECT_NE(line(0).find("unlocked"), std::string::npos) << line(0);
+  EXPECT_NE(line(1).find("40%"), std::string::npos) << line(1);
+  EXPECT_EQ(line(2), "<none>");
+
+  eng::GameObject* close = engine.find("GamesScreen/Close");
+  ASSERT_TRUE(close);
+  EXPECT_TRUE(eng::UiSystem::of(engine).press(close->getComponent<eng::Button>()));
+  engine.tick(1 / 60.f);
+  EXPECT_FALSE(g.screen());
+  EXPECT_FALSE(engine.find("GamesScreen"));
+}
+
 TEST(ScriptedGames, SignInAnswersAsScripted) {
   platform::TestServices services;
   std::vector<bool> got;

@@ -166,4 +166,46 @@ TEST(SqliteStore, TableHasTheAgreedShape) {
   EXPECT_EQ(mode, "wal");
 }
 
+TEST(SqliteStore, ARowTypedInByHandMeansWhatItSays) {
+  SqliteMaker m;
+  m.store().setFloat("tiltSpeed", 0.003f);
+  m.store().setFloat("odd", std::bit_cast<float>(0x7fc00001u));
+  m.s.reset();
+  m.db.reset();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(m.dir.file("profile.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = 5 WHERE key = 'tiltSpeed'", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  m.reopen();
+  EXPECT_EQ(m.store().getFloat("tiltSpeed"), 5.0f);  // the number 5, not the bits 5
+  EXPECT_EQ(std::bit_cast<uint32_t>(m.store().getFloat("odd")), 0x7fc00001u);
+}
+
+TEST(SqliteStore, SettingTheStoredValueAgainCommitsNothing) {
+  SqliteMaker m;
+  const float nan = std::bit_cast<float>(0x7fc00001u);
+  m.store().setString("level1Unlocked", "true");
+  m.store().setFloat("zero", 0.0f);
+  m.store().setFloat("nan", nan);
+  m.store().setInt("n", 1);
+  const int before = sqlite3_total_changes(m.db->handle());
+  for (int frame = 0; frame < 3; ++frame) {
+    m.store().setString("level1Unlocked", "true");
+    m.store().setFloat("zero", 0.0f);
+    m.store().setFloat("nan", nan);
+    m.store().setInt("n", 1);
+  }
+  EXPECT_EQ(sqlite3_total_changes(m.db->handle()), before);
+  // What differs only in its bits or its type is still a change.
+  m.store().setFloat("zero", -0.0f);
+  m.store().setFloat("n", 1.0f);
+  EXPECT_EQ(sqlite3_total_changes(m.db->handle()), before + 2);
+  m.reopen();
+  EXPECT_EQ(std::bit_cast<uint32_t>(m.store().getFloat("zero")), 0x80000000u);
+  EXPECT_EQ(m.store().getFloat("n", -1), 1.0f);
+  EXPECT_EQ(m.store().getInt("n", -1), -1);
+}
+
 }  // namespace

@@ -128,10 +128,22 @@ TEST(ProfileDates, UnreadableTextIsReportedNotDefaulted) {
 TEST_F(ProfileTest, DateEntries) {
   const auto t = at(2024, 3, 9, 7, 5, 0);
   profile::writeDate(profile::key::lastPlayed, t);
-  EXPECT_EQ(profile::readDate(profile::key::lastPlayed), t);
-  EXPECT_FALSE(profile::readDate(profile::key::nextDate));  // absent
-  services.prefs.setString(profile::key::nextDate, "garbage");
-  EXPECT_FALSE(profile::readDate(profile::key::nextDate));
+  EXPECT_EQ(profile::readDate(profile::key::lastPlayed).value, t);
+
+  const auto absent = profile::readDate(profile::key::nextDate);
+  EXPECT_FALSE(absent.present);
+  EXPECT_FALSE(absent.value);
+  EXPECT_FALSE(absent.unreadable());
+  services.prefs.setString(profile::key::nextDate, "3/9/2024 7:05:00 AM");
+  const auto bad = profile::readDate(profile::key::nextDate);
+  EXPECT_TRUE(bad.unreadable());
+  EXPECT_FALSE(bad.value);
+
+  // Created only when absent; an unreadable entry stays as it is.
+  EXPECT_FALSE(profile::createDateIfAbsent(profile::key::nextDate, t));
+  EXPECT_TRUE(profile::readDate(profile::key::nextDate).unreadable());
+  EXPECT_TRUE(profile::createDateIfAbsent(profile::key::finalDay, t + days{3}));
+  EXPECT_EQ(services.prefs.getString(profile::key::finalDay), "2024-03-12 07:05:00");
   EXPECT_DOUBLE_EQ(profile::hoursBetween(t, t + days{3} + hours{5} + minutes{30}), 77.5);
   EXPECT_DOUBLE_EQ(profile::hoursBetween(t + hours{2}, t), -2.0);
 }

@@ -175,6 +175,15 @@ struct RaceFixture : ServicesFixture {
         return eng::UiSystem::of(*engine).press(b);
     return false;
   }
+  // Taps the button bound to `op` the way a finger does: only when it is the topmost widget at
+  // its own centre, so a panel covering it makes the tap fail.
+  bool touch(std::string_view op) {
+    auto& ui = eng::UiSystem::of(*engine);
+    for (eng::Button* b : ui.buttons())
+      if (b->canInteract() && b->isBoundTo(op))
+        if (ui.selectableAt(b->rectTransform()->screenRect().center()) == b) return ui.press(b);
+    return false;
+  }
   float bikeZ() const { return bike->transform().position().z; }
 };
 

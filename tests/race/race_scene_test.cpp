@@ -3,6 +3,7 @@
 
 #include "engine/input.h"
 #include "engine/ui/ui.h"
+#include "game/race/attackButtons.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -83,6 +84,95 @@ TEST_F(GameScenes, PauseResumeAndRestartARace) {
   EXPECT_EQ(prefs.getInt("cash"), running);
   EXPECT_EQ(heavyBikeTurnControls::score, running);  // the new race starts from it
   EXPECT_EQ(endlessmodeGraphics::gameMode, "Idle");
+}
+
+// The rider's touch rectangle (GUI pixels, origin top-left) in screen pixels (origin bottom-left).
+eng::Rect onScreen(const eng::Rect& gui) {
+  return {gui.x, static_cast<float>(eng::Screen::height()) - gui.y - gui.height, gui.width,
+          gui.height};
+}
+
+void expectRect(const eng::Rect& got, const eng::Rect& want, const std::string& what) {
+  EXPECT_NEAR(got.x, want.x, 0.5f) << what;
+  EXPECT_NEAR(got.y, want.y, 0.5f) << what;
+  EXPECT_NEAR(got.width, want.width, 0.5f) << what;
+  EXPECT_NEAR(got.height, want.height, 0.5f) << what;
+}
+
+bool overlaps(const eng::Rect& a, const eng::Rect& b) {
+  return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+// The punch and kick buttons show exactly where the rider reads its touches, follow a resize,
+// take no touch themselves and are shown only while attacks are open.
+TEST_F(GameScenes, AttackButtonsShowTheRidersTouchAreas) {
+  prefs.setInt("levels", 7);
+  engine->scenes().load("desert");
+  seconds(1);
+  eng::GameObject* punch = engine->findIncludingInactive("punchButton");
+  eng::GameObject* kick = engine->findIncludingInactive("kickButton");
+  ASSERT_TRUE(punch && kick);
+  EXPECT_FALSE(punch->activeInHierarchy()) << "shown during the opening camera move";
+  seconds(6);
+  ASSERT_TRUE(tiltControl::startTiltAfterCam);
+  auto* rider = engine->findObjectOfType<heavyBikeTurnControls>();
+  ASSERT_NE(rider, nullptr);
+  auto& ui = eng::UiSystem::of(*engine);
+
+  for (auto [w, h] : {std::pair{1280, 720}, {2340, 1080}, {800, 600}}) {
+    eng::Screen::setSize(w, h);
+    seconds(0.1f);
+    const std::string at = std::to_string(w) + "x" + std::to_string(h);
+    ASSERT_TRUE(punch->activeInHierarchy()) << at;
+    ASSERT_TRUE(kick->activeInHierarchy()) << at;
+    const float W = static_cast<float>(w);
+    const eng::Rect punchRect = punch->getComponent<eng::RectTransform>()->screenRect();
+    const eng::Rect kickRect = kick->getComponent<eng::RectTransform>()->screenRect();
+    expectRect(punchRect, onScreen(rider->rightPunchRect), "punch " + at);
+    expectRect(kickRect, onScreen(rider->rightKickRect), "kick " + at);
+    expectRect(punchRect, {0, 0, 0.125f * W, 0.125f * W}, "punch corner " + at);
+    expectRect(kickRect, {W - 0.125f * W, 0, 0.12f * W, 0.125f * W}, "kick corner " + at);
+    // The touches go through to the rider: nothing of the interface is hit there.
+    EXPECT_EQ(ui.hitTest(punchRect.center()), nullptr) << at;
+    EXPECT_EQ(ui.hitTest(kickRect.center()), nullptr) << at;
+    // And no other HUD widget sits on them.
+    for (const char* other : {"speedPlate", "shieldBtn", "pauseBtn", "healthSlider"}) {
+      auto* o = engine->findIncludingInactive(other);
+      ASSERT_NE(o, nullptr) << other;
+      const eng::Rect r = o->getComponent<eng::RectTransform>()->screenRect();
+      EXPECT_FALSE(overlaps(r, punchRect) || overlaps(r, kickRect)) << other << " at " << at;
+    }
+  }
+
+  ASSERT_TRUE(tap("Paused"));
+  seconds(0.05f);
+  EXPECT_FALSE(punch->activeInHierarchy()) << "shown while paused";
+  ASSERT_TRUE(tap("resumeFtn"));
+  seconds(0.1f);
+  EXPECT_TRUE(punch->activeInHierarchy());
+  heavyBikeTurnControls::isdead = true;
+  seconds(0.05f);
+  EXPECT_FALSE(kick->activeInHierarchy()) << "shown with the rider down";
+}
+
+// Distance and speed sit on a dark plate, so the white road lines cannot wash them out.
+TEST_F(GameScenes, HudTextsHaveADarkBackingPlate) {
+  prefs.setInt("levels", 1);
+  engine->scenes().load("desert");
+  seconds(0.1f);
+  auto* plate = engine->findIncludingInactive("speedPlate");
+  ASSERT_NE(plate, nullptr);
+  const eng::Color c = plate->getComponent<eng::Image>()->color;
+  EXPECT_LT(std::max({c.r, c.g, c.b}), 0.2f);
+  EXPECT_GE(c.a, 0.5f);
+  const eng::Rect back = plate->getComponent<eng::RectTransform>()->screenRect();
+  for (const char* name : {"distanceText", "speedText"}) {
+    auto* t = engine->findIncludingInactive(name);
+    ASSERT_NE(t, nullptr) << name;
+    const eng::Rect r = t->getComponent<eng::RectTransform>()->screenRect();
+    EXPECT_TRUE(r.x >= back.x && r.xMax() <= back.xMax() && r.y >= back.y && r.yMax() <= back.yMax())
+        << name << " leaves its plate";
+  }
 }
 
 // Every button of every race panel lies on the screen, on a wide phone and on desktop windows.

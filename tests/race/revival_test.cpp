@@ -32,7 +32,7 @@ TEST_F(Revival, FirstDeathWithNoHelmetsGivesOneAndTheHelmetButtonRevives) {
   tick();
   EXPECT_EQ(obj("helmetsText")->getComponent<eng::Text>()->text, "1X");
 
-  ASSERT_TRUE(tap("revival"));
+  ASSERT_TRUE(touch("revival"));
   EXPECT_EQ(prefs.getInt("helmets"), 0);
   EXPECT_EQ(prefs.getInt("helmetUsed"), 1);
   EXPECT_EQ(endlessmodeGraphics::gameMode, "Idle");
@@ -82,12 +82,15 @@ TEST_F(Revival, HelmetPanelAdvertEarnsAHelmetThatRevives) {
   racing();
   die();
   ads.outcomes.push_back(AdOutcome::Skipped);
-  ASSERT_TRUE(tap("helmetAd"));
+  ASSERT_TRUE(touch("helmetAd"));
   EXPECT_EQ(prefs.getInt("helmets"), 0);
-  ASSERT_TRUE(tap("helmetAd"));
+  ASSERT_TRUE(touch("helmetAd"));
   EXPECT_EQ(prefs.getInt("helmets"), 1);
   EXPECT_TRUE(shown(reviver->helmetBundel));
-  ASSERT_TRUE(tap("revival"));
+  // The helmet panel covers the revival canvas: the earned helmet is spent from the panel.
+  ASSERT_TRUE(touch("revival"));
+  EXPECT_FALSE(shown(reviver->bundlePanel));
+  EXPECT_FALSE(shown(reviver->helmetBundel));
   EXPECT_EQ(endlessmodeGraphics::gameMode, "Idle");
   EXPECT_EQ(prefs.getInt("helmets"), 0);
   EXPECT_FALSE(revivePlayer::stopTimer);

@@ -6,9 +6,12 @@ pref set levels int 1
 pref set cash int 1000
 scene desert
 until static tiltControl.startTiltAfterCam == true timeout 10
+# The race read 1000 at its start; a different stored figure shows that pausing stores it back.
+pref set cash int 5
 tap Paused
 expect mode == Pause
 expect timescale == 0
+expect pref cash == 1000
 expect active pausePanel
 tap resumeFtn
 expect mode == Idle
@@ -20,7 +23,10 @@ expect mode == Pause
 place bikeParent 2.87 0 -900
 tap restartFtn
 frames 3
+# A fresh copy of the scene: the old one had its pause and loading panels up.
 expect scene == desert
+expect inactive pausePanel
+expect inactive loadingPanel
 expect mode == Idle
 expect timescale == 1
 expect static heavyBikeTurnControls.score == 1000

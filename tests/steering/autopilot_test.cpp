@@ -9,7 +9,7 @@
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rider/tiltControl.h"
-#include "steering/memory_prefs.h"
+#include "platform/test_services.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ struct Obstacle {
 };
 
 struct Pilot : ::testing::Test {
-  steering_test::MemoryPrefsScope prefs;
+  platform::TestServices services;  // in-memory profile for the test
   eng::Engine engine;
   app::Autopilot pilot;
   eng::GameObject* bike = nullptr;
@@ -123,7 +123,7 @@ struct Pilot : ::testing::Test {
 TEST_F(Pilot, WeavesThroughWallsWithOneGap) { weave(); }
 
 TEST_F(Pilot, WeavesTheSameWithTheTiltInverted) {
-  prefs.store.setInt("invertTilt", 1);
+  services.prefs.setInt("invertTilt", 1);
   weave();
 }
 

@@ -7,7 +7,7 @@
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rider/tiltControl.h"
 #include "game/rivals/newLevelCrashed.h"
-#include "steering/memory_prefs.h"
+#include "platform/test_services.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // A bike root with steering on it and two rivals; racing at speed 20 after the opening.
 struct Steering : ::testing::Test {
-  steering_test::MemoryPrefsScope prefs;
+  platform::TestServices services;  // in-memory profile for the test
   eng::Engine engine;
   eng::GameObject* bike = nullptr;
   eng::GameObject* left = nullptr;
@@ -266,9 +266,9 @@ TEST_F(Steering, RespawnSendsRivalsBackForFiveSecondsUnlessABoostEndsFirst) {
 TEST_F(Steering, SensitivityIsCreatedStoredAndFollowsTheSlider) {
   // First race: the entry is created with the default and saved.
   startRace();
-  EXPECT_TRUE(prefs.store.hasKey("tiltSpeed"));
-  EXPECT_FLOAT_EQ(prefs.store.getFloat("tiltSpeed"), 0.003f);
-  EXPECT_GE(prefs.store.saves, 1);
+  EXPECT_TRUE(services.prefs.hasKey("tiltSpeed"));
+  EXPECT_FLOAT_EQ(services.prefs.getFloat("tiltSpeed"), 0.003f);
+  EXPECT_GE(services.prefs.saveCount(), 1);
 
   // The pause panel's slider.
   eng::GameObject* sliderObj = engine.createObject("sensitivity");
@@ -279,20 +279,20 @@ TEST_F(Steering, SensitivityIsCreatedStoredAndFollowsTheSlider) {
   tilt->sal = slider;
   slider->setValue(0.005f);
   EXPECT_FLOAT_EQ(tilt->tiltSpeed, 0.005f);
-  EXPECT_FLOAT_EQ(prefs.store.getFloat("tiltSpeed"), 0.005f);
+  EXPECT_FLOAT_EQ(services.prefs.getFloat("tiltSpeed"), 0.005f);
   frame(1.0f);
   EXPECT_NEAR(x(), 3.1f, 1e-4f);
 }
 
 TEST_F(Steering, StoredSensitivityAndInvertSettingApplyAtStart) {
-  prefs.store.setFloat("tiltSpeed", 0.004f);
-  prefs.store.setInt("invertTilt", 1);
+  services.prefs.setFloat("tiltSpeed", 0.004f);
+  services.prefs.setInt("invertTilt", 1);
   startRace();
   EXPECT_FLOAT_EQ(tilt->tiltSpeed, 0.004f);
   frame(1.0f);  // inverted: a right tilt steers left
   EXPECT_NEAR(x(), 2.92f, 1e-4f);
-  tilt->setInvertTilt(false);
-  EXPECT_EQ(prefs.store.getInt("invertTilt"), 0);
+  ASSERT_TRUE(tilt->callOp("toggleInvertTilt"));  // the settings button
+  EXPECT_EQ(services.prefs.getInt("invertTilt"), 0);
   frame(1.0f);
   EXPECT_NEAR(x(), 3.0f, 1e-4f);
 }

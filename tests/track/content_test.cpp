@@ -3,13 +3,18 @@
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/playerHealthBar.h"
 #include "game/rider/turnLevelcontrols.h"
+#include "engine/physics/physics.h"
+#include "game/world/barrierFlew.h"
 #include "game/world/hurdleManagement.h"
+#include "game/world/position_ramp.h"
+#include "game/world/rampManagment.h"
 #include "scenes/desert_parts.h"
 #include "scenes/level_content.h"
 #include "track/track_fixture.h"
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -26,15 +31,20 @@ const LevelContent& content() {
 constexpr float kStart = -900;
 constexpr float kClearRun = 190;  // no hazard where the rider cannot steer yet
 
+constexpr float kBikeHalfWidth = 0.3f;
+constexpr float kBarrierReach = barrierFlew::kReach;  // knocks the rider without a touch
+
 bool blocksRoad(const std::string& kind) {
   return kind != "cone" && kind != "ramp" && kind != "debris" && kind != "tumbleweed" &&
-         kind != "signpost" && kind != "barrier";
+         kind != "signpost";
 }
-float halfWidth(const std::string& kind) {
-  if (kind == "drums" || kind == "sawhorse" || kind == "wreck") return 0.6f;
-  if (kind == "mine") return 0.33f;
-  if (kind == "smallMine") return 0.23f;
-  return 0.45f;
+// How far from the piece's x the bike's centre must stay.
+float reach(const std::string& kind) {
+  if (kind == "barrier") return kBarrierReach;
+  if (kind == "drums" || kind == "sawhorse" || kind == "wreck") return 0.6f + kBikeHalfWidth;
+  if (kind == "mine") return 0.33f + kBikeHalfWidth;
+  if (kind == "smallMine") return 0.23f + kBikeHalfWidth;
+  return 0.45f + kBikeHalfWidth;
 }
 
 TEST(LevelContent, LoadsWithEnoughVariantsSetsAndPieces) {
@@ -86,7 +96,7 @@ TEST(LevelContent, FixedSetsLeaveAWayThroughEverywhere) {
       std::vector<std::pair<float, float>> blocked;
       for (const auto& b : pieces)
         if (blocksRoad(b.kind) && std::abs(b.z - a.z) < 3)
-          blocked.push_back({b.x - halfWidth(b.kind) - 0.3f, b.x + halfWidth(b.kind) + 0.3f});
+          blocked.push_back({b.x - reach(b.kind), b.x + reach(b.kind)});
       std::sort(blocked.begin(), blocked.end());
       float x = 1.15f;
       bool through = false;
@@ -174,6 +184,82 @@ TEST_P(BuiltTrack, KeepsOneVariantAndOneSetWithTheLevelsHazards) {
   found.clear();
   engine.findAllWithTag("car", found);
   for (eng::GameObject* car : found) EXPECT_EQ(car->layer(), 14);
+}
+
+// Where something dealt at random may stand: a piece's x with every z it may be dealt onto.
+struct Hazard {
+  float x;
+  std::vector<float> zs;
+  float reach;  // the bike's centre closer than this across the road is hit
+};
+
+// The hazard a track piece carries (a hurdle, mine, wreck or barrier), if any.
+std::optional<float> hazardReach(eng::GameObject* piece) {
+  if (piece->getComponent<barrierFlew>()) return kBarrierReach;
+  std::vector<eng::Collider*> colliders;
+  piece->getComponentsInChildren(colliders, true);
+  for (eng::Collider* c : colliders) {
+    const std::string& tag = c->gameObject()->tag;
+    if (tag == "newLevelHurdle" || tag == "Mine" || tag == "smallMine" || tag == "car")
+      return c->boundsExtents().x + kBikeHalfWidth;
+  }
+  return std::nullopt;
+}
+
+// A bike leaves a ramp where it met it, or on the track the ramp pulls it onto, and cannot
+// steer in flight: nothing may stand on those lines from just before the ramp until the
+// rider has landed and had a moment to steer again, wherever the ramps and hurdles are dealt.
+TEST_P(BuiltTrack, RampsLeaveAClearRunOut) {
+  constexpr float kBefore = 5, kRunOut = 40;
+  const int level = GetParam();
+  setLevel(level);
+  scenes::buildDesertTrack(engine);
+  frames(2);
+  auto* hm = engine.findObjectOfType<hurdleManagement>();
+  ASSERT_NE(hm, nullptr);
+
+  std::vector<Hazard> hazards;
+  float spacing;
+  int slots;
+  const bool dealt = hurdleManagement::layoutFor(level, spacing, slots);
+  std::vector<float> setSlots = hm->Zpos;  // the dealt hurdles' slots and the ones left free
+  for (eng::Transform* h : hm->levelHurdles) setSlots.push_back(h->localPosition().z);
+  const float setZ = hm->currentHurdle->transform().position().z;
+  for (eng::Transform* h : hm->levelHurdles) {
+    auto r = hazardReach(h->gameObject());
+    if (!r || !h->gameObject()->activeSelf()) continue;
+    Hazard hz{h->position().x, {}, *r};
+    if (dealt) for (float slot : setSlots) hz.zs.push_back(setZ + slot);
+    else hz.zs.push_back(h->position().z);
+    hazards.push_back(hz);
+  }
+  for (eng::Transform* p : hm->hurdles)
+    if (auto r = hazardReach(p->gameObject())) hazards.push_back({p->position().x, {p->position().z}, *r});
+
+  // Ramps: the fixed ones where they stand, a ramp road's anywhere on its slots.
+  std::vector<std::pair<float, float>> ramps;  // x, z
+  std::vector<position_ramp*> placed;
+  engine.findObjectsOfType<position_ramp>(placed);
+  for (position_ramp* r : placed) ramps.push_back({r->transform().position().x, r->transform().position().z});
+  if (auto* rm = engine.findObjectOfType<rampManagment>()) {
+    const float roadZ = rm->hurdlesParent->transform().position().z;
+    for (size_t i = 2; i < rm->hurdles.size(); ++i)
+      for (float slot : rm->Zpos) ramps.push_back({rm->hurdles[i]->position().x, roadZ + slot});
+  }
+  ASSERT_FALSE(ramps.empty());
+
+  const float finish = playerHealthBar::finishZ(level);
+  for (auto [rx, rz] : ramps) {
+    if (rz < kStart || rz > finish) continue;
+    for (float line : {std::max(rx - 0.15f, 1.15f), rx, std::min(rx + 0.15f, 4.5f)})
+      for (const Hazard& h : hazards) {
+        if (std::abs(h.x - line) >= h.reach) continue;
+        for (float z : h.zs)
+          EXPECT_FALSE(z > rz - kBefore && z <= rz + kRunOut)
+              << "a hazard at (" << h.x << ", " << z << ") in the run-out of the ramp at (" << rx << ", "
+              << rz << ")";
+      }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BuiltTrack, ::testing::Range(1, 17));

@@ -416,15 +416,21 @@ TEST_F(Track, APropTouchedByThePlayerFallsOnceAndGoes3sLater) {
   EXPECT_FALSE(prop->activeSelf());
 }
 
-TEST_F(Track, RoadsideObjectsHideASecondAfterTheRiderLeavesThem5To10Behind) {
+// A roadside object at z 0 with the bike 10 units before it.
+struct Roadside : Track {
   eng::GameObject* obj = nullptr;
-  {
-    eng::Engine::BuildScope scope(engine);
-    makeBike({2, 0, -10});
-    obj = engine.createObject("cactus");
-    obj->addComponent<hideit>();
+  Roadside() {
+    {
+      eng::Engine::BuildScope scope(engine);
+      makeBike({2, 0, -10});
+      obj = engine.createObject("cactus");
+      obj->addComponent<hideit>();
+    }
+    frames(1);
   }
-  frames(1);
+};
+
+TEST_F(Roadside, HiddenASecondAfterTheRiderLeavesIt5To10Behind) {
   moveBike({2, 0, 4.9f});
   frames(2);
   EXPECT_TRUE(obj->getComponent<hideit>()->scoreOnce);
@@ -437,15 +443,14 @@ TEST_F(Track, RoadsideObjectsHideASecondAfterTheRiderLeavesThem5To10Behind) {
   EXPECT_FALSE(obj->activeSelf());
 }
 
-TEST_F(Track, RoadsideObjectsStayOnceTheLevelIsClear) {
-  eng::GameObject* obj = nullptr;
-  {
-    eng::Engine::BuildScope scope(engine);
-    makeBike({2, 0, -10});
-    obj = engine.createObject("cactus");
-    obj->addComponent<hideit>();
-  }
-  frames(1);
+TEST_F(Roadside, StaysWhenTheRiderIsAlreadyTenOrMoreBeyondIt) {
+  moveBike({2, 0, 10});  // a revival puts the rider 20 ahead at once
+  frames(90);
+  EXPECT_TRUE(obj->activeSelf());
+  EXPECT_TRUE(obj->getComponent<hideit>()->scoreOnce);
+}
+
+TEST_F(Roadside, StaysOnceTheLevelIsClear) {
   turnLevelcontrols::levelClear = true;
   moveBike({2, 0, 7});
   frames(90);

@@ -125,6 +125,7 @@ void teleport(RigidBody::Impl& B, const Transform& t, PhysicsCore* world) {
   const btTransform pose = B.bodyPose(t);
   B.rb->setWorldTransform(pose);
   B.rb->setInterpolationWorldTransform(pose);
+  B.rb->activate(true);
   world->world.updateSingleAabb(B.rb.get());
 }
 }  // namespace
@@ -146,6 +147,7 @@ void RigidBody::movePosition(Vec3 p) {
   }
   impl_->hasMovePos = true;
   impl_->movePos = p;
+  wakeUp();
 }
 
 void RigidBody::moveRotation(Quat q) {
@@ -155,6 +157,7 @@ void RigidBody::moveRotation(Quat q) {
   }
   impl_->hasMoveRot = true;
   impl_->moveRot = glm::normalize(q);
+  wakeUp();
 }
 
 void RigidBody::addForce(Vec3 f, ForceMode mode) {
@@ -204,5 +207,7 @@ void RigidBody::addTorque(Vec3 t, ForceMode mode) {
 void RigidBody::wakeUp() {
   if (impl_->inWorld) impl_->rb->activate(true);
 }
+
+bool RigidBody::isSleeping() const { return impl_->inWorld && !impl_->rb->isActive(); }
 
 }  // namespace eng

@@ -163,6 +163,9 @@ struct PhysicsCore {
   std::vector<Collider*> scratchColliders;
   std::vector<WheelCollider*> scratchWheels;
   bool filterDirty = false;
+  // Transform::moveCount() when the last sync finished: while it reads the same, no collider
+  // can have moved and a query's sync has nothing to do.
+  uint64_t syncedMoves = ~uint64_t{0};
 
   // Contacts of the step, by collider pair.
   struct PointRec {
@@ -205,6 +208,11 @@ struct PhysicsCore {
   void rebuildBody(RigidBody* b);
   void removeBodyFromWorld(RigidBody* b);
   void applyBodyFlags(RigidBody* b);
+  // Resting free bodies sleep (Bullet deactivation). These wake the sleepers whose bounds
+  // meet a box, or all of them, when what they rest on or against changes.
+  void wakeAround(btVector3 lo, btVector3 hi);
+  void wakeAround(const btCollisionObject* o);
+  void wakeAll();
   RigidBody* findBody(const Transform& t) const;
   void markSubtree(GameObject* root);
 

@@ -121,7 +121,11 @@ class RigidBody : public Component {
   void addRelativeForce(Vec3 localF, ForceMode mode = ForceMode::Force);
   void addForceAtPosition(Vec3 f, Vec3 worldPoint, ForceMode mode = ForceMode::Force);
   void addTorque(Vec3 t, ForceMode mode = ForceMode::Force);
+  // A free body that has rested (under 0.1 m/s and 0.15 rad/s) for 2 s sleeps: it costs no
+  // contact or solver work and keeps its contacts, until a force, a velocity, a move of its
+  // own, or a change to what it rests on or against (moved, disabled, removed) wakes it.
   void wakeUp();
+  bool isSleeping() const;
 
   void awake() override;
   void onEnable() override;

@@ -20,6 +20,13 @@ const PhysicsCore* g_steppingCore = nullptr;  // for Bullet's global shape-pair 
 // Solid contacts count while the shapes are within this distance (m); triggers need overlap.
 constexpr float kTouchDistance = 0.005f;
 
+// A free body slower than this (m/s, rad/s) for two seconds falls asleep until something wakes
+// it: a settled fragment or prop then costs no contact or solver work.
+constexpr float kSleepLinear = 0.1f;
+constexpr float kSleepAngular = 0.15f;
+// Bounds of a changed collider are grown by this much (m) before waking what they meet.
+constexpr float kWakeMargin = 0.05f;
+
 int layerOf(const Collider* c) { return c->gameObject()->layer(); }
 
 // Compound children of one body can sit on different layers: Bullet asks per child pair.
@@ -145,6 +152,28 @@ void PhysicsCore::ignoreLayerCollision(int a, int b, bool ignore) {
 void PhysicsCore::setGravity(Vec3 g) {
   gravity = g;
   world.setGravity(toBt(g));  // also every body that uses gravity
+  wakeAll();
+}
+
+void PhysicsCore::wakeAround(btVector3 lo, btVector3 hi) {
+  struct Waker : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (auto* rb = btRigidBody::upcast(o); rb && !rb->isActive()) rb->activate(true);
+      return true;
+    }
+  } waker;
+  const btVector3 m(kWakeMargin, kWakeMargin, kWakeMargin);
+  broadphase.aabbTest(lo - m, hi + m, waker);
+}
+
+void PhysicsCore::wakeAround(const btCollisionObject* o) {
+  if (const btBroadphaseProxy* p = o->getBroadphaseHandle()) wakeAround(p->m_aabbMin, p->m_aabbMax);
+}
+
+void PhysicsCore::wakeAll() {
+  for (RigidBody* b : bodies)
+    if (b->impl_->inWorld) b->impl_->rb->activate(true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -335,6 +364,7 @@ void PhysicsCore::detach(Collider* c) {
   I.isPart = false;
   I.childIndex = -1;
   if (I.inWorld) {
+    wakeAround(I.object.get());  // what rested on it must fall
     world.removeCollisionObject(I.object.get());
     I.inWorld = false;
   }
@@ -402,6 +432,7 @@ void PhysicsCore::removeBodyFromWorld(RigidBody* b) {
     B.linVel = toVec(B.rb->getLinearVelocity());
     B.angVel = toVec(B.rb->getAngularVelocity());
   }
+  wakeAround(B.rb.get());
   world.removeRigidBody(B.rb.get());
   B.inWorld = false;
 }
@@ -421,6 +452,7 @@ void PhysicsCore::applyBodyFlags(RigidBody* b) {
     rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     rb->setGravity(btVector3(0, 0, 0));
   }
+  if (!b->isKinematic()) rb->activate(true);  // a free body must feel the change
 }
 
 void PhysicsCore::rebuildBody(RigidBody* b) {
@@ -510,9 +542,13 @@ void PhysicsCore::rebuildBody(RigidBody* b) {
   B.entry.layerBits = 0;
   for (Collider* c : B.parts) B.entry.layerBits |= 1u << c->impl_->layer;
   rb->setUserPointer(&B.entry);
-  // Sleeping bodies would float when the ground under them is removed; ours stay awake.
-  rb->forceActivationState(DISABLE_DEACTIVATION);
+  // Bodies sleep once they rest; removing or moving what they rest on wakes them (wakeAround),
+  // as do forces, velocities and moves of their own.
+  rb->setSleepingThresholds(kSleepLinear, kSleepAngular);
   world.addRigidBody(rb);
+  // A kinematic body is still until it is moved (which wakes it): asleep, Bullet need not work
+  // out its velocity every step.
+  rb->forceActivationState(kinematic ? ISLAND_SLEEPING : ACTIVE_TAG);
   applyBodyFlags(b);
   if (!kinematic) {
     rb->setLinearVelocity(toBt(B.linVel) * rb->getLinearFactor());
@@ -543,12 +579,14 @@ void PhysicsCore::flushPending() {
 
 void PhysicsCore::sync(bool checkLayers) {
   flushPending();
+  if (!checkLayers && !filterDirty && Transform::moveCount() == syncedMoves) return;
   if (filterDirty) {
     filterDirty = false;
     for (Collider* c : colliders)
       if (c->impl_->inWorld) world.refreshBroadphaseProxy(c->impl_->object.get());
     for (RigidBody* b : bodies)
       if (b->impl_->inWorld) world.refreshBroadphaseProxy(b->impl_->rb.get());
+    wakeAll();  // pairs that now collide must be looked at
   }
 
   for (RigidBody* b : bodies) {
@@ -559,6 +597,7 @@ void PhysicsCore::sync(bool checkLayers) {
     const btTransform pose = B.bodyPose(t);
     B.rb->setWorldTransform(pose);
     B.rb->setInterpolationWorldTransform(pose);
+    B.rb->activate(true);
     world.updateSingleAabb(B.rb.get());
   }
 
@@ -608,12 +647,20 @@ void PhysicsCore::sync(bool checkLayers) {
         I.entry.layerBits = 1u << I.layer;
         world.refreshBroadphaseProxy(I.object.get());
       }
+      // Sleepers where it was and where it is now must notice the move.
+      const btBroadphaseProxy* proxy = I.object->getBroadphaseHandle();
+      const btVector3 oldLo = proxy->m_aabbMin, oldHi = proxy->m_aabbMax;
       I.object->setWorldTransform(pose);
       world.updateSingleAabb(I.object.get());
+      btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
+      lo.setMin(oldLo);
+      hi.setMax(oldHi);
+      wakeAround(lo, hi);
     }
   }
   for (RigidBody* b : bodies) b->transform().clearMoved();  // read above when moved
   if (rescaled) sync(checkLayers);
+  syncedMoves = Transform::moveCount();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -638,9 +685,15 @@ void PhysicsCore::step(float dt) {
         const Quat q = B.hasMoveRot ? B.moveRot : t.rotation();
         const Vec3 p = B.hasMovePos ? B.movePos : t.position();
         rb->setWorldTransform(poseOf(p + q * B.comOffset, q));
+        rb->activate(true);
       }
       continue;
     }
+    // Driven bodies and bodies given a force stay awake; sleepers are left alone.
+    if (B.wheelCount > 0 || B.force != Vec3(0, 0, 0) || B.torque != Vec3(0, 0, 0) ||
+        B.angularAccel != Vec3(0, 0, 0))
+      rb->activate(true);
+    if (!rb->isActive()) continue;
     B.prePos = toVec(rb->getWorldTransform().getOrigin());
     B.preRot = toQuat(rb->getWorldTransform().getRotation());
     btVector3 v = rb->getLinearVelocity() * rb->getLinearFactor();
@@ -676,6 +729,7 @@ void PhysicsCore::step(float dt) {
       }
       continue;
     }
+    if (!rb->isActive()) continue;  // asleep: nothing moved
     btTransform pose = rb->getWorldTransform();
     const uint32_t k = b->constraints();
     if (k & kFreezePosition) {

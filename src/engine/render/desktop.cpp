@@ -39,6 +39,8 @@ struct Desktop::Impl {
   bool mouseDown = false;
   bool held[static_cast<size_t>(eng::Key::Count)] = {};
   bool pulse[static_cast<size_t>(eng::Key::Count)] = {};  // pressed and released within a frame
+  bool padHeld[static_cast<size_t>(eng::Key::Count)] = {};  // keys the controller holds
+  bool padTaken[SDL_CONTROLLER_BUTTON_MAX] = {};  // buttons the game took as on-screen controls
   SDL_GameController* pad = nullptr;
   SDL_Sensor* accel = nullptr;
   bool overlay = false;
@@ -56,6 +58,23 @@ struct Desktop::Impl {
   int nextFinger = 1;
 
   explicit Impl(eng::Engine& e) : engine(e) {}
+
+  // Lets go of every controller button (unplugged, or focus lost: SDL sends no releases then).
+  void releasePad(const std::function<bool(const char*, bool)>& onButton) {
+    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+      if (padTaken[b]) {
+        padTaken[b] = false;
+        const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b));
+        if (name && onButton) onButton(name, false);
+      }
+    std::fill(std::begin(padHeld), std::end(padHeld), false);
+  }
+
+  void openFirstController() {
+    for (int i = 0; i < SDL_NumJoysticks() && !pad; ++i)
+      if (SDL_IsGameController(i)) pad = SDL_GameControllerOpen(i);
+    if (pad) eng::logLine(std::string("game controller: ") + SDL_GameControllerName(pad));
+  }
 
   int fingerFor(SDL_FingerID f, bool create) {
     for (auto& x : fingers)
@@ -278,6 +297,7 @@ bool Desktop::pumpEvents() {
           m.mouseTouches.cancelAll();
           m.mouseDown = false;
           std::fill(std::begin(m.held), std::end(m.held), false);
+          m.releasePad(onControllerButton);
           if (onFocusLost) onFocusLost();
         }
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) m.mixer.setSilenced(false);
@@ -353,6 +373,7 @@ bool Desktop::pumpEvents() {
         break;
       }
       case SDL_CONTROLLERDEVICEADDED:
+        // SDL reports the controllers present at start-up this way too.
         if (!m.pad) {
           m.pad = SDL_GameControllerOpen(ev.cdevice.which);
           if (m.pad) eng::logLine(std::string("game controller: ") + SDL_GameControllerName(m.pad));
@@ -360,24 +381,38 @@ bool Desktop::pumpEvents() {
         break;
       case SDL_CONTROLLERDEVICEREMOVED:
         if (m.pad && ev.cdevice.which == SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(m.pad))) {
+          m.releasePad(onControllerButton);
           SDL_GameControllerClose(m.pad);
           m.pad = nullptr;
+          m.openFirstController();  // another one may still be plugged in
         }
         break;
       case SDL_CONTROLLERBUTTONDOWN: {
+        if (ev.cbutton.button >= SDL_CONTROLLER_BUTTON_MAX) break;
         const auto b = static_cast<SDL_GameControllerButton>(ev.cbutton.button);
         const char* name = SDL_GameControllerGetStringForButton(b);
-        if (name && onControllerButton && onControllerButton(name)) break;
+        if (name && onControllerButton && onControllerButton(name, true)) {
+          m.padTaken[b] = true;
+          break;
+        }
         const eng::Key k = keyFromControllerButton(b);
-        if (k != eng::Key::None) m.held[static_cast<size_t>(k)] = true;
+        if (k != eng::Key::None) m.padHeld[static_cast<size_t>(k)] = true;
         break;
       }
       case SDL_CONTROLLERBUTTONUP: {
-        const eng::Key k = keyFromControllerButton(static_cast<SDL_GameControllerButton>(ev.cbutton.button));
+        if (ev.cbutton.button >= SDL_CONTROLLER_BUTTON_MAX) break;
+        const auto b = static_cast<SDL_GameControllerButton>(ev.cbutton.button);
+        if (m.padTaken[b]) {
+          m.padTaken[b] = false;
+          if (const char* name = SDL_GameControllerGetStringForButton(b); name && onControllerButton)
+            onControllerButton(name, false);
+          break;
+        }
+        const eng::Key k = keyFromControllerButton(b);
         if (k != eng::Key::None) {
           const size_t i = static_cast<size_t>(k);
-          if (m.held[i] && !eng::Input::key(k)) m.pulse[i] = true;
-          m.held[i] = false;
+          if (m.padHeld[i] && !eng::Input::key(k)) m.pulse[i] = true;
+          m.padHeld[i] = false;
         }
         break;
       }
@@ -387,7 +422,7 @@ bool Desktop::pumpEvents() {
 
   // Stage this frame's input.
   eng::InputState& in = m.engine.stagedInput();
-  for (size_t i = 0; i < in.held.size(); ++i) in.held[i] = m.held[i] || m.pulse[i];
+  for (size_t i = 0; i < in.held.size(); ++i) in.held[i] = m.held[i] || m.padHeld[i] || m.pulse[i];
   m.mouseTouches.emit(in.touches);
   m.fingerTouches.emit(m.scratch);
   in.touches.insert(in.touches.end(), m.scratch.begin(), m.scratch.end());
@@ -395,8 +430,9 @@ bool Desktop::pumpEvents() {
   const float dt = std::min(m.lastFrameMs / 1000.0f, 0.1f);
   float stick = 0;
   if (m.pad) stick = stickValue(SDL_GameControllerGetAxis(m.pad, SDL_CONTROLLER_AXIS_LEFTX));
-  const bool left = m.held[static_cast<size_t>(eng::Key::Left)] || m.held[static_cast<size_t>(eng::Key::A)];
-  const bool right = m.held[static_cast<size_t>(eng::Key::Right)] || m.held[static_cast<size_t>(eng::Key::D)];
+  auto down = [&](eng::Key k) { return in.held[static_cast<size_t>(k)]; };
+  const bool left = down(eng::Key::Left) || down(eng::Key::A);
+  const bool right = down(eng::Key::Right) || down(eng::Key::D);
   const float keys = (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
   if (m.accel) {
     float data[3] = {0, 0, 0};
@@ -490,6 +526,30 @@ bool Desktop::setClipboardText(const std::string& text) {
   return true;
 }
 
+std::string Desktop::clipboardText() const {
+  if (!impl_->window || !SDL_HasClipboardText()) return {};
+  char* text = SDL_GetClipboardText();
+  std::string s = text ? text : "";
+  SDL_free(text);
+  return s;
+}
+
+void Desktop::postSystemEvent(SystemEvent e) {
+  if (!impl_->window) return;
+  SDL_Event ev{};
+  switch (e) {
+    case SystemEvent::FocusLost:
+    case SystemEvent::FocusGained:
+      ev.type = SDL_WINDOWEVENT;
+      ev.window.windowID = SDL_GetWindowID(impl_->window);
+      ev.window.event = e == SystemEvent::FocusLost ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
+      break;
+    case SystemEvent::WillEnterBackground: ev.type = SDL_APP_WILLENTERBACKGROUND; break;
+    case SystemEvent::DidEnterForeground: ev.type = SDL_APP_DIDENTERFOREGROUND; break;
+  }
+  SDL_PushEvent(&ev);
+}
+
 void Desktop::requestQuit() {
   SDL_Event ev{};
   ev.type = SDL_QUIT;
@@ -498,6 +558,7 @@ void Desktop::requestQuit() {
 }
 
 bool Desktop::overlayVisible() const { return impl_->overlay; }
+bool Desktop::soundSilenced() const { return impl_->mixer.silenced(); }
 void Desktop::setOverlayVisible(bool v) { impl_->overlay = v; }
 const Desktop::FrameStats& Desktop::frameStats() const { return impl_->stats; }
 

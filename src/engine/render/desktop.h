@@ -55,18 +55,27 @@ class Desktop : public eng::FrontEnd {
   // quitting as closing the window does (pumpEvents() returns false from the next call).
   void minimise();
   bool setClipboardText(const std::string& text);  // false when there is no window or it failed
+  std::string clipboardText() const;               // empty without a window
   void requestQuit();
   bool overlayVisible() const;
   void setOverlayVisible(bool v);
+  // True while focus loss or the background keeps the sound silent.
+  bool soundSilenced() const;
+
+  // Queues a change of the window's or the app's state as the system sends it; the next
+  // pumpEvents() handles it as the real one (the phone's lifecycle, and tests).
+  enum class SystemEvent { FocusLost, FocusGained, WillEnterBackground, DidEnterForeground };
+  void postSystemEvent(SystemEvent e);
 
   // Called when the window loses focus (the app pauses a race then; sound is silenced here).
   std::function<void()> onFocusLost;
   // Called when the system is about to send the app to the background (the phone's home key,
   // a call); the app saves what it must then, as it may not come back.
   std::function<void()> onBackground;
-  // A game-controller button went down ("a", "b", "x", "y", "start", "leftshoulder", ... as
-  // SDL names them); return true when it was handled as an on-screen button press.
-  std::function<bool(const char* button)> onControllerButton;
+  // A game-controller button went down or up ("a", "b", "x", "y", "start", "leftshoulder", ...
+  // as SDL names them); return true when the press stood for an on-screen control. Its release
+  // is then reported too; buttons not taken are mapped to keys (B is the back key).
+  std::function<bool(const char* button, bool down)> onControllerButton;
   // Extra lines for the debug overlay (race mode and the like); called only while it shows.
   std::function<std::string()> overlayText;
 

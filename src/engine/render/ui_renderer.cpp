@@ -172,6 +172,9 @@ void UiRenderer::drawText(ImDrawList* dl, const std::string& text, bool bold, fl
     while (p < nl && count < 64) {
       const char* wrap = r.width > 0 ? f->CalcWordWrapPositionA(scale, p, nl, r.width) : nl;
       if (wrap <= p) wrap = p + 1;
+      // A word wider than the rect overflows it whole rather than breaking into pieces.
+      if (wrap < nl && *wrap != ' ' && std::find(p, wrap, ' ') == wrap)
+        wrap = std::find(wrap, nl, ' ');
       const float w = f->CalcTextSizeA(pixels, 1e9f, 0, p, wrap).x;
       lines[count++] = {p, wrap, w};
       p = wrap;

@@ -129,13 +129,17 @@ std::optional<DateTime> parseDate(std::string_view s) {
   return local_days{ymd} + hours{h} + minutes{mi} + seconds{se};
 }
 
-std::optional<DateTime> readDate(std::string_view key) {
+DateEntry readDate(std::string_view key) {
   auto& p = platform::prefs();
-  if (!p.hasKey(key)) return std::nullopt;
-  return parseDate(p.getString(key));
+  if (!p.hasKey(key)) return {};
+  return {true, parseDate(p.getString(key))};
 }
 
 void writeDate(std::string_view key, DateTime t) { platform::prefs().setString(key, formatDate(t)); }
+
+bool createDateIfAbsent(std::string_view key, DateTime t) {
+  return createStringIfAbsent(key, formatDate(t));
+}
 
 double hoursBetween(DateTime from, DateTime to) {
   return static_cast<double>((to - from).count()) / 3600.0;

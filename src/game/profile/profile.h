@@ -123,9 +123,17 @@ using DateTime = std::chrono::local_seconds;
 std::string formatDate(DateTime t);
 std::optional<DateTime> parseDate(std::string_view text);
 
-// Reads a date entry: nullopt when absent or unreadable.
-std::optional<DateTime> readDate(std::string_view key);
+// A date entry as stored. An entry that exists but does not parse is unreadable: the caller
+// decides what that means (the daily bonus pays nothing), it is never turned into some date.
+struct DateEntry {
+  bool present = false;           // the key exists
+  std::optional<DateTime> value;  // nullopt when absent or unreadable
+  bool unreadable() const { return present && !value; }
+};
+DateEntry readDate(std::string_view key);
 void writeDate(std::string_view key, DateTime t);
+// First-run set-up of a date entry; returns whether it wrote.
+bool createDateIfAbsent(std::string_view key, DateTime t);
 
 // (to − from) in hours with fractions; negative when `to` is earlier.
 double hoursBetween(DateTime from, DateTime to);

@@ -35,6 +35,10 @@ eng::InspectorFields fields{
 
 namespace key = profile::key;
 
+// Profile entries only the race result writes.
+constexpr std::string_view kScoreKey = "score";
+constexpr std::string_view kHasRatedKey = "hasRated";
+
 constexpr float kRaceStartZ = -900;
 constexpr float kNormalStep = 0.02f;
 constexpr float kShieldTextRefresh = 0.25f;  // s between refreshes of the shield counter
@@ -254,31 +258,30 @@ void endlessmodeGraphics::Paused() {
 
   if (started && !death && tiltControl::startTiltAfterCam) {
     show(pausePanel, true);
-    riderCash() = riderScore();
-    prefs().setInt(key::cash, riderCash());
+    storeRiderCash(riderScore());
     playClick();
     if (gameMode == kIdle) {
       gameMode = kPause;
       eng::Time::setTimeScale(0);
       setListener(0);
     } else if (gameMode == kPause) {
-      show(pausePanel, false);
-      show(statsPanel, false);
-      gameMode = kIdle;
-      eng::Time::setTimeScale(1);
-      setListener(1);
+      backToRace();
     }
   }
   gameservices::requestInterstitial();
 }
 
-void endlessmodeGraphics::resumeFtn() {
-  playClick();
-  gameMode = kIdle;
-  eng::Time::setTimeScale(1);
+void endlessmodeGraphics::backToRace() {
   show(pausePanel, false);
   show(statsPanel, false);
+  gameMode = kIdle;
+  eng::Time::setTimeScale(1);
   setListener(1);
+}
+
+void endlessmodeGraphics::resumeFtn() {
+  playClick();
+  backToRace();
 }
 
 void endlessmodeGraphics::revivePlayer() {
@@ -313,13 +316,11 @@ void endlessmodeGraphics::Game_Failed() {
 
   gameservices::levelFailEvent(levelNumber);
 
-  const int bonus = distanceBonus(bikeZ());
-  p.setInt(key::singleLevelScore, bonus + heavyBikeTurns::score);
+  const int bonus = storeLevelScore();
   leaderBoardScore += p.getInt(key::singleLevelScore);
   p.setInt(key::leaderBoardScore, leaderBoardScore);
 
-  riderCash() = bonus + riderScore();
-  p.setInt(key::cash, riderCash());
+  storeRiderCash(bonus + riderScore());
 
   if (!soundOff_) {
     eng::AudioListener::setVolume(0);
@@ -359,9 +360,7 @@ void endlessmodeGraphics::levelCompleteFtn() {
   show(comingSoonButton, last);
   show(levelCompletePanel, true);
 
-  const int bonus = distanceBonus(bikeZ());
-  p.setInt(key::singleLevelScore, bonus + heavyBikeTurns::score);
-  riderCash() = bonus + riderScore();
+  riderCash() = storeLevelScore() + riderScore();
 
   if (levelCompleteAdd) {
     statsPanelOpen();
@@ -414,31 +413,42 @@ void endlessmodeGraphics::reviveOfferAd() {
   });
 }
 
-void endlessmodeGraphics::restartFtn() {
+void endlessmodeGraphics::leaving() {
   auto& p = prefs();
   eng::Time::setTimeScale(1);
   reviveCounter = 0;
   show(loadingPanel, true);
   playClick();
-
-  p.setInt(key::helmetUsed, 0);
   p.setFloat(key::totalDistanceCovered, p.getFloat(key::totalDistanceCovered) + WholeDistanceCovered);
+}
+
+int endlessmodeGraphics::storeLevelScore() {
+  const int bonus = distanceBonus(bikeZ());
+  prefs().setInt(key::singleLevelScore, bonus + heavyBikeTurns::score);
+  return bonus;
+}
+
+void endlessmodeGraphics::storeRiderCash(int value) {
+  riderCash() = value;
+  prefs().setInt(key::cash, value);
+}
+
+void endlessmodeGraphics::restartFtn() {
+  auto& p = prefs();
+  leaving();
+  p.setInt(key::helmetUsed, 0);
   leaderBoardScore = 0;
   p.setInt(key::leaderBoardScore, 0);
 
-  riderCash() = riderScore();
-  p.setInt(key::cash, riderCash());
-
-  const int bonus = distanceBonus(bikeZ());
-  p.setInt(key::singleLevelScore, bonus + heavyBikeTurns::score);
-
+  storeRiderCash(riderScore());
+  const int bonus = storeLevelScore();
+  // Leaving from the pause panel pays the distance so far; the result panels paid it already.
   if (gameMode == kPause) {
     p.setInt(key::leaderBoardScore, 0);
-    riderCash() = bonus + riderScore();
-    p.setInt(key::cash, riderCash());
+    storeRiderCash(bonus + riderScore());
   }
 
-  p.setInt("score", 0);
+  p.setInt(kScoreKey, 0);
   p.save();
   auto& scenes = gameObject()->engine().scenes();
   scenes.load(scenes.activeName());
@@ -446,25 +456,15 @@ void endlessmodeGraphics::restartFtn() {
 
 void endlessmodeGraphics::menuFtn() {
   auto& p = prefs();
-  eng::Time::setTimeScale(1);
-  reviveCounter = 0;
-  show(loadingPanel, true);
-  playClick();
-
+  leaving();
   p.setInt(key::helmetUsed, 0);
-  p.setFloat(key::totalDistanceCovered, p.getFloat(key::totalDistanceCovered) + WholeDistanceCovered);
   p.setInt(key::leaderBoardScore, 0);
 
-  const int bonus = distanceBonus(bikeZ());
-  p.setInt(key::singleLevelScore, bonus + heavyBikeTurns::score);
-
-  if (gameMode == kPause) {
-    riderCash() = bonus + riderScore();
-    p.setInt(key::cash, riderCash());
-  }
+  const int bonus = storeLevelScore();
+  if (gameMode == kPause) storeRiderCash(bonus + riderScore());
 
   p.save();
-  p.setInt("score", 0);
+  p.setInt(kScoreKey, 0);
   bikeSelection::backFromLevel = false;
   bikeSelection::backToMode = true;
   gameObject()->engine().scenes().load(1);
@@ -474,17 +474,11 @@ void endlessmodeGraphics::menuFtn() {
 
 void endlessmodeGraphics::nextLevelFtn() {
   auto& p = prefs();
-  eng::Time::setTimeScale(1);
-  reviveCounter = 0;
-  show(loadingPanel, true);
-  playClick();
-
-  p.setFloat(key::totalDistanceCovered, p.getFloat(key::totalDistanceCovered) + WholeDistanceCovered);
-
-  p.setInt(key::singleLevelScore, distanceBonus(bikeZ()) + heavyBikeTurns::score);
+  leaving();
+  storeLevelScore();
   leaderBoardScore += p.getInt(key::singleLevelScore);
   p.save();
-  p.setInt("score", 0);
+  p.setInt(kScoreKey, 0);
 
   setListener(1);
   bikeSelection::backToMode = true;
@@ -533,7 +527,7 @@ void endlessmodeGraphics::rateUsFtn() { show(rateUsPanel, true); }
 
 void endlessmodeGraphics::yesRate() {
   auto& p = prefs();
-  p.setString("hasRated", "true");
+  p.setString(kHasRatedKey, "true");
   p.save();
   gameservices::openUrl(storePageUrl);
 }

@@ -116,6 +116,10 @@ class endlessmodeGraphics : public eng::Component {
   void setListener(float volume);
   void refreshShieldText();
   void syncRaceFlags();
+  void backToRace();        // closes the pause panels and runs the race again
+  void leaving();           // what every way out of the race does first
+  int storeLevelScore();    // stores "singelLevelScore" = B + race earnings; returns B
+  void storeRiderCash(int value);  // the active rider's cash, also stored as "cash"
 
   eng::Transform* bike_ = nullptr;  // root of `player`
   eng::AudioSource* click_ = nullptr;

@@ -9,7 +9,6 @@
 #include "engine/time.h"
 #include "game/cameras/PhycamViews.h"
 #include "game/cameras/camShake.h"
-#include "game/menus/bikeSelection.h"
 #include "game/race/endlessmodeGraphics.h"
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/tiltControl.h"
@@ -70,21 +69,7 @@ eng::Animation* heavyBikeTurns::riderAnimation() const {
 }
 
 void heavyBikeTurns::awake() {
-  if (bikeSelection::bikeCount == 2) {
-    player = fatguy;
-    show(fatguy, true);
-    show(tallguy, false);
-    levelID = 0;
-    if (auto* a = riderAnimation())
-      if (auto* s = a->state("race")) s->speed = 0.2f;
-    if (auto* f = fatguy.get()) harleyBikescript = f->getComponent<turnLevelcontrols>();
-  } else {
-    player = tallguy;
-    show(tallguy, true);
-    show(fatguy, false);
-    levelID = 1;
-    if (auto* t = tallguy.get()) heavyBikeScript = t->getComponent<heavyBikeTurnControls>();
-  }
+  bindRider();
   if (!parent) parent = gameObject();
   body_ = parent->getComponent<eng::RigidBody>();
   steering_ = getComponent<tiltControl>();
@@ -112,15 +97,9 @@ void heavyBikeTurns::start() {
     isShielded = false;
   }
 
-  Onramp = false;
-  counter = 0;
-  isdead = false;
-  flyoverStart = false;
-  rampControl = false;
-  boostbool = false;
+  resetRide();
   startRace = false;
   speed_now = 0;
-  velocityOnce = once = Ramponce = rampOnce = true;
   layerMask = 2304;
 
   if (body_) {
@@ -137,14 +116,18 @@ void heavyBikeTurns::start() {
   boost_power = 165;
 }
 
+void heavyBikeTurns::resetRide() {
+  Onramp = false;
+  counter = 0;
+  isdead = false;
+  flyoverStart = false;
+  rampControl = false;
+  boostbool = false;
+  velocityOnce = once = Ramponce = rampOnce = true;
+}
+
 void heavyBikeTurns::fixedUpdate() {
-  if (levelID == 1) {
-    playerdead = heavyBikeTurnControls::isdead;
-    crash = heavyBikeScript && heavyBikeScript->crash;
-  } else {
-    playerdead = turnLevelcontrols::isdead;
-    crash = harleyBikescript && harleyBikescript->crash;
-  }
+  refreshRiderState();
   if (velocityOnce && handleArrow::start) {
     if (wheel_r) wheel_r->motorTorque = 40;
     speed_now = 40;
@@ -304,12 +287,21 @@ void heavyBikeTurns::isShieldedFtn() {
 
 bool heavyBikeTurns::contactsLive() const { return handleArrow::start && !isdead && !crash; }
 
+// The harley rider's controller answers the same calls by name once it has them.
 void heavyBikeTurns::riderColliding() {
-  if (levelID == 1 && heavyBikeScript) heavyBikeScript->colliding();
+  if (levelID == 1) {
+    if (heavyBikeScript) heavyBikeScript->colliding();
+  } else if (harleyBikescript) {
+    harleyBikescript->callOp("colliding");
+  }
 }
 
 void heavyBikeTurns::riderCarCrash() {
-  if (levelID == 1 && heavyBikeScript) heavyBikeScript->carCrash();
+  if (levelID == 1) {
+    if (heavyBikeScript) heavyBikeScript->carCrash();
+  } else if (harleyBikescript) {
+    harleyBikescript->callOp("carCrash");
+  }
 }
 
 void heavyBikeTurns::pushBackLayer14(eng::GameObject* obj) {
@@ -319,16 +311,43 @@ void heavyBikeTurns::pushBackLayer14(eng::GameObject* obj) {
   p->setPosition(p->position() - p->forward() * (15.0f * eng::Time::deltaTime()));
 }
 
-void heavyBikeTurns::mineBurst(eng::GameObject* mine) {
-  if (level_ != 11 && level_ != 12) return;
+void heavyBikeTurns::playExplosionSound() {
   if (audio_ && explosionSound && platform::prefs().getInt("SoundOff") == 0)
     audio_->playOneShot(explosionSound);
+}
+
+void heavyBikeTurns::mineBurst(eng::GameObject* mine) {
+  if (level_ != 11 && level_ != 12) return;
+  playExplosionSound();
   if (camshakeScript) camshakeScript->shake(0.2f, 0.1f);
   show(explosion, true);
   if (eng::Transform* p = mine->transform().parent()) {
     if (eng::Transform* c0 = p->child(0)) c0->gameObject()->setActive(true);
     if (eng::Transform* c1 = p->child(1)) c1->gameObject()->setActive(false);
   }
+}
+
+bool heavyBikeTurns::shieldTakes(bool whole) {
+  if (!shieldOn) {
+    isShielded = false;
+    return false;
+  }
+  if (whole) {
+    isShielded = true;
+    dropShield();
+  } else {
+    useShieldCharge();
+  }
+  return true;
+}
+
+void heavyBikeTurns::strike(eng::GameObject* obj, bool fatal, bool pushBack) {
+  hurdlePosition = obj->transform().position().z;
+  if (fatal)
+    riderCarCrash();
+  else
+    riderColliding();
+  if (pushBack) pushBackLayer14(obj);
 }
 
 void heavyBikeTurns::onTriggerEnter(eng::Collider& other) {
@@ -343,104 +362,55 @@ void heavyBikeTurns::onTriggerEnter(eng::Collider& other) {
     return;
   }
   if (tag == "barrel") {
-    hurdlePosition = o->transform().position().z;
     eng::Time::setTimeScale(0.2f);
     eng::Time::setFixedDeltaTime(0.004f);
     invoke("adjustCam", 0.25f);
-    riderColliding();
+    strike(o, false, false);
     return;
   }
+  // Triggers never ask the shield.
   if (tag == "car" || tag == "Gangster" || tag == "newLevelHurdle" || contains(tag, "chowkCar") ||
-      contains(tag, "hurdle") || contains(tag, "gangsterAttack")) {
-    hurdlePosition = o->transform().position().z;
-    riderCarCrash();
-    pushBackLayer14(o);
-  }
+      contains(tag, "hurdle") || contains(tag, "gangsterAttack"))
+    strike(o, true, true);
 }
 
 void heavyBikeTurns::onCollisionEnter(const eng::Collision& c) {
   if (!contactsLive() || !c.gameObject) return;
   eng::GameObject* o = c.gameObject;
   const std::string& tag = o->tag;
-  const float z = o->transform().position().z;
   if (tag == "Mine") {
     if (c.collider) c.collider->setEnabled(false);
-    if (shieldOn) {
-      isShielded = true;
-      dropShield();
-      return;
-    }
-    isShielded = false;
+    if (shieldTakes(true)) return;
     mineBurst(o);
-    hurdlePosition = z;
-    riderCarCrash();
-    pushBackLayer14(o);
-    return;
-  }
-  if (tag == "smallMine") {
+    strike(o, true, true);
+  } else if (tag == "smallMine") {
     if (c.collider) c.collider->setEnabled(false);
     mineBurst(o);
-    if (shieldOn) {
-      useShieldCharge();
-      return;
-    }
-    isShielded = false;
-    hurdlePosition = z;
-    riderColliding();
-    pushBackLayer14(o);
-    return;
-  }
-  if (tag == "barrel") {
-    if (shieldOn) {
-      useShieldCharge();
-      return;
-    }
-    isShielded = false;
-    hurdlePosition = z;
+    if (shieldTakes(false)) return;
+    strike(o, false, true);
+  } else if (tag == "barrel") {
+    if (shieldTakes(false)) return;
     if (c.collider && o->name == "barrier hurdle") c.collider->setEnabled(false);
-    riderColliding();
-    return;
-  }
-  if (tag == "car" || tag == "newLevelHurdle" || tag == "Gangster" || contains(tag, "gangsterAttack")) {
-    if (shieldOn) {
-      useShieldCharge();
-      return;
-    }
-    isShielded = false;
-    hurdlePosition = z;
-    riderCarCrash();
-    pushBackLayer14(o);
-    return;
-  }
-  if (tag == "rocket") {
-    if (shieldOn) {
-      isShielded = true;
-      dropShield();
-      return;
-    }
-    isShielded = false;
+    strike(o, false, false);
+  } else if (tag == "car" || tag == "newLevelHurdle" || tag == "Gangster" ||
+             contains(tag, "gangsterAttack")) {
+    if (shieldTakes(false)) return;
+    strike(o, true, true);
+  } else if (tag == "rocket") {
+    if (shieldTakes(true)) return;
     dropShield();
     if (level_ == 7) {
-      if (audio_ && explosionSound && platform::prefs().getInt("SoundOff") == 0)
-        audio_->playOneShot(explosionSound);
+      playExplosionSound();
       show(explosion, true);
     }
-    hurdlePosition = z;
-    riderCarCrash();
-    pushBackLayer14(o);
+    strike(o, true, true);
   }
 }
 
 void heavyBikeTurns::revivalStart() {
   if (camshakeScript) camshakeScript->stop();
   show(explosion, false);
-  Onramp = false;
-  counter = 0;
-  isdead = false;
-  flyoverStart = false;
-  rampControl = false;
-  boostbool = false;
-  velocityOnce = once = Ramponce = rampOnce = true;
+  resetRide();
 
   startRace = true;
   tiltControl::startTiltAfterCam = true;

@@ -7,6 +7,7 @@
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "game/rider/activeRider.h"
 
 namespace eng {
 class RigidBody;
@@ -16,12 +17,12 @@ class AudioSource;
 class Animation;
 class Collider;
 }  // namespace eng
-class heavyBikeTurnControls;
-class turnLevelcontrols;
 class tiltControl;
 class camShake;
 
-class heavyBikeTurns : public eng::Component {
+// The rider binding (tallguy, fatguy, player, the controllers, levelID, playerdead, crash)
+// comes from activeRider.
+class heavyBikeTurns : public eng::Component, public activeRider {
  public:
   ENG_COMPONENT(heavyBikeTurns)
   heavyBikeTurns();
@@ -43,11 +44,6 @@ class heavyBikeTurns : public eng::Component {
   static inline int coinCash = 0;
   static inline int opponentCrashedCash = 0;
 
-  // Riders: `player` is the active one (tallguy for the heavy bike, fatguy for the harley).
-  eng::Ref<eng::GameObject> tallguy, fatguy, player;
-  heavyBikeTurnControls* heavyBikeScript = nullptr;
-  turnLevelcontrols* harleyBikescript = nullptr;
-  int levelID = 1;                        // 1 heavy bike, 0 harley
   eng::Ref<eng::GameObject> parent;       // the object whose body speed gives speed_now
   eng::WheelCollider* wheel_r = nullptr;  // driven rear wheel
   eng::WheelCollider* wheel_F = nullptr;
@@ -59,7 +55,6 @@ class heavyBikeTurns : public eng::Component {
   bool isJumping = false;                 // set by the camera rig during a rival's crash shot
   bool jump = false;
   bool rampControl = false;               // a ramp flight is in progress
-  bool crash = false, playerdead = false; // copies of the rider's crash and isdead
   bool Ramponce = true, rampOnce = true;  // a ramp take-off may start
   bool once = true;                       // the flight-end call may be scheduled
   bool velocityOnce = true;               // the first-start torque kick may still be applied
@@ -92,13 +87,21 @@ class heavyBikeTurns : public eng::Component {
   void onCollisionEnter(const eng::Collision& c) override;
 
  private:
+  // The ride's flags as a start or a revival leaves them: no hits, no flight, no boost.
+  void resetRide();
   void useShieldCharge();
   void dropShield();
   bool contactsLive() const;
   void riderColliding();
   void riderCarCrash();
+  // With the shield up it takes the contact (one charge, or all of them when `whole`) and this
+  // is true; with it down isShielded is cleared.
+  bool shieldTakes(bool whole);
+  // The contact reaches the rider: a hit, or a fatal crash; `pushBack` moves layer-14 cars.
+  void strike(eng::GameObject* obj, bool fatal, bool pushBack);
   void pushBackLayer14(eng::GameObject* obj);
   void mineBurst(eng::GameObject* mine);
+  void playExplosionSound();  // unless "SoundOff"
   eng::Routine setVelocity();
   eng::Animation* riderAnimation() const;
 

@@ -17,6 +17,7 @@
 #include "platform/services.h"
 
 #include <string_view>
+#include <utility>
 
 namespace {
 eng::InspectorFields fields{
@@ -201,15 +202,7 @@ void revivePlayer::restart(bool fromContinue) {
     bike_->revivalStart();
   }
 
-  const float z = bike.position().z;
-  if (auto* l = rivalRoot(leftBike)) {
-    eng::Vec3 p = l->position();
-    l->setPosition({kLeftRivalX, p.y, z - kRivalsBackFirst});
-  }
-  if (auto* r = rivalRoot(rightBike)) {
-    eng::Vec3 p = r->position();
-    r->setPosition({kRightRivalX, p.y, z - kRivalsBackFirst});
-  }
+  placeRivals(kRivalsBackFirst);
   invoke("startFollow", kStartFollowDelay);
 
   if (auto* rider = player.get()) {
@@ -232,16 +225,15 @@ eng::Routine revivePlayer::hideOfferLater() {
     show(g->rewardIntersitialPanal, false);
 }
 
+// Both rivals to their edges of the road, `behind` units behind the bike, keeping their height.
+void revivePlayer::placeRivals(float behind) {
+  const float z = transform().position().z - behind;
+  for (auto [rider, x] : {std::pair{&leftBike, kLeftRivalX}, {&rightBike, kRightRivalX}})
+    if (auto* root = rivalRoot(*rider)) root->setPosition({x, root->position().y, z});
+}
+
 void revivePlayer::startFollow() {
-  const float z = transform().position().z;
-  if (auto* l = rivalRoot(leftBike)) {
-    eng::Vec3 p = l->position();
-    l->setPosition({kLeftRivalX, p.y, z - kRivalsBack});
-  }
-  if (auto* r = rivalRoot(rightBike)) {
-    eng::Vec3 p = r->position();
-    r->setPosition({kRightRivalX, p.y, z - kRivalsBack});
-  }
+  placeRivals(kRivalsBack);
   tellRival(leftBike, "startFollowing");
   tellRival(rightBike, "startFollowing");
 }

@@ -69,6 +69,7 @@ class revivePlayer : public eng::Component {
   eng::GameObject* ringPanel() const;
   fillingSprite* ring() const;
   eng::Transform* rivalRoot(const eng::Ref<eng::GameObject>& rider) const;
+  void placeRivals(float behind);
 
   heavyBikeTurns* bike_ = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "game/rider/tiltControl.h"
 
-#include "engine/animation.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/inspector.h"
@@ -8,11 +7,8 @@
 #include "engine/random.h"
 #include "engine/time.h"
 #include "engine/ui/ui.h"
-#include "game/menus/bikeSelection.h"
 #include "game/race/endlessmodeGraphics.h"
-#include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/heavyBikeTurns.h"
-#include "game/rider/turnLevelcontrols.h"
 #include "game/rivals/newLevelCrashed.h"
 #include "platform/services.h"
 
@@ -36,27 +32,11 @@ bool alongside(float dz) { return dz > kAlongsideBehind && dz < kAlongsideAhead;
 tiltControl::tiltControl() {
   defineOp("changeSliderFtn", [this] { changeSliderFtn(); });
   defineOp("resetFollowing", [this] { resetFollowing(); });
+  defineOp("toggleInvertTilt", [this] { setInvertTilt(!invertTilt); });
 }
 
 void tiltControl::awake() {
-  // Bind the rider of the chosen bike (the bike component does the same on its side).
-  if (bikeSelection::bikeCount == 2) {
-    if (auto* f = fatguy.get()) {
-      f->setActive(true);
-      player = f;
-      harleyBikescript = f->getComponent<turnLevelcontrols>();
-      if (auto* anim = f->getComponent<eng::Animation>())
-        if (auto* race = anim->state("race")) race->speed = 0.2f;
-    }
-    levelID = 0;
-  } else {
-    if (auto* t = tallguy.get()) {
-      t->setActive(true);
-      player = t;
-      heavyBikeScript = t->getComponent<heavyBikeTurnControls>();
-    }
-    levelID = 1;
-  }
+  bindRider();
   p_ = parentPlayer ? &parentPlayer->transform() : &transform();
 }
 
@@ -97,10 +77,6 @@ void tiltControl::setInvertTilt(bool on) {
 float tiltControl::tiltReading() const {
   float a = eng::Input::acceleration().x;
   return invertTilt ? -a : a;
-}
-
-bool tiltControl::riderDown() const {
-  return playerdead || crash;
 }
 
 eng::Transform* tiltControl::rivalRoot(const eng::Ref<eng::GameObject>& rider) const {
@@ -176,13 +152,7 @@ void tiltControl::sendRivalsBack(float leftX, float rightX) {
 
 void tiltControl::update() {
   // 1. The active rider's state.
-  if (levelID == 1) {
-    playerdead = heavyBikeTurnControls::isdead;
-    crash = heavyBikeScript && heavyBikeScript->crash;
-  } else {
-    playerdead = turnLevelcontrols::isdead;
-    crash = harleyBikescript && harleyBikescript->crash;
-  }
+  refreshRiderState();
 
   // 2. After the player's respawn the rivals drop far back and return 5 s later.
   if (playerCrashed) {

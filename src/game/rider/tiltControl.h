@@ -8,17 +8,18 @@
 
 #include "engine/component.h"
 #include "engine/object.h"
+#include "game/rider/activeRider.h"
 
 namespace eng {
 class Slider;
 class Texture;
 class Transform;
 }  // namespace eng
-class heavyBikeTurnControls;
-class turnLevelcontrols;
 class newLevelHarley;
 
-class tiltControl : public eng::Component {
+// The rider binding (tallguy, fatguy, player, the controllers, levelID, playerdead, crash)
+// comes from activeRider, as on the bike.
+class tiltControl : public eng::Component, public activeRider {
  public:
   ENG_COMPONENT(tiltControl)
   tiltControl();
@@ -47,10 +48,6 @@ class tiltControl : public eng::Component {
   newLevelHarley* rightbikeScript = nullptr;
   eng::Slider* sal = nullptr;                  // sensitivity slider in the pause panel
   eng::Texture* full = nullptr;                // full health-bar texture for the rivals' bars
-  eng::Ref<eng::GameObject> tallguy, fatguy, player;  // riders; `player` is the active one
-  heavyBikeTurnControls* heavyBikeScript = nullptr;
-  turnLevelcontrols* harleyBikescript = nullptr;
-  int levelID = 1;                             // 1 heavy bike, 0 harley
 
   // State.
   float z_position = 0;       // the held lateral position (an x value)
@@ -58,14 +55,13 @@ class tiltControl : public eng::Component {
   bool invertTilt = false;    // the player's "invert tilt" setting
   bool flyoverStart = false;  // ramp flight: steering suspended (set by the bike)
   bool rampControl = false;
-  bool playerdead = false, crash = false;  // copies of the active rider's isdead and crash
   bool setOnce = false;       // a boost was seen; its end is still to be handled
 
   // Bound to the pause panel's sensitivity slider: stores and applies its value.
   void changeSliderFtn();
   // Scheduled by name: brings the rivals back into the race beside the player.
   void resetFollowing();
-  // Sets and stores the "invert tilt" setting.
+  // Sets and stores the "invert tilt" setting (a settings button binds "toggleInvertTilt").
   void setInvertTilt(bool on);
 
   // The tilt reading this frame after the player's invert setting (-1 .. 1 typically).
@@ -83,7 +79,6 @@ class tiltControl : public eng::Component {
   void clampToRoad();
   void sendRivalsBack(float leftX, float rightX);
   eng::Transform* rivalRoot(const eng::Ref<eng::GameObject>& rider) const;
-  bool riderDown() const;
 
   eng::Transform* p_ = nullptr;  // cached parentPlayer transform
 };

@@ -1,0 +1,98 @@
+#include "app/controller.h"
+
+#include "app/ui_probe.h"
+#include "engine/engine.h"
+#include "engine/time.h"
+#include "game/rider/heavyBikeTurnControls.h"
+
+namespace app {
+
+namespace {
+
+// Buttons that tap an on-screen button, by the operations their clicks are bound to. The first
+// one that is live wins, so one controller button can serve two screens (start pauses the race
+// and resumes it from the pause panel).
+struct TapMapping {
+  std::string_view button;
+  std::initializer_list<std::string_view> operations;
+};
+const TapMapping kTaps[] = {
+    {"start", {"Paused", "resumeFtn"}},
+    {"leftshoulder", {"shieldFtn", "shieldBtnClicked"}},
+    {"y", {"BoostClick"}},
+    {"rightshoulder", {"WeaponFire"}},
+};
+
+// The centre of a rider button (GUI coordinates, origin top-left) as a touch point.
+std::optional<eng::Vec2> centreOf(const eng::Rect& r) {
+  if (r.width <= 0 || r.height <= 0) return std::nullopt;
+  const eng::Vec2 c = r.center();
+  return eng::Vec2{c.x, static_cast<float>(eng::Screen::height()) - c.y};
+}
+
+const heavyBikeTurnControls* activeRider(eng::Engine& e) {
+  return e.findObjectOfType<heavyBikeTurnControls>();
+}
+
+}  // namespace
+
+std::optional<eng::Vec2> ControllerButtons::punchPoint() const {
+  const heavyBikeTurnControls* r = activeRider(engine_);
+  return r ? centreOf(r->rightPunchRect) : std::nullopt;
+}
+
+std::optional<eng::Vec2> ControllerButtons::kickPoint() const {
+  const heavyBikeTurnControls* r = activeRider(engine_);
+  return r ? centreOf(r->rightKickRect) : std::nullopt;
+}
+
+bool ControllerButtons::hold(Held& h, std::optional<eng::Vec2> at, bool down) {
+  if (!down) {
+    if (!h.down) return false;
+    h.releaseWanted = true;
+    return true;
+  }
+  if (!at) return false;
+  touches_.down(h.finger, *at);
+  h.at = *at;
+  h.down = true;
+  h.releaseWanted = false;
+  h.stepAtPress = -1;
+  return true;
+}
+
+bool ControllerButtons::button(std::string_view name, bool down) {
+  if (name == "a") return hold(punch_, down ? punchPoint() : std::nullopt, down);
+  if (name == "x") return hold(kick_, down ? kickPoint() : std::nullopt, down);
+  for (const TapMapping& m : kTaps) {
+    if (m.button != name) continue;
+    if (!down) return false;  // taps act on the press; the release has nothing to do
+    for (std::string_view op : m.operations)
+      if (eng::GameObject* b = probe::findButton(engine_, op)) {
+        probe::pressButton(engine_, b);
+        return true;
+      }
+    return false;
+  }
+  return false;
+}
+
+void ControllerButtons::beforeTick() {
+  // The rider reads touches in its physics steps, and a frame may run none: a press is let go
+  // only once a step has seen it (or at once while time stands still, as nothing will).
+  const int64_t steps = eng::Time::stepCount();
+  for (Held* h : {&punch_, &kick_}) {
+    if (!h->down) continue;
+    if (h->stepAtPress < 0) h->stepAtPress = steps;
+    if (h->releaseWanted && (steps > h->stepAtPress || eng::Time::timeScale() == 0)) {
+      touches_.up(h->finger, h->at);
+      h->down = h->releaseWanted = false;
+    }
+  }
+  if (!touches_.any()) return;
+  touches_.emit(scratch_);
+  auto& staged = engine_.stagedInput().touches;
+  staged.insert(staged.end(), scratch_.begin(), scratch_.end());
+}
+
+}  // namespace app

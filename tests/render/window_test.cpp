@@ -1,0 +1,220 @@
+// The window's hooks, as a player meets them: sharing copies to the clipboard, quitting closes
+// the window, the background and focus loss silence the sound, focus loss pauses a race (and
+// nothing resumes it), and F3's overlay draws over the game. Each test runs itself again in a
+// virtual X server with software OpenGL, and is skipped where xvfb-run is not installed.
+#include "app/game.h"
+#include "app/window_glue.h"
+#include "engine/engine.h"
+#include "engine/inspector.h"
+#include "engine/render/desktop.h"
+#include "engine/render/png.h"
+#include "engine/time.h"
+#include "game/rider/heavyBikeTurnControls.h"
+#include "game/rider/tiltControl.h"
+#include "platform/desktop_services.h"
+#include "platform/services.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kInXvfb = "MM_TEST_IN_XVFB";
+
+// Runs the current test in a fresh process under xvfb-run; its output goes to `log`.
+int rerunInXvfb(const fs::path& log) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  char self[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return -1;
+  self[n] = 0;
+  const std::string cmd = std::string(kInXvfb) +
+                          "=1 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' '" +
+                          self + "' --gtest_filter='" + info->test_suite_name() + "." + info->name() +
+                          "' > '" + log.string() + "' 2>&1";
+  return std::system(cmd.c_str());
+}
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Outside the virtual X server: run this test inside one, pass on its verdict and return.
+#define RUN_IN_XVFB()                                                                         \
+  do {                                                                                        \
+    if (!std::getenv(kInXvfb)) {                                                              \
+      if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)                            \
+        GTEST_SKIP() << "xvfb-run is not installed";                                          \
+      const fs::path log = fs::temp_directory_path() /                                        \
+                           ("mm-window-" + std::to_string(::getpid()) + ".log");              \
+      const int rc = rerunInXvfb(log);                                                        \
+      EXPECT_EQ(rc, 0) << slurp(log);                                                         \
+      fs::remove(log);                                                                        \
+      return;                                                                                 \
+    }                                                                                         \
+  } while (0)
+
+// A game with the desktop's own services on a fresh data folder, and its window.
+class WindowRun {
+ public:
+  explicit WindowRun(app::Options o = {}) {
+    dir_ = fs::temp_directory_path() / ("mm-window-data-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    o.dataDir = dir_.string();
+    game_ = std::make_unique<app::Game>(std::move(o));
+    std::string error;
+    started_ = game_->start(error);
+    EXPECT_TRUE(started_) << error;
+    desktop_ = std::make_unique<render::Desktop>(game_->engine());
+    render::WindowOptions w;
+    w.width = 640;
+    w.height = 360;
+    w.vsync = false;
+    opened_ = desktop_->open(w, error);
+    EXPECT_TRUE(opened_) << error;
+    glue_ = std::make_unique<app::WindowGlue>(*game_, *desktop_);
+  }
+  ~WindowRun() {
+    glue_.reset();
+    desktop_.reset();
+    game_.reset();
+    fs::remove_all(dir_);
+  }
+  bool ok() const { return started_ && opened_; }
+
+  // One frame as the window's loop runs it, on a fixed clock.
+  bool frame() {
+    const bool open = desktop_->pumpEvents();
+    game_->beforeTick();
+    game_->engine().tick(1.0f / 60.0f);
+    return open;
+  }
+
+  app::Game& game() { return *game_; }
+  render::Desktop& desktop() { return *desktop_; }
+  const fs::path& dir() const { return dir_; }
+
+ private:
+  fs::path dir_;
+  std::unique_ptr<app::Game> game_;
+  std::unique_ptr<render::Desktop> desktop_;
+  std::unique_ptr<app::WindowGlue> glue_;
+  bool started_ = false, opened_ = false;
+};
+
+std::string raceMode() { return eng::Inspector::get("endlessmodeGraphics.gameMode").value_or("none"); }
+
+TEST(DesktopWindow, SharingCopiesToTheClipboardAndQuittingClosesTheWindow) {
+  RUN_IN_XVFB();
+  WindowRun run;
+  ASSERT_TRUE(run.ok());
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(run.frame());
+  auto& os = *platform::services().os;
+  os.shareText("Moto Melee", "I reached level 4");
+  EXPECT_EQ(run.desktop().clipboardText(), "Moto Melee\nI reached level 4");
+  // Minimising needs a window manager to take effect; the window must simply carry on.
+  os.sendToBackground();
+  EXPECT_TRUE(run.frame());
+  EXPECT_TRUE(run.desktop().isOpen());
+  os.quit();
+  EXPECT_TRUE(run.game().quitRequested());
+  EXPECT_FALSE(run.desktop().pumpEvents());
+  EXPECT_FALSE(run.desktop().isOpen());
+}
+
+TEST(DesktopWindow, FocusLossSilencesAndPausesTheRaceWhichOnlyThePlayerResumes) {
+  RUN_IN_XVFB();
+  app::Options o;
+  o.level = 1;
+  o.seed = 2;
+  WindowRun run(o);
+  ASSERT_TRUE(run.ok());
+  using SE = render::Desktop::SystemEvent;
+  // The X server's own first focus events arrive a little after the window shows.
+  for (int i = 0; i < 30; ++i) run.frame();
+
+  // Going to the background silences the sound and saves; coming back brings the sound back.
+  platform::prefs().setInt("windowTest", 7);
+  run.desktop().postSystemEvent(SE::WillEnterBackground);
+  run.frame();
+  EXPECT_TRUE(run.desktop().soundSilenced());
+  run.desktop().postSystemEvent(SE::DidEnterForeground);
+  run.frame();
+  EXPECT_FALSE(run.desktop().soundSilenced());
+
+  // Losing focus before the race runs pauses nothing.
+  run.frame();
+  run.desktop().postSystemEvent(SE::FocusLost);
+  run.frame();
+  EXPECT_TRUE(run.desktop().soundSilenced());
+  EXPECT_NE(raceMode(), "Pause");
+  run.desktop().postSystemEvent(SE::FocusGained);
+  run.frame();
+
+  // Once the race runs, losing focus pauses it through its own pause toggle.
+  for (int i = 0; i < 60 * 20 && !(tiltControl::startTiltAfterCam && raceMode() == "Idle"); ++i) run.frame();
+  ASSERT_EQ(raceMode(), "Idle");
+  run.desktop().postSystemEvent(SE::FocusLost);
+  run.frame();
+  EXPECT_EQ(raceMode(), "Pause");
+  EXPECT_EQ(eng::Time::timeScale(), 0.0f);
+  EXPECT_TRUE(run.desktop().soundSilenced());
+  run.desktop().postSystemEvent(SE::FocusGained);
+  for (int i = 0; i < 30; ++i) run.frame();
+  EXPECT_FALSE(run.desktop().soundSilenced());
+  EXPECT_EQ(raceMode(), "Pause");
+  EXPECT_EQ(eng::Time::timeScale(), 0.0f);
+}
+
+TEST(DesktopWindow, TheDebugOverlayDrawsOverTheTopLeftOfTheGame) {
+  RUN_IN_XVFB();
+  app::Options o;
+  o.scene = "fixture";
+  WindowRun run(o);
+  ASSERT_TRUE(run.ok());
+  for (int i = 0; i < 5; ++i) run.frame();
+  auto shoot = [&](const char* name) {
+    const std::string path = (run.dir() / name).string();
+    run.desktop().requestScreenshot(path);
+    run.frame();
+    EXPECT_EQ(run.desktop().lastScreenshot(), path);
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    EXPECT_TRUE(render::readPng(path, w, h, px));
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 360);
+    if (const char* keep = std::getenv("MM_KEEP_SCREENSHOTS")) fs::copy_file(path, fs::path(keep) / name, fs::copy_options::overwrite_existing);
+    return px;
+  };
+  const auto plain = shoot("plain.png");
+  run.desktop().setOverlayVisible(true);
+  run.frame();  // a window that sizes itself to its content shows from its second frame
+  const auto overlay = shoot("overlay.png");
+  ASSERT_EQ(plain.size(), overlay.size());
+  // Count changed pixels in the top-left corner, where the overlay opens, and in the bottom
+  // right, where only the game is.
+  auto changed = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const size_t i = (static_cast<size_t>(y) * 640 + x) * 4;
+        n += std::abs(plain[i] - overlay[i]) + std::abs(plain[i + 1] - overlay[i + 1]) +
+                 std::abs(plain[i + 2] - overlay[i + 2]) > 30;
+      }
+    return n;
+  };
+  EXPECT_GT(changed(10, 10, 210, 90), 2000);  // of 16000
+  EXPECT_LT(changed(440, 260, 640, 360), 200);
+}
+
+}  // namespace
