@@ -223,17 +223,17 @@ void buildHud(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g, con
   health->wholeNumbers = true;
   hb->healthSlider = health;
   hb->healthBarObject = health->gameObject();
-  // Distance and speed sit on a dark plate at the bottom centre, between the attack buttons,
-  // so the white road lines never wash them out.
-  eng::GameObject* plate = ui::box(e, &bar->transform(), "speedPlate", {0.5f, 0}, {0, 16},
-                                   {460, 64}, {0, 0, 0, 0.6f});
+  // Distance and speed sit on a dark plate under the pause button: clear of the bike and of
+  // the road ahead in the chase view, and never washed out by the white road lines.
+  eng::GameObject* plate = ui::box(e, &bar->transform(), "speedPlate", kTopRight, {-24, -140},
+                                   {400, 64}, {0, 0, 0, 0.6f});
   plate->getComponent<eng::Image>()->raycastTarget = false;
   hb->distanceText = ui::label(e, &plate->transform(), "distanceText", "", {0, 0.5f},
-                               {20, 0}, {200, 56}, 34);
+                               {20, 0}, {170, 56}, 34);
   hb->distanceText->alignment = eng::TextAnchor::MiddleLeft;
   hb->distanceText->bold = true;
   hb->speedText = ui::label(e, &plate->transform(), "speedText", "", {1, 0.5f}, {-20, 0},
-                            {220, 56}, 34);
+                            {190, 56}, 34);
   hb->speedText->alignment = eng::TextAnchor::MiddleRight;
   hb->speedText->bold = true;
 

@@ -159,7 +159,7 @@ void PhysicsCore::wakeAround(btVector3 lo, btVector3 hi) {
   struct Waker : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
       auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-      if (auto* rb = btRigidBody::upcast(o); rb && !rb->isActive()) rb->activate(true);
+      if (auto* rb = btRigidBody::upcast(o); rb && !rb->isActive()) { rb->activate(true); if (rb->isKinematicObject() && getenv("PERF2_DIAG") && Time::stepCount() % 300 == 0) fprintf(stderr, "  wakeAround kin\n"); }
       return true;
     }
   } waker;
@@ -594,6 +594,7 @@ void PhysicsCore::sync(bool checkLayers) {
     Transform& t = b->transform();
     if (!B.inWorld || !t.moved()) continue;
     // Moved directly: a teleport. Dynamic bodies keep their velocity; kinematic ones get none.
+    if (getenv("PERF2_DIAG") && Time::stepCount() % 300 == 0) fprintf(stderr, "  moved body %s\n", b->gameObject()->name.c_str());
     const btTransform pose = B.bodyPose(t);
     B.rb->setWorldTransform(pose);
     B.rb->setInterpolationWorldTransform(pose);
@@ -710,6 +711,13 @@ void PhysicsCore::step(float dt) {
     B.force = B.torque = B.angularAccel = Vec3(0, 0, 0);
   }
 
+  if (getenv("PERF2_DIAG")) {  // PERF2 TEMP
+    int kin = 0, kinActive = 0, kinMoved = 0, trig = 0, trigActive = 0;
+    for (RigidBody* b : bodies) if (b->impl_->inWorld && b->isKinematic()) { ++kin; if (b->impl_->rb->isActive()) { ++kinActive; if (Time::stepCount() % 600 == 0) fprintf(stderr, "  active kin %s state %d dt %f v %g w %g\n", b->gameObject()->name.c_str(), b->impl_->rb->getActivationState(), b->impl_->rb->getDeactivationTime(), b->impl_->rb->getLinearVelocity().length(), b->impl_->rb->getAngularVelocity().length()); } }
+    for (Collider* c : colliders) if (c->impl_->inWorld && c->isTrigger()) { ++trig; if (c->impl_->object->isActive()) ++trigActive; }
+    (void)kinMoved;
+    if (Time::stepCount() % 300 == 0) fprintf(stderr, "step %lld kin %d active %d trig %d active %d pairs %d\n", (long long)Time::stepCount(), kin, kinActive, trig, trigActive, world.getPairCache()->getNumOverlappingPairs());
+  }
   // Exactly one Bullet step of exactly dt: Bullet keeps no time of its own.
   world.stepSimulation(dt, 1, dt);
 
