@@ -116,7 +116,7 @@ void HouseAds::show(AdKind kind, std::function<void(AdOutcome)> done) {
   o->owner = this;
   o->kind = kind;
   o->endsAt = eng::Time::realtimeAsDouble() + duration(kind);
-  o->countdown = overlay::label(root, "Countdown", "", 28, {0, 1}, {40, -30}, {80, 40});
+  o->countdown = overlay::label(root, "Countdown", "", 28, {0, 1}, {200, -30}, {360, 40});
   eng::Button* closeBtn = overlay::button(root, "Close", "Skip", {1, 1}, {-20, -20}, {120, 44});
   o->closeCaption = closeBtn->gameObject()->child(0)->getComponent<eng::Text>();
   closeBtn->onClick([this] { close(); });

@@ -12,6 +12,7 @@
 #include "game/world/barrierFlew.h"
 #include "game/world/brokenCrate.h"
 #include "game/world/desertTrack.h"
+#include "scenes/desert_player.h"
 #include "game/world/hideit.h"
 #include "game/world/hurdleManagement.h"
 #include "game/world/hurdleflew.h"
@@ -165,17 +166,18 @@ GameObject* buildRamp(Engine& e, const std::string& name, GameObject* parent, Ve
 GameObject* buildMine(Engine& e, const std::string& name, GameObject* parent, Vec3 at, bool small) {
   GameObject* group = make(e, name, parent, at);
   GameObject* burst = make(e, "burst", group, {0, 0.3f, 0});
-  auto* fx = burst->addComponent<eng::ParticleEmitter>();
-  fx->kind = "explosion";
-  fx->color = {1, 0.6f, 0.15f, 1};
-  fx->endColor = {0.3f, 0.3f, 0.3f, 0};
-  fx->looping = false;
-  fx->duration = 0.4f;
-  fx->rate = 120;
-  fx->speed = 4;
-  fx->spread = 1;
-  fx->size = 0.5f;
-  fx->endSize = 1.5f;
+  scenes::EmitterLook blast;
+  blast.kind = "explosion";
+  blast.color = {1, 0.6f, 0.15f, 1};
+  blast.endColor = {0.3f, 0.3f, 0.3f, 0};
+  blast.looping = false;
+  blast.duration = 0.4f;
+  blast.rate = 120;
+  blast.speed = 4;
+  blast.spread = 1;
+  blast.size = 0.5f;
+  blast.endSize = 1.5f;
+  scenes::addEmitter(burst, blast);
   part(e, burst, "fireball", Mesh::sphere(small ? 1.0f : 1.8f), looks().burst, {0, 0.3f, 0});
   burst->setActive(false);
 

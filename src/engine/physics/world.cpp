@@ -719,7 +719,10 @@ void PhysicsCore::step(float dt) {
     if (Time::stepCount() % 300 == 0) fprintf(stderr, "step %lld kin %d active %d trig %d active %d pairs %d\n", (long long)Time::stepCount(), kin, kinActive, trig, trigActive, world.getPairCache()->getNumOverlappingPairs());
   }
   // Exactly one Bullet step of exactly dt: Bullet keeps no time of its own.
+  static btRigidBody* probe = nullptr;
+  if (getenv("PERF2_DIAG")) { for (RigidBody* b : bodies) if (b->impl_->inWorld && b->isKinematic()) { if (!probe && b->gameObject()->name == "roadside sign") probe = b->impl_->rb.get(); } if (probe && Time::stepCount() < 200 && Time::stepCount() % 10 == 0) fprintf(stderr, "pre %lld dt %f st %d\n", (long long)Time::stepCount(), probe->getDeactivationTime(), probe->getActivationState()); }
   world.stepSimulation(dt, 1, dt);
+  if (probe && Time::stepCount() < 200 && Time::stepCount() % 10 == 0) fprintf(stderr, "post dt %f st %d thr %f %f flags %d nonstatic %d\n", probe->getDeactivationTime(), probe->getActivationState(), probe->getLinearSleepingThreshold(), probe->getAngularSleepingThreshold(), probe->getCollisionFlags(), world.getNonStaticRigidBodies().findLinearSearch(probe) < world.getNonStaticRigidBodies().size());
 
   for (RigidBody* b : bodies) {
     auto& B = *b->impl_;
