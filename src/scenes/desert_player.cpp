@@ -802,12 +802,12 @@ GameObject* buildPlayerBike(Engine& e, Vec3 at) {
   auto* rb = bike->addComponent<eng::RigidBody>();
   rb->setMass(kBikeMass);
   rb->setDrag(kBikeDrag);
-  rb->setAngularDrag(2.0f);
+  rb->setAngularDrag(8.0f);
   rb->setConstraints(eng::kFreezeAll);  // held still until the race starts
   auto* chassis = bike->addComponent<eng::BoxCollider>();
   chassis->setSize({0.24f, 0.34f, 0.92f});
   chassis->setCenter({0, 0.46f, 0});
-  chassis->setMaterial({0.2f, 0.2f, 0});
+  chassis->setMaterial({0.0f, 0.0f, 0});
 
   // A low centre of mass keeps the drive at the rear contact from lifting the front.
   GameObject* com = node(e, "COM", bt, {0, 0.06f, -0.02f});

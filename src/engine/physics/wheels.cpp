@@ -105,7 +105,10 @@ void PhysicsCore::wheelRays() {
     W.up = up;
     const Vec3 from = t.transformPoint(w->center);
     const float length = std::max(w->suspensionDistance, 0.0f) + std::max(w->radius, 0.0f);
-    const btVector3 a = toBt(from), z = toBt(from - up * length);
+    // The ray starts a suspension length above the wheel: a wheel pressed into the ground by a
+    // hard landing still finds it (a ray starting inside a box sees nothing) and is pushed out.
+    const float lift = length;
+    const btVector3 a = toBt(from + up * lift), z = toBt(from - up * length);
     GroundRay ray(this, w->gameObject()->layer());
     ray.from = a;
     ray.to = z;
@@ -115,7 +118,7 @@ void PhysicsCore::wheelRays() {
       w->hit_ = WheelHit{};
       continue;
     }
-    W.hitDistance = ray.m_closestHitFraction * length;
+    W.hitDistance = ray.m_closestHitFraction * (length + lift) - lift;  // < 0: pressed in
     w->hit_.point = from - up * W.hitDistance;
     w->hit_.normal = normalized(toVec(ray.normal));
     w->hit_.collider = ray.collider;
