@@ -84,15 +84,29 @@ class Component : public Object {
   virtual void onDisable() {}
   virtual void onDestroy() {}
 
-  // Physics callbacks; `other` is the other object's collider.
-  virtual void onTriggerEnter(Collider& /*other*/) {}
-  virtual void onTriggerStay(Collider& /*other*/) {}
-  virtual void onTriggerExit(Collider& /*other*/) {}
-  virtual void onCollisionEnter(const Collision& /*c*/) {}
-  virtual void onCollisionStay(const Collision& /*c*/) {}
-  virtual void onCollisionExit(const Collision& /*c*/) {}
+  // Physics callbacks; `other` is the other object's collider. As with the frame hooks, only
+  // the ones a component overrides keep being called (an override must not call these).
+  virtual void onTriggerEnter(Collider& /*other*/) { hookMissing_ |= kTriggerEnter; }
+  virtual void onTriggerStay(Collider& /*other*/) { hookMissing_ |= kTriggerStay; }
+  virtual void onTriggerExit(Collider& /*other*/) { hookMissing_ |= kTriggerExit; }
+  virtual void onCollisionEnter(const Collision& /*c*/) { hookMissing_ |= kCollisionEnter; }
+  virtual void onCollisionStay(const Collision& /*c*/) { hookMissing_ |= kCollisionStay; }
+  virtual void onCollisionExit(const Collision& /*c*/) { hookMissing_ |= kCollisionExit; }
 
-  enum Hook : uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4, kGui = 8 };
+  enum Hook : uint16_t {
+    kUpdate = 1,
+    kFixedUpdate = 2,
+    kLateUpdate = 4,
+    kGui = 8,
+    kTriggerEnter = 16,
+    kTriggerStay = 32,
+    kTriggerExit = 64,
+    kCollisionEnter = 128,
+    kCollisionStay = 256,
+    kCollisionExit = 512,
+  };
+  // False once the base version of the hook has run: the component does not override it.
+  bool hasHook(Hook h) const { return !(hookMissing_ & h); }
 
  private:
   friend class GameObject;
@@ -104,7 +118,9 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // onEnable has run and onDisable has not since
   bool startQueued_ = false;
-  uint8_t hookMissing_ = 0;
+  // Hooks found missing (bits of Hook), and kInLists once the engine has listed it.
+  static constexpr uint16_t kInLists = 0x8000;
+  uint16_t hookMissing_ = 0;
   // Where it sits in each of the engine's hook lists (update, step, late, GUI, start), so
   // taking it out is one store rather than a scan.
   static constexpr uint32_t kNoSlot = ~0u;

@@ -129,6 +129,7 @@ void Engine::runList(std::vector<Component*>& list, Component::Hook hook) {
       case Component::kFixedUpdate: c->fixedUpdate(); break;
       case Component::kLateUpdate: c->lateUpdate(); break;
       case Component::kGui: c->onGui(); break;
+      default: break;  // the physics hooks are the physics world's
     }
     // The base hook marks itself missing: drop the component from this list for good.
     if (list[i] == c && (c->hookMissing_ & hook)) {
@@ -234,8 +235,8 @@ void Engine::registerHooks(Component* c) {
     c->startQueued_ = true;
     addToList(kStartList, c);
   }
-  if (c->hookMissing_ & 0x80) return;  // already in the lists
-  c->hookMissing_ |= 0x80;
+  if (c->hookMissing_ & Component::kInLists) return;  // already in the lists
+  c->hookMissing_ |= Component::kInLists;
   addToList(kUpdateList, c);
   addToList(kFixedList, c);
   addToList(kLateList, c);

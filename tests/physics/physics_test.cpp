@@ -444,6 +444,140 @@ TEST_F(Sleeping, ATriggerMovedOntoASleeperStillReportsIt) {
   EXPECT_EQ(rec->count("tenter:gate"), 1);
 }
 
+// Props on kinematic bodies: still ones sleep, and sleeping pairs keep what they reported.
+struct StillProps : PhysicsFixture {
+  // A kinematic prop with a trigger box on its own object, as the roadside props are built.
+  GameObject* prop(const std::string& name, Vec3 pos) {
+    Engine::BuildScope build(engine);
+    GameObject* o = box(name, pos, {1, 1, 1}, true);
+    o->addComponent<RigidBody>()->setKinematic(true);
+    return o;
+  }
+};
+
+TEST_F(StillProps, AKinematicBodySleepsWhenNotMovedAndWakesWhenMoved) {
+  GameObject* car = box("car", {0, 0, 0}, {1, 1, 2});
+  auto* body = car->addComponent<RigidBody>();
+  body->setKinematic(true);
+  engine.tick(kStep);
+  EXPECT_TRUE(body->isSleeping());
+
+  body->movePosition({0, 0, 0.2f});
+  engine.tick(kStep);
+  EXPECT_FALSE(body->isSleeping());
+  EXPECT_NEAR(body->velocity().z, 0.2f / kStep, 1e-2f);  // derived from the move
+  engine.tick(kStep);  // not moved: its velocity goes back to zero, then it sleeps
+  EXPECT_EQ(body->velocity(), Vec3(0, 0, 0));
+  EXPECT_TRUE(body->isSleeping());
+
+  car->transform().setPosition({0, 0, 3});
+  engine.tick(kStep);
+  EXPECT_NEAR(body->position().z, 3, 1e-5f);
+  EXPECT_TRUE(Physics::raycast({0, 0, 6}, -vec3::forward, 3));  // its collider went along
+}
+
+TEST_F(StillProps, SleepingPairsKeepReportingAndNoticeEveryChange) {
+  ground();
+  GameObject* p = prop("prop", {0, 0.2f, 0});  // its trigger dips into the ground
+  auto* rec = p->addComponent<Recorder>();
+  run(1);
+  EXPECT_EQ(rec->count("tenter:ground"), 1);
+  EXPECT_EQ(rec->count("tstay:ground"), 49);  // every step, though neither side is tested
+  EXPECT_TRUE(p->getComponent<RigidBody>()->isSleeping());
+
+  // Placed next to the sleeping prop: the new collider is tested in its first step.
+  GameObject* post = box("post", {0.6f, 0.5f, 0}, {0.5f, 2, 0.5f});
+  run(0.1f);
+  EXPECT_EQ(rec->count("tenter:post"), 1);
+
+  // The layer matrix remakes the pairs of sleepers too.
+  post->setLayer(9);
+  run(0.1f);
+  Physics::ignoreLayerCollision(0, 9);
+  run(0.1f);
+  EXPECT_EQ(rec->count("texit:post"), 1);
+  Physics::ignoreLayerCollision(0, 9, false);
+  run(0.1f);
+  EXPECT_EQ(rec->count("tenter:post"), 2);
+
+  // Moved away and back: the prop leaves what it overlapped and comes back to it.
+  p->transform().setPosition({0, 3, 0});
+  run(0.1f);
+  EXPECT_EQ(rec->count("texit:ground"), 1);
+  EXPECT_EQ(rec->count("texit:post"), 2);
+  p->transform().setPosition({0, 0.2f, 0});
+  run(0.1f);
+  EXPECT_EQ(rec->count("tenter:ground"), 2);
+}
+
+TEST_F(StillProps, ASleepingBodyResetOntoASleepingPropIsReported) {
+  ground();
+  GameObject* p = prop("prop", {0, 0.6f, 0});
+  auto* rec = p->addComponent<Recorder>();
+  GameObject* crate = box("crate", {3, 0.25f, 0}, {0.5f, 0.5f, 0.5f});
+  auto* body = crate->addComponent<RigidBody>();
+  run(4);
+  ASSERT_TRUE(body->isSleeping());
+  ASSERT_TRUE(p->getComponent<RigidBody>()->isSleeping());
+  body->setPosition({0, 0.25f, 0});  // a teleport into the prop's trigger
+  run(0.1f);
+  EXPECT_EQ(rec->count("tenter:crate"), 1);
+}
+
+// Callbacks reach the components that override them, every time; the others are skipped.
+TEST_F(PhysicsFixture, ContactCallbacksReachEveryOverrideAndSkipTheRest) {
+  struct StayCounter : Component {
+    ENG_COMPONENT(StayCounter)
+    int stays = 0;
+    void onCollisionStay(const Collision& c) override {
+      ++stays;
+      EXPECT_FALSE(c.contacts.empty());
+    }
+  };
+  struct Silent : Component {
+    ENG_COMPONENT(Silent)
+  };
+  ground();
+  GameObject* b = ball("ball", {0, 0.5f, 0});
+  auto* silent = b->addComponent<Silent>();
+  auto* counter = b->addComponent<StayCounter>();
+  auto* rec = b->addComponent<Recorder>();
+  run(1);
+  EXPECT_EQ(counter->stays, rec->count("cstay:ground"));
+  EXPECT_EQ(counter->stays, 49);
+  EXPECT_TRUE(counter->hasHook(Component::kCollisionStay));
+  EXPECT_FALSE(counter->hasHook(Component::kCollisionEnter));
+  EXPECT_FALSE(silent->hasHook(Component::kCollisionStay));
+  EXPECT_TRUE(rec->hasHook(Component::kCollisionEnter));
+  // Another override added later gets its calls from then on.
+  auto* late = b->addComponent<StayCounter>();
+  run(0.2f);
+  EXPECT_EQ(late->stays, 10);
+  EXPECT_EQ(counter->stays, 59);
+}
+
+TEST_F(PhysicsFixture, BoundsFollowTheTransformAndTheShapeWithoutAStep) {
+  GameObject* o = box("crate", {0, 0, 0}, {2, 2, 2});
+  auto* c = o->getComponent<BoxCollider>();
+  engine.tick(kStep);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    Vec3 center, extents;
+  };
+  const Case cases[] = {
+      {"moved", [&] { o->transform().setPosition({5, 0, 0}); }, {5, 0, 0}, {1, 1, 1}},
+      {"resized", [&] { c->setSize({4, 2, 2}); }, {5, 0, 0}, {2, 1, 1}},
+      {"scaled", [&] { o->transform().setLocalScale({1, 3, 1}); }, {5, 0, 0}, {2, 3, 1}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    k.change();
+    EXPECT_NEAR(distance(c->boundsCenter(), k.center), 0, 0.02f);
+    EXPECT_NEAR(distance(c->boundsExtents(), k.extents), 0, 0.1f);  // Bullet adds a margin
+  }
+}
+
 TEST_F(PhysicsFixture, DisablingAnObjectTakesItsCollidersOutOfTheWorld) {
   GameObject* wall = box("wall", {0, 0, 5}, {4, 4, 1});
   EXPECT_TRUE(Physics::raycast({0, 0, 0}, vec3::forward, 10));
@@ -636,6 +770,19 @@ TEST_F(PhysicsFixture, WheelRaysSeeOnlyGroundAndRamps) {
   EXPECT_EQ(hit.collider->gameObject()->name, "ground");
   ASSERT_TRUE(b.rear->getGroundHit(hit));
   EXPECT_EQ(hit.collider->gameObject()->name, "ground");
+}
+
+TEST_F(PhysicsFixture, AWheelPressedIntoTheGroundIsPushedBackOut) {
+  ground();
+  // A hard landing can leave the wheel centres below the road's top: the wheels must still
+  // find the road and lift the bike back to its ride height.
+  // Only the wheels may lift it here: the chassis is switched off.
+  Bike b = bike({0, -0.6f, 0});
+  b.root->getComponent<BoxCollider>()->setEnabled(false);
+  run(4.0f);  // the stiff spring throws it up first; then it settles
+  EXPECT_TRUE(b.front->isGrounded());
+  EXPECT_TRUE(b.rear->isGrounded());
+  EXPECT_NEAR(b.root->transform().position().y, -0.1f, 0.05f);  // the ride height
 }
 
 TEST_F(PhysicsFixture, AWheelOffTheGroundIsNotGrounded) {

@@ -42,7 +42,11 @@ namespace {
 void worldBounds(const Collider& c, btVector3& lo, btVector3& hi) {
   auto& I = *c.impl();
   if (I.registered && I.world) {
-    I.world->sync();  // the shape Bullet uses, remade if a dimension changed
+    // The shape Bullet uses, remade if a dimension changed; a full sync (which moves every
+    // moved collider) only when the scale changed too.
+    I.world->flushPending();
+    if (glm::any(glm::greaterThan(glm::abs(c.transform().lossyScale() - I.builtScale), Vec3(1e-5f))))
+      I.world->sync();
   } else if (!I.shape || I.shapeDirty) {
     PhysicsCore::buildShape(const_cast<Collider*>(&c));  // not in the world: nobody shares it
   }

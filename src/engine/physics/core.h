@@ -45,6 +45,7 @@ struct Collider::Impl {
   std::unique_ptr<btCollisionObject> object;
   PhysEntry entry;
   bool inWorld = false;
+  bool awake = false;  // in the world's list of standalone objects tested this step
   int layer = 0;
 
   // Part of a body's compound.
@@ -198,6 +199,8 @@ struct PhysicsCore {
   void collectContacts();
   void dispatchEvents();
   void deliver(Collider* self, Collider* other, const Event& ev, bool sideA);
+  // The report a contact callback gets on `self`'s side (scratchCollision).
+  void fillCollision(Collider* self, Collider* other, const Event& ev, bool sideA);
   void forgetPairsOf(uint64_t colliderId);
 
   // Building.
@@ -213,6 +216,12 @@ struct PhysicsCore {
   void wakeAround(btVector3 lo, btVector3 hi);
   void wakeAround(const btCollisionObject* o);
   void wakeAll();
+  // Static colliders and triggers sleep in Bullet (their pairs with other sleepers or static
+  // objects are not tested, their contacts stay as they were) except for the step after they
+  // are placed, moved or have their pairs remade: then they are tested like a moving body.
+  void testThisStep(Collider* c);
+  void settleStandalone();  // after the step: back to sleep
+  std::vector<Collider*> awakeStandalone;
   RigidBody* findBody(const Transform& t) const;
   void markSubtree(GameObject* root);
 

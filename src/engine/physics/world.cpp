@@ -159,7 +159,9 @@ void PhysicsCore::wakeAround(btVector3 lo, btVector3 hi) {
   struct Waker : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
       auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-      if (auto* rb = btRigidBody::upcast(o); rb && !rb->isActive()) { rb->activate(true); if (rb->isKinematicObject() && getenv("PERF2_DIAG") && Time::stepCount() % 300 == 0) fprintf(stderr, "  wakeAround kin\n"); }
+      // Kinematic bodies go only where they are put: nothing around them moves them.
+      auto* rb = btRigidBody::upcast(o);
+      if (rb && !rb->isStaticOrKinematicObject() && !rb->isActive()) rb->activate(true);
       return true;
     }
   } waker;
@@ -174,6 +176,23 @@ void PhysicsCore::wakeAround(const btCollisionObject* o) {
 void PhysicsCore::wakeAll() {
   for (RigidBody* b : bodies)
     if (b->impl_->inWorld) b->impl_->rb->activate(true);
+}
+
+void PhysicsCore::testThisStep(Collider* c) {
+  auto& I = *c->impl_;
+  if (!I.inWorld || I.awake) return;
+  I.awake = true;
+  I.object->forceActivationState(ACTIVE_TAG);
+  awakeStandalone.push_back(c);
+}
+
+void PhysicsCore::settleStandalone() {
+  for (Collider* c : awakeStandalone) {
+    auto& I = *c->impl_;
+    I.awake = false;
+    if (I.inWorld) I.object->forceActivationState(ISLAND_SLEEPING);
+  }
+  awakeStandalone.clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -368,6 +387,10 @@ void PhysicsCore::detach(Collider* c) {
     world.removeCollisionObject(I.object.get());
     I.inWorld = false;
   }
+  if (I.awake) {
+    awakeStandalone.erase(std::find(awakeStandalone.begin(), awakeStandalone.end(), c));
+    I.awake = false;
+  }
   I.body = nullptr;
 }
 
@@ -390,10 +413,11 @@ void PhysicsCore::placeStandalone(Collider* c) {
   const Transform& t = c->transform();
   const Quat q = t.rotation();
   o->setWorldTransform(poseOf(t.position() + q * I.shapeOffset, q));
-  // A trigger riding on a body is tested every step; lone colliders wait for a body to come.
-  o->forceActivationState(I.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   world.addCollisionObject(o, btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
   I.inWorld = true;
+  // Tested in the next step against everything it overlaps, sleeping bodies included; then it
+  // sleeps until it is moved (a trigger riding on a body is moved with it).
+  testThisStep(c);
 }
 
 void PhysicsCore::rebind(Collider* c) {
@@ -533,7 +557,10 @@ void PhysicsCore::rebuildBody(RigidBody* b) {
   B.rb = std::make_unique<btRigidBody>(info);
   btRigidBody* rb = B.rb.get();
   int flags = rb->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
-  if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  // Bullet marks a massless body static: a kinematic one must not be, or Bullet never lets it
+  // sleep once it has been woken.
+  if (kinematic)
+    flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
   rb->setCollisionFlags(flags);
   B.entry.kind = PhysEntry::Body;
   B.entry.body = b;
@@ -546,9 +573,9 @@ void PhysicsCore::rebuildBody(RigidBody* b) {
   // as do forces, velocities and moves of their own.
   rb->setSleepingThresholds(kSleepLinear, kSleepAngular);
   world.addRigidBody(rb);
-  // A kinematic body is still until it is moved (which wakes it): asleep, Bullet need not work
-  // out its velocity every step.
-  rb->forceActivationState(kinematic ? ISLAND_SLEEPING : ACTIVE_TAG);
+  // Awake for its first step, so that its pairs are tested; a kinematic body then sleeps after
+  // every step it is not moved in (see the step).
+  rb->forceActivationState(ACTIVE_TAG);
   applyBodyFlags(b);
   if (!kinematic) {
     rb->setLinearVelocity(toBt(B.linVel) * rb->getLinearFactor());
@@ -583,7 +610,10 @@ void PhysicsCore::sync(bool checkLayers) {
   if (filterDirty) {
     filterDirty = false;
     for (Collider* c : colliders)
-      if (c->impl_->inWorld) world.refreshBroadphaseProxy(c->impl_->object.get());
+      if (c->impl_->inWorld) {
+        world.refreshBroadphaseProxy(c->impl_->object.get());
+        testThisStep(c);
+      }
     for (RigidBody* b : bodies)
       if (b->impl_->inWorld) world.refreshBroadphaseProxy(b->impl_->rb.get());
     wakeAll();  // pairs that now collide must be looked at
@@ -594,7 +624,6 @@ void PhysicsCore::sync(bool checkLayers) {
     Transform& t = b->transform();
     if (!B.inWorld || !t.moved()) continue;
     // Moved directly: a teleport. Dynamic bodies keep their velocity; kinematic ones get none.
-    if (getenv("PERF2_DIAG") && Time::stepCount() % 300 == 0) fprintf(stderr, "  moved body %s\n", b->gameObject()->name.c_str());
     const btTransform pose = B.bodyPose(t);
     B.rb->setWorldTransform(pose);
     B.rb->setInterpolationWorldTransform(pose);
@@ -613,6 +642,7 @@ void PhysicsCore::sync(bool checkLayers) {
         I.layer = layerOf(c);
         I.entry.layerBits = 1u << I.layer;
         world.refreshBroadphaseProxy(I.object.get());
+        testThisStep(c);
       }
       continue;
     }
@@ -631,7 +661,10 @@ void PhysicsCore::sync(bool checkLayers) {
         I.layer = layer;
         B.entry.layerBits = 0;
         for (Collider* p : B.parts) B.entry.layerBits |= 1u << p->impl_->layer;
-        if (B.inWorld) world.refreshBroadphaseProxy(B.rb.get());
+        if (B.inWorld) {
+          world.refreshBroadphaseProxy(B.rb.get());
+          B.rb->activate(true);  // its remade pairs must be tested
+        }
       }
       const Transform& bt = I.body->transform();
       const btTransform local = poseOf(bt.position(), bt.rotation()).inverse() * pose;
@@ -641,6 +674,7 @@ void PhysicsCore::sync(bool checkLayers) {
         child.setOrigin(child.getOrigin() - toBt(B.comOffset));
         B.compound->updateChildTransform(I.childIndex, child, true);
         world.updateSingleAabb(B.rb.get());
+        B.rb->activate(true);  // its shape changed: a sleeping body must notice
       }
     } else if (I.inWorld) {
       if (I.layer != layerOf(c)) {
@@ -649,6 +683,7 @@ void PhysicsCore::sync(bool checkLayers) {
         world.refreshBroadphaseProxy(I.object.get());
       }
       // Sleepers where it was and where it is now must notice the move.
+      testThisStep(c);
       const btBroadphaseProxy* proxy = I.object->getBroadphaseHandle();
       const btVector3 oldLo = proxy->m_aabbMin, oldHi = proxy->m_aabbMax;
       I.object->setWorldTransform(pose);
@@ -711,18 +746,8 @@ void PhysicsCore::step(float dt) {
     B.force = B.torque = B.angularAccel = Vec3(0, 0, 0);
   }
 
-  if (getenv("PERF2_DIAG")) {  // PERF2 TEMP
-    int kin = 0, kinActive = 0, kinMoved = 0, trig = 0, trigActive = 0;
-    for (RigidBody* b : bodies) if (b->impl_->inWorld && b->isKinematic()) { ++kin; if (b->impl_->rb->isActive()) { ++kinActive; if (Time::stepCount() % 600 == 0) fprintf(stderr, "  active kin %s state %d dt %f v %g w %g\n", b->gameObject()->name.c_str(), b->impl_->rb->getActivationState(), b->impl_->rb->getDeactivationTime(), b->impl_->rb->getLinearVelocity().length(), b->impl_->rb->getAngularVelocity().length()); } }
-    for (Collider* c : colliders) if (c->impl_->inWorld && c->isTrigger()) { ++trig; if (c->impl_->object->isActive()) ++trigActive; }
-    (void)kinMoved;
-    if (Time::stepCount() % 300 == 0) fprintf(stderr, "step %lld kin %d active %d trig %d active %d pairs %d\n", (long long)Time::stepCount(), kin, kinActive, trig, trigActive, world.getPairCache()->getNumOverlappingPairs());
-  }
   // Exactly one Bullet step of exactly dt: Bullet keeps no time of its own.
-  static btRigidBody* probe = nullptr;
-  if (getenv("PERF2_DIAG")) { for (RigidBody* b : bodies) if (b->impl_->inWorld && b->isKinematic()) { if (!probe && b->gameObject()->name == "roadside sign") probe = b->impl_->rb.get(); } if (probe && Time::stepCount() < 200 && Time::stepCount() % 10 == 0) fprintf(stderr, "pre %lld dt %f st %d\n", (long long)Time::stepCount(), probe->getDeactivationTime(), probe->getActivationState()); }
   world.stepSimulation(dt, 1, dt);
-  if (probe && Time::stepCount() < 200 && Time::stepCount() % 10 == 0) fprintf(stderr, "post dt %f st %d thr %f %f flags %d nonstatic %d\n", probe->getDeactivationTime(), probe->getActivationState(), probe->getLinearSleepingThreshold(), probe->getAngularSleepingThreshold(), probe->getCollisionFlags(), world.getNonStaticRigidBodies().findLinearSearch(probe) < world.getNonStaticRigidBodies().size());
 
   for (RigidBody* b : bodies) {
     auto& B = *b->impl_;
@@ -737,6 +762,12 @@ void PhysicsCore::step(float dt) {
         (void)t.position();
         t.clearMoved();
         B.hasMovePos = B.hasMoveRot = false;
+      } else if (rb->isActive()) {
+        // Not moved in this step (so its derived velocity is back to zero): it stays where it is
+        // until it is moved or teleported, and asleep it costs Bullet nothing per step.
+        rb->setLinearVelocity(btVector3(0, 0, 0));
+        rb->setAngularVelocity(btVector3(0, 0, 0));
+        rb->setActivationState(ISLAND_SLEEPING);
       }
       continue;
     }
@@ -770,6 +801,7 @@ void PhysicsCore::step(float dt) {
     t.clearMoved();
   }
 
+  settleStandalone();
   collectContacts();
   dispatchEvents();
 }
@@ -909,42 +941,30 @@ void PhysicsCore::dispatchEvents() {
 
 void PhysicsCore::deliver(Collider* self, Collider* other, const Event& ev, bool sideA) {
   const auto& SI = *self->impl_;
-  const auto& OI = *other->impl_;
   RigidBody* selfBody = SI.registered ? SI.body : nullptr;
-  RigidBody* otherBody = OI.registered ? OI.body : other->attachedRigidbody();
   const Ref<Collider> otherRef(other);
+  bool collisionReady = false;  // the report is filled for the first component that wants it
 
-  if (!ev.pair.trigger) {
-    Collision& c = scratchCollision;
-    c.gameObject = other->gameObject();
-    c.collider = other;
-    c.rigidbody = otherBody;
-    c.transform = otherBody ? &otherBody->transform() : &other->transform();
-    auto impact = [](RigidBody* b) {
-      if (!b) return Vec3(0, 0, 0);
-      return b->impl_->inWorld && !b->isKinematic() ? b->impl_->preVel : b->velocity();
-    };
-    const Vec3 vs = impact(selfBody);
-    const Vec3 vo = impact(otherBody);
-    c.relativeVelocity = vo - vs;
-    c.contacts.clear();
-    for (uint32_t k = ev.pointBegin; k < ev.pointEnd; ++k) {
-      const PointRec& r = points[k];
-      c.contacts.push_back({r.point, sideA ? r.normal : -r.normal});
-    }
-  }
+  Component::Hook hook;
+  if (ev.pair.trigger)
+    hook = ev.phase == Phase::Enter  ? Component::kTriggerEnter
+           : ev.phase == Phase::Stay ? Component::kTriggerStay
+                                     : Component::kTriggerExit;
+  else
+    hook = ev.phase == Phase::Enter  ? Component::kCollisionEnter
+           : ev.phase == Phase::Stay ? Component::kCollisionStay
+                                     : Component::kCollisionExit;
 
   GameObject* receivers[2] = {self->gameObject(), nullptr};
   if (selfBody && selfBody->gameObject() != receivers[0]) receivers[1] = selfBody->gameObject();
   for (GameObject* r : receivers) {
-    if (!r) continue;
+    if (!r || r->destroyPending() || !r->activeInHierarchy()) continue;
     const Ref<GameObject> ref(r);
-    for (size_t k = 0;; ++k) {
-      GameObject* o = ref.get();
-      if (!o || o->destroyPending() || !o->activeInHierarchy()) break;
-      if (k >= o->components().size()) break;
+    GameObject* o = r;
+    for (size_t k = 0; k < o->components().size(); ++k) {
       Component* comp = o->components()[k].get();
-      if (comp->destroyPending() || !comp->isActiveAndEnabled()) continue;
+      // Most components override none of these: skipping them costs one test.
+      if (!comp->hasHook(hook) || comp->destroyPending() || !comp->isActiveAndEnabled()) continue;
       Collider* oth = otherRef.get();
       if (!oth) return;  // destroyed by an earlier callback
       if (ev.pair.trigger) {
@@ -954,13 +974,42 @@ void PhysicsCore::deliver(Collider* self, Collider* other, const Event& ev, bool
           case Phase::Exit: comp->onTriggerExit(*oth); break;
         }
       } else {
+        if (!collisionReady) {
+          fillCollision(self, oth, ev, sideA);
+          collisionReady = true;
+        }
         switch (ev.phase) {
           case Phase::Enter: comp->onCollisionEnter(scratchCollision); break;
           case Phase::Stay: comp->onCollisionStay(scratchCollision); break;
           case Phase::Exit: comp->onCollisionExit(scratchCollision); break;
         }
       }
+      // The callback may have destroyed or switched off this object.
+      o = ref.get();
+      if (!o || o->destroyPending() || !o->activeInHierarchy()) break;
     }
+  }
+}
+
+void PhysicsCore::fillCollision(Collider* self, Collider* other, const Event& ev, bool sideA) {
+  const auto& SI = *self->impl_;
+  const auto& OI = *other->impl_;
+  RigidBody* selfBody = SI.registered ? SI.body : nullptr;
+  RigidBody* otherBody = OI.registered ? OI.body : other->attachedRigidbody();
+  Collision& c = scratchCollision;
+  c.gameObject = other->gameObject();
+  c.collider = other;
+  c.rigidbody = otherBody;
+  c.transform = otherBody ? &otherBody->transform() : &other->transform();
+  auto impact = [](RigidBody* b) {
+    if (!b) return Vec3(0, 0, 0);
+    return b->impl_->inWorld && !b->isKinematic() ? b->impl_->preVel : b->velocity();
+  };
+  c.relativeVelocity = impact(otherBody) - impact(selfBody);
+  c.contacts.clear();
+  for (uint32_t k = ev.pointBegin; k < ev.pointEnd; ++k) {
+    const PointRec& r = points[k];
+    c.contacts.push_back({r.point, sideA ? r.normal : -r.normal});
   }
 }
 
