@@ -772,6 +772,27 @@ TEST_F(PhysicsFixture, WheelRaysSeeOnlyGroundAndRamps) {
   EXPECT_EQ(hit.collider->gameObject()->name, "ground");
 }
 
+TEST_F(PhysicsFixture, ATriggerOnABodysOwnObjectGoesWhereThePhysicsTakesTheBody) {
+  // A knocked-over prop: its body is flung by the physics, and its trigger must go with it.
+  GameObject* prop = engine.createObject("prop");
+  prop->transform().setPosition({0, 5, 0});
+  auto* zone = prop->addComponent<SphereCollider>();
+  zone->setRadius(0.3f);
+  zone->setTrigger(true);
+  auto* body = prop->addComponent<RigidBody>();
+  body->setUseGravity(false);
+  body->setVelocity({0, 0, 10});
+  GameObject* post = box("post", {0, 5, 5}, {1, 1, 1});
+  auto* postLog = post->addComponent<Recorder>();
+  run(0.3f);  // 3 units on: the trigger has left where the prop stood
+  EXPECT_EQ(postLog->count("tenter:prop"), 0);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast({0, 5, 4}, {0, 0, -1}, hit, 2.0f));
+  EXPECT_EQ(hit.collider, zone);
+  run(0.3f);  // 6 units on: inside the post
+  EXPECT_EQ(postLog->count("tenter:prop"), 1);
+}
+
 TEST_F(PhysicsFixture, AWheelPressedIntoTheGroundIsPushedBackOut) {
   ground();
   // A hard landing can leave the wheel centres below the road's top: the wheels must still

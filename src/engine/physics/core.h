@@ -65,6 +65,7 @@ struct RigidBody::Impl {
   std::unique_ptr<btSphereShape> placeholder;  // the shape of a body without solid colliders
   std::unique_ptr<btRigidBody> rb;
   bool inWorld = false;
+  bool wroteBack = false;  // the step just wrote its pose to its transform
   PhysEntry entry;
   std::vector<Collider*> parts;
   Vec3 comOffset{0, 0, 0};  // centre of mass in the transform's rotated frame, scaled
@@ -220,6 +221,8 @@ struct PhysicsCore {
   // objects are not tested, their contacts stay as they were) except for the step after they
   // are placed, moved or have their pairs remade: then they are tested like a moving body.
   void testThisStep(Collider* c);
+  // Triggers on a body's own object follow the pose the step just wrote to that object.
+  void followWrittenBodies();
   void settleStandalone();  // after the step: back to sleep
   std::vector<Collider*> awakeStandalone;
   RigidBody* findBody(const Transform& t) const;

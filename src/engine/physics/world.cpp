@@ -186,6 +186,22 @@ void PhysicsCore::testThisStep(Collider* c) {
   awakeStandalone.push_back(c);
 }
 
+void PhysicsCore::followWrittenBodies() {
+  // The write-back clears the moved flag of the body's transform, so sync would never move a
+  // standalone collider that shares it (a trigger on a knocked-over prop): move those here.
+  for (size_t i = 0; i < colliders.size(); ++i) {
+    Collider* c = colliders[i];
+    auto& I = *c->impl_;
+    if (I.isPart || !I.inWorld || !I.body || !I.body->impl_->wroteBack) continue;
+    Transform& t = *colliderTransforms[i];
+    if (&t != &I.body->transform()) continue;  // children keep their moved flag and sync later
+    const Quat q = t.rotation();
+    I.object->setWorldTransform(poseOf(t.position() + q * I.shapeOffset, q));
+    world.updateSingleAabb(I.object.get());
+    testThisStep(c);
+  }
+}
+
 void PhysicsCore::settleStandalone() {
   for (Collider* c : awakeStandalone) {
     auto& I = *c->impl_;
@@ -751,6 +767,7 @@ void PhysicsCore::step(float dt) {
 
   for (RigidBody* b : bodies) {
     auto& B = *b->impl_;
+    B.wroteBack = false;
     if (!B.inWorld) continue;
     btRigidBody* rb = B.rb.get();
     Transform& t = b->transform();
@@ -761,6 +778,7 @@ void PhysicsCore::step(float dt) {
         t.setPositionAndRotation(p, q);
         (void)t.position();
         t.clearMoved();
+        B.wroteBack = true;
         B.hasMovePos = B.hasMoveRot = false;
       } else if (rb->isActive()) {
         // Not moved in this step (so its derived velocity is back to zero): it stays where it is
@@ -799,9 +817,11 @@ void PhysicsCore::step(float dt) {
     t.setPositionAndRotation(toVec(pose.getOrigin()) - q * B.comOffset, q);
     (void)t.position();  // refresh the cache before clearing (see sync)
     t.clearMoved();
+    B.wroteBack = true;
   }
 
   settleStandalone();
+  followWrittenBodies();  // after settling: what it moves is tested in the next step
   collectContacts();
   dispatchEvents();
 }
