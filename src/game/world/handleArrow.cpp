@@ -1,5 +1,7 @@
 #include "game/world/handleArrow.h"
 
+bool handleArrow::start = false;
+
 #include "engine/inspector.h"
 
 namespace {

@@ -8,5 +8,6 @@ class handleArrow : public eng::Component {
  public:
   ENG_COMPONENT(handleArrow)
 
-  static inline bool start = false;
+  // Defined in the .cpp, so that every user links the inspector registration beside it.
+  static bool start;
 };
