@@ -210,8 +210,12 @@ void Engine::onComponentAttached(Component* c) {
 
 void Engine::onComponentActiveChanged(Component* c, bool nowActive) {
   if (nowActive) {
+    if (!c->owner_->activeInHierarchy()) return;  // switched off again by an earlier callback
     if (!c->awoken_) {
-      if (buildDepth_ > 0) return;  // the end of the build wakes it
+      if (buildDepth_ > 0) {  // the end of the build wakes it, with what the build attached
+        pendingAwake_.emplace_back(c);
+        return;
+      }
       c->awoken_ = true;
       c->awake();
     }
@@ -285,24 +289,34 @@ void Engine::collectSubtree(GameObject* obj, std::vector<GameObject*>& out) {
 void Engine::destroyNow(GameObject* obj) {
   std::vector<GameObject*> subtree;
   collectSubtree(obj, subtree);
-  for (GameObject* o : subtree) o->destroyPending_ = true;
-  // Callbacks first, for the whole tree, while every object still exists.
-  for (GameObject* o : subtree)
-    for (size_t i = 0; i < o->components_.size(); ++i) {
-      Component* c = o->components_[i].get();
-      if (c->enabledCalled_) {
-        c->enabledCalled_ = false;
-        c->onDisable();
+  // Callbacks first, for the whole tree, while every object still exists. A callback may hang
+  // new objects under the dying tree: they are found again and go with it.
+  size_t told = 0;
+  for (int round = 0; told < subtree.size() && round < 8; ++round) {
+    const size_t end = subtree.size();
+    for (size_t k = told; k < end; ++k) subtree[k]->destroyPending_ = true;
+    for (size_t k = told; k < end; ++k)
+      for (size_t i = 0; i < subtree[k]->components_.size(); ++i) {
+        Component* c = subtree[k]->components_[i].get();
+        if (c->enabledCalled_) {
+          c->enabledCalled_ = false;
+          c->onDisable();
+        }
       }
-    }
-  for (GameObject* o : subtree)
-    for (size_t i = 0; i < o->components_.size(); ++i) {
-      Component* c = o->components_[i].get();
-      if (c->awoken_) c->onDestroy();
-      cancelAll(c);
-      stopRoutines(c);
-      removeFromLists(c);
-    }
+    for (size_t k = told; k < end; ++k)
+      for (size_t i = 0; i < subtree[k]->components_.size(); ++i) {
+        Component* c = subtree[k]->components_[i].get();
+        if (c->awoken_) c->onDestroy();
+        cancelAll(c);
+        stopRoutines(c);
+        removeFromLists(c);
+      }
+    told = end;
+    std::vector<GameObject*> again;
+    collectSubtree(obj, again);
+    for (GameObject* o : again)
+      if (!o->destroyPending_) subtree.push_back(o);
+  }
   // Unlink the top object, then free the tree (children before parents).
   Transform& t = obj->transform_;
   if (t.parent_) {
@@ -545,34 +559,53 @@ void Engine::runDelayedCalls() {
 // ---------------------------------------------------------------------------------------------
 // Timed routines
 
+bool Engine::resumeRoutine(Routine::Handle h) {
+  auto& p = h.promise();
+  p.running = true;
+  h.resume();
+  p.running = false;
+  return h.done() || p.stopRequested;
+}
+
+void Engine::stopEntry(RoutineEntry& e) {
+  if (!e.h) return;
+  if (e.h.promise().running) {
+    e.h.promise().stopRequested = true;  // it is on the call stack: destroyed once it suspends
+    return;
+  }
+  e.h.destroy();
+  e.h = {};
+}
+
+void Engine::dropRoutine(RoutineId id) {
+  for (auto& e : routines_)
+    if (e.id == id && e.h) {
+      e.h.destroy();
+      e.h = {};
+    }
+  if (inRoutinePass_) return;  // the pass sweeps the empty entries when it is done
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                 [](const RoutineEntry& e) { return !e.h; }),
+                  routines_.end());
+}
+
 RoutineId Engine::startRoutine(Component* owner, Routine r) {
   Routine::Handle h = r.release();
   if (!h || !owner) {
     if (h) h.destroy();
     return {};
   }
+  if (!owner->gameObject()->activeInHierarchy()) {
+    // Routines stop with their object's deactivation, so an inactive object cannot run one.
+    logLine(std::string(owner->typeName()) + " on '" + owner->gameObject()->name +
+            "': a routine cannot start while the object is inactive");
+    h.destroy();
+    return {};
+  }
   const RoutineId id{++routineSeq_};
   routines_.push_back({id, owner, owner, h});
-  // Run at once up to the first wait.
-  const uint64_t outer = runningRoutine_;
-  const bool outerStop = stopRunningRoutine_;
-  runningRoutine_ = id.value;
-  stopRunningRoutine_ = false;
-  h.resume();
-  const bool stopMe = stopRunningRoutine_;
-  runningRoutine_ = outer;
-  stopRunningRoutine_ = outerStop;
-  if (h.done() || stopMe) {
-    for (auto& e : routines_)
-      if (e.id == id) {
-        e.h.destroy();
-        e.h = {};
-      }
-    listsDirty_ = true;
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [](const RoutineEntry& e) { return !e.h; }),
-                    routines_.end());
-  }
+  // Run at once up to the first wait. The entry may move meanwhile: find it again by id.
+  if (resumeRoutine(h)) dropRoutine(id);
   return id;
 }
 
@@ -584,40 +617,30 @@ size_t Engine::routineCount() const {
 
 void Engine::stopRoutine(RoutineId id) {
   for (auto& e : routines_)
-    if (e.id == id && e.h) {
-      if (runningRoutine_ == id.value) {
-        stopRunningRoutine_ = true;  // destroyed once it suspends
-        return;
-      }
-      e.h.destroy();
-      e.h = {};
-    }
+    if (e.id == id) stopEntry(e);
 }
 
 void Engine::stopRoutines(Component* owner) {
   for (auto& e : routines_)
-    if (e.raw == owner && e.h) {
-      if (runningRoutine_ == e.id.value) {
-        stopRunningRoutine_ = true;
-        continue;
-      }
-      e.h.destroy();
-      e.h = {};
-    }
+    if (e.raw == owner) stopEntry(e);
 }
 
 void Engine::runRoutines(bool stepPhase) {
   if (routines_.empty()) return;
-  const size_t n = routines_.size();
+  const bool outerPass = inRoutinePass_;
+  inRoutinePass_ = true;
+  const size_t n = routines_.size();  // routines started meanwhile wait for a later pass
   for (size_t i = 0; i < n && i < routines_.size(); ++i) {
-    RoutineEntry& e = routines_[i];
-    if (!e.h) continue;
-    if (!e.owner) {
-      e.h.destroy();
-      e.h = {};
+    // Copies: user code below (a predicate, the routine itself) may grow the vector.
+    const Routine::Handle h = routines_[i].h;
+    const RoutineId id = routines_[i].id;
+    if (!h) continue;
+    if (!routines_[i].owner) {
+      dropRoutine(id);
       continue;
     }
-    auto& p = e.h.promise();
+    auto& p = h.promise();
+    if (p.running) continue;  // it started this pass from inside itself
     bool ready = false;
     switch (p.wait) {
       case WaitKind::None: ready = !stepPhase; break;
@@ -627,25 +650,16 @@ void Engine::runRoutines(bool stepPhase) {
       case WaitKind::Until: ready = !stepPhase && p.until && p.until(); break;
       case WaitKind::NextStep: ready = stepPhase && Time::stepCount() > p.afterStep; break;
     }
-    if (!ready) continue;
+    if (!ready || p.stopRequested) continue;
     p.wait = WaitKind::None;
     p.until = nullptr;
-    Routine::Handle h = e.h;
-    const RoutineId id = e.id;
-    runningRoutine_ = id.value;
-    stopRunningRoutine_ = false;
-    h.resume();  // may start routines: `e` must not be used after this
-    runningRoutine_ = 0;
-    if (h.done() || stopRunningRoutine_) {
-      h.destroy();
-      for (auto& x : routines_)
-        if (x.id == id) x.h = {};
-    }
-    stopRunningRoutine_ = false;
+    if (resumeRoutine(h)) dropRoutine(id);
   }
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [](const RoutineEntry& e) { return !e.h; }),
-                  routines_.end());
+  inRoutinePass_ = outerPass;
+  if (!inRoutinePass_)
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [](const RoutineEntry& e) { return !e.h; }),
+                    routines_.end());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -670,11 +684,16 @@ void Engine::doSceneLoad() {
   const SceneManager::Entry* entry = scenes_.findEntry(target);
   if (!entry) return;  // checked when asked; kept for safety
   for (auto& s : systems_) s->beforeSceneLoad();
-  // Everything not marked to survive goes now, roots from the newest.
+  // Everything not marked to survive goes now, roots from the newest; again for anything a
+  // teardown callback created meanwhile.
   std::vector<GameObject*> doomed;
-  for (GameObject* r : roots_)
-    if (!r->dontDestroyOnLoad) doomed.push_back(r);
-  for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) destroyNow(*it);
+  for (int round = 0; round < 8; ++round) {
+    doomed.clear();
+    for (GameObject* r : roots_)
+      if (!r->dontDestroyOnLoad) doomed.push_back(r);
+    if (doomed.empty()) break;
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) destroyNow(*it);
+  }
   timedDestroys_.erase(std::remove_if(timedDestroys_.begin(), timedDestroys_.end(),
                                       [](const TimedDestroy& t) { return !t.obj; }),
                        timedDestroys_.end());

@@ -160,6 +160,9 @@ class Engine {
   void runList(std::vector<Component*>& list, Component::Hook hook);
   void runDelayedCalls();
   void runRoutines(bool stepPhase);
+  // Resumes a routine; true when it is over (finished, or stopped while it ran).
+  static bool resumeRoutine(Routine::Handle h);
+  void dropRoutine(RoutineId id);
   void doSceneLoad();
   void processDestroys();
   void destroyNow(GameObject* obj);
@@ -180,8 +183,7 @@ class Engine {
   bool listsDirty_ = false;
   int buildDepth_ = 0;
   std::vector<Ref<Component>> pendingAwake_;
-  uint64_t runningRoutine_ = 0;
-  bool stopRunningRoutine_ = false;
+  bool inRoutinePass_ = false;  // runRoutines is walking routines_: leave the erasing to it
 
   struct Call {
     Ref<Component> target;
@@ -200,6 +202,7 @@ class Engine {
     Component* raw;
     Routine::Handle h;
   };
+  void stopEntry(RoutineEntry& e);
   std::vector<RoutineEntry> routines_;
   uint64_t routineSeq_ = 0;
 

@@ -33,14 +33,17 @@ void GameObject::refreshActiveInHierarchy(bool parentActive) {
   const bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
-  // Index loops: a callback may add components or children.
-  for (size_t i = 0; i < components_.size(); ++i) {
+  // Index loop: a callback may add components. A callback that flips this object again has
+  // already told the remaining components through its own refresh.
+  for (size_t i = 0; i < components_.size() && activeInHierarchy_ == now; ++i) {
     Component* c = components_[i].get();
     if (c->destroyPending()) continue;
     engine_->onComponentActiveChanged(c, now);
   }
-  for (size_t i = 0; i < transform_.children().size(); ++i)
-    transform_.children()[i]->gameObject()->refreshActiveInHierarchy(activeInHierarchy_);
+  // A copy: a callback may re-parent a child while the others are told.
+  const std::vector<Transform*> children = transform_.children();
+  for (Transform* ch : children)
+    if (ch->parent() == &transform_) ch->gameObject()->refreshActiveInHierarchy(activeInHierarchy_);
 }
 
 void GameObject::onParentChanged(bool wasRoot) {

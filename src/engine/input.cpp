@@ -37,24 +37,35 @@ Key keyFromName(std::string_view name) {
 }
 
 void TouchTracker::down(int id, Vec2 pos) {
+  bool releasing = false;
   for (auto& f : fingers_)
     if (f.id == id) {
-      f.pos = pos;
-      return;
+      if (!f.released) {
+        f.pos = pos;
+        return;
+      }
+      releasing = true;  // its release is still to be reported
     }
-  fingers_.push_back({id, pos, pos, TouchPhase::Began, false});
+  Finger f{id, pos, pos, TouchPhase::Began, false};
+  f.deferred = releasing;
+  fingers_.push_back(f);
 }
 
+// Moves and releases go to the finger's newest press.
 void TouchTracker::move(int id, Vec2 pos) {
-  for (auto& f : fingers_)
-    if (f.id == id) f.pos = pos;
+  for (auto it = fingers_.rbegin(); it != fingers_.rend(); ++it)
+    if (it->id == id) {
+      it->pos = pos;
+      return;
+    }
 }
 
 void TouchTracker::up(int id, Vec2 pos) {
-  for (auto& f : fingers_)
-    if (f.id == id) {
-      f.pos = pos;
-      f.released = true;
+  for (auto it = fingers_.rbegin(); it != fingers_.rend(); ++it)
+    if (it->id == id) {
+      it->pos = pos;
+      it->released = true;
+      return;
     }
 }
 
@@ -68,6 +79,10 @@ void TouchTracker::cancelAll() {
 void TouchTracker::emit(std::vector<Touch>& out) {
   out.clear();
   for (auto& f : fingers_) {
+    if (f.deferred) {
+      f.deferred = false;  // the earlier press ends this frame; this one begins in the next
+      continue;
+    }
     TouchPhase phase = f.phase;
     if (phase != TouchPhase::Began && phase != TouchPhase::Canceled) {
       if (f.released) phase = TouchPhase::Ended;

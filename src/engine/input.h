@@ -60,6 +60,7 @@ class TouchTracker {
     Vec2 pos, last;
     TouchPhase phase;
     bool released;
+    bool deferred = false;  // pressed again before its release was reported: begins next frame
   };
   std::vector<Finger> fingers_;
 };

@@ -29,6 +29,8 @@ class Routine {
     int64_t afterFrame = 0;     // NextFrame: resume in a later frame than this one
     int64_t afterStep = 0;      // NextStep: resume after a later physics step
     std::function<bool()> until;
+    bool running = false;        // on the call stack now: stopping it must wait for its suspension
+    bool stopRequested = false;  // stopped while running: destroyed once it suspends
 
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -48,7 +48,6 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   detachFromParent();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
-  if (owner_) owner_->onParentChanged(wasRoot);
   if (worldPositionStays) {
     if (parent_) {
       parent_->updateCache();
@@ -66,6 +65,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   }
   dirty_ = false;  // force propagation below
   markDirty();
+  // Last, so enable and disable callbacks see (and may change) the new pose.
+  if (owner_) owner_->onParentChanged(wasRoot);
 }
 
 Transform* Transform::child(int index) const {

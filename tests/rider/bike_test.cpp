@@ -309,4 +309,12 @@ TEST_F(BikeTest, TheHarleyIsShownWhenItIsTheSelectedBike) {
 }
 
 }  // namespace
+TEST_F(BikeTest, ARaceStartsWithNoTakeOffAnimationLeftOverFromTheLastOne) {
+  // A restart during a take-off kills the call that would have ended it.
+  heavyBikeTurns::jumpAnim = true;
+  loadRace();
+  frames(2);
+  EXPECT_FALSE(heavyBikeTurns::jumpAnim);
+}
+
 }  // namespace ridertest

@@ -387,4 +387,20 @@ TEST_F(RiderTest, AStuntRequestWaitsWhileAWeaponAttacks) {
 }
 
 }  // namespace
+TEST_F(RiderTest, AKnockDownNearTheLeftEdgeTurnsATurnedRiderRound) {
+  struct Case {
+    float x;
+    bool turned;
+  };
+  for (const Case c : {Case{0.95f, true}, Case{1.18f, true}, Case{1.5f, false}}) {
+    startRacing();
+    eng::Vec3 p = bikeObj->transform().position();
+    bikeObj->transform().setPosition({c.x, p.y, p.z});
+    eng::Transform& model = rider->player.get()->transform();
+    model.setLocalScale({1.6f, 1.6f, 1.6f});
+    rider->playerSurvivalDeath();
+    EXPECT_EQ(model.localScale().x < 0, c.turned) << "bike at x " << c.x;
+  }
+}
+
 }  // namespace ridertest

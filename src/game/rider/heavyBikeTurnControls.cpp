@@ -621,15 +621,16 @@ void heavyBikeTurnControls::playerSurvivalDeath() {
   if (rp.x <= 1) {
     rp.x += 0.15f;
     root->setPosition(rp);
-    if (rp.x <= 1.2f)
-      if (auto* p = player.get()) {
-        eng::Vec3 s = p->transform().localScale();
-        if (s.x >= 1.5f) {
-          s.x = -s.x;
-          p->transform().setLocalScale(s);
-        }
-      }
   }
+  // A test of its own: a bike left of 1.2, nudged or not, turns the rider round.
+  if (rp.x <= 1.2f)
+    if (auto* p = player.get()) {
+      eng::Vec3 s = p->transform().localScale();
+      if (s.x >= 1.5f) {
+        s.x = -s.x;
+        p->transform().setLocalScale(s);
+      }
+    }
   if (parentBike_) parentBike_->counter = 3;
   heavyBikeTurns::isdead = true;
   setFlames(false);

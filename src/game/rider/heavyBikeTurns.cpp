@@ -123,6 +123,9 @@ void heavyBikeTurns::resetRide() {
   flyoverStart = false;
   rampControl = false;
   boostbool = false;
+  // A take-off cut short by a restart (its rampJump call dies with the old scene) must not
+  // leave the next race without its riding animations.
+  jumpAnim = false;
   velocityOnce = once = Ramponce = rampOnce = true;
 }
 
