@@ -155,8 +155,13 @@ void heavyBikeTurns::update() {
     if (!startRace || playerdead || crash || endlessmodeGraphics::gameMode != "Idle") {
       wheel_r->brakeTorque = wheel_r->motorTorque + 150;
     } else {
-      if (auto* p = parent.get())
-        if (auto* b = p->getComponent<eng::RigidBody>()) speed_now = b->speed();
+      if (eng::GameObject* p = parent.get()) {
+        if (!(speedSource_ == p)) {
+          speedSource_ = p;
+          speedBody_ = p->getComponent<eng::RigidBody>();
+        }
+        if (eng::RigidBody* b = speedBody_.get()) speed_now = b->speed();
+      }
       wheel_r->brakeTorque = 0;
       float& torque = wheel_r->motorTorque;
       if (torque < static_cast<float>(motor_power))

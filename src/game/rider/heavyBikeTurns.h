@@ -106,6 +106,9 @@ class heavyBikeTurns : public eng::Component, public activeRider {
   eng::Animation* riderAnimation() const;
 
   eng::RigidBody* body_ = nullptr;
+  // The body of `parent`, looked up again only when `parent` changes (read every step).
+  eng::Ref<eng::GameObject> speedSource_;
+  eng::Ref<eng::RigidBody> speedBody_;
   tiltControl* steering_ = nullptr;
   eng::AudioSource* audio_ = nullptr;
   int level_ = 1;  // stored "levels" at start
