@@ -42,6 +42,7 @@ class HeadlessServices {
   // Values set in this run that are not in the database (a full disk).
   size_t unsavedValues() const;
   bool readOnly() const { return readOnly_; }
+  platform::ProfileDatabase* database() const { return db_.get(); }
 
   platform::TestServices doubles;
 

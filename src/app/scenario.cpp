@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -23,6 +24,10 @@ constexpr int kFramesPerSecond = 60;
 constexpr double kDefaultUntilTimeout = 60.0;
 constexpr double kSceneLoadTimeout = 60.0;
 constexpr const char* kModeField = "endlessmodeGraphics.gameMode";
+// Limits of what a script may ask for: a day of waiting, and positions and tilts well inside
+// what a float holds (the road is a few thousand units long).
+constexpr double kMaxSeconds = 86400.0;
+constexpr double kMaxCoordinate = 1e6;
 
 struct Token {
   std::string text;
@@ -75,6 +80,9 @@ bool compareNumbers(double a, Op op, double b) {
 }
 
 std::string formatNumber(double v, bool asFloat = false) {
+  // Whole numbers read as such ("100000", not "1e+05").
+  if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15)
+    return std::to_string(static_cast<int64_t>(v));
   char buf[64];
   auto r = asFloat ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(v))
                    : std::to_chars(buf, buf + sizeof buf, v);
@@ -369,6 +377,11 @@ ScenarioRunner::ScenarioRunner(ScenarioHost& host, std::ostream& out, std::ostre
 ScenarioRunner::~ScenarioRunner() = default;
 
 int ScenarioRunner::runFile(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+    err_ << path << ": is not a script file (a folder?)\n";
+    return 2;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     err_ << path << ": cannot open the script file\n";
@@ -586,9 +599,14 @@ bool parseCommand(const std::vector<Token>& t, ScenarioRunner::Command& c, std::
     }
     return true;
   };
-  auto number = [&](size_t i, double& out, const char* what) {
+  auto number = [&](size_t i, double& out, const char* what, double limit = kMaxCoordinate) {
     if (c.args[i].quoted || !parseDouble(c.args[i].text, out)) {
       error = std::string(what) + " '" + c.args[i].text + "' is not a number";
+      return false;
+    }
+    if (std::fabs(out) > limit) {
+      error = std::string(what) + " '" + c.args[i].text + "' is out of range (at most " +
+              formatNumber(limit) + ")";
       return false;
     }
     return true;
@@ -616,15 +634,15 @@ bool parseCommand(const std::vector<Token>& t, ScenarioRunner::Command& c, std::
   if (v == "frames") {
     int64_t f = 0;
     if (!arity(1, "frames N")) return false;
-    if (!parseInt64(c.args[0].text, f) || f < 0) {
-      error = "frames needs a whole number of frames, got '" + c.args[0].text + "'";
+    if (!parseInt64(c.args[0].text, f) || f < 0 || f > static_cast<int64_t>(kMaxSeconds) * kFramesPerSecond) {
+      error = "frames needs a whole number of frames up to a day's worth, got '" + c.args[0].text + "'";
       return false;
     }
     c.number = static_cast<double>(f);
     return true;
   }
   if (v == "wait") {
-    if (!arity(1, "wait SECONDS") || !number(0, c.number, "wait time")) return false;
+    if (!arity(1, "wait SECONDS") || !number(0, c.number, "wait time", kMaxSeconds)) return false;
     if (c.number < 0) {
       error = "wait needs a time of 0 s or more";
       return false;
@@ -635,7 +653,7 @@ bool parseCommand(const std::vector<Token>& t, ScenarioRunner::Command& c, std::
     size_t end = t.size();
     c.number = kDefaultUntilTimeout;
     if (t.size() >= 3 && !t[t.size() - 2].quoted && t[t.size() - 2].text == "timeout") {
-      if (!number(n - 1, c.number, "timeout")) return false;
+      if (!number(n - 1, c.number, "timeout", kMaxSeconds)) return false;
       if (c.number <= 0) {
         error = "timeout needs a time above 0 s";
         return false;
@@ -655,7 +673,7 @@ bool parseCommand(const std::vector<Token>& t, ScenarioRunner::Command& c, std::
   }
   if (v == "release") return arity(0, "release");
   if (v == "hold") {
-    if (!arity(2, "hold NAME SECONDS") || !number(1, c.number, "hold time")) return false;
+    if (!arity(2, "hold NAME SECONDS") || !number(1, c.number, "hold time", kMaxSeconds)) return false;
     if (c.number < 0) {
       error = "hold needs a time of 0 s or more";
       return false;

@@ -4,6 +4,8 @@
 
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
+#include "engine/log.h"
+#include "platform/data_lock.h"
 #include "platform/desktop_services.h"
 #include "platform/services.h"
 #include "platform/sqlite_prefs.h"
@@ -137,6 +139,44 @@ TEST(HeadlessServices, AnUnusableDataFolderStopsTheRun) {
   std::string error;
   EXPECT_FALSE(g.start(error));
   EXPECT_NE(error.find("cannot use the data folder"), std::string::npos) << error;
+}
+
+TEST(HeadlessServices, ValuesThatCouldNotBeSavedFailTheRunAndAreCounted) {
+  TempDir dir;
+  app::Options o;
+  o.headless = true;
+  o.frames = 2;
+  o.dataDir = dir.str();
+  app::Game g(o);
+  std::string error;
+  ASSERT_TRUE(g.start(error)) << error;
+  ASSERT_TRUE(g.headless()->database()->exec("PRAGMA max_page_count = 1"));  // the disk is full
+  for (int i = 0; i < 40; ++i) platform::prefs().setString("k" + std::to_string(i), std::string(400, 'x'));
+  eng::setLogToStderr(false);
+  testing::internal::CaptureStderr();
+  const int status = app::runHeadless(g);
+  const std::string err = testing::internal::GetCapturedStderr();
+  eng::setLogToStderr(true);
+  EXPECT_EQ(status, 1);
+  const size_t unsaved = g.headless()->unsavedValues();
+  EXPECT_GT(unsaved, 0u);
+  EXPECT_NE(err.find("cannot save: " + std::to_string(unsaved) + " values were not saved"),
+            std::string::npos) << err;
+  ASSERT_TRUE(g.headless()->database()->exec("PRAGMA max_page_count = 100000"));
+}
+
+TEST(HeadlessServices, ASecondCopyOnTheSameDataFolderIsRefused) {
+  TempDir dir;
+  app::Options o;
+  o.headless = true;
+  o.frames = 1;
+  o.dataDir = dir.str();
+  app::Game first(o);
+  std::string error;
+  ASSERT_TRUE(first.start(error)) << error;
+  auto again = platform::DataDirLock::acquire(dir.str(), error);
+  EXPECT_FALSE(again);
+  EXPECT_NE(error.find("another copy of the game"), std::string::npos) << error;
 }
 
 TEST(HeadlessServices, TheServicesBeforeTheGameComeBackAfterIt) {
