@@ -141,13 +141,18 @@ TEST(HeadlessServices, AnUnusableDataFolderStopsTheRun) {
   EXPECT_NE(error.find("cannot use the data folder"), std::string::npos) << error;
 }
 
-TEST(HeadlessServices, ValuesThatCouldNotBeSavedFailTheRunAndAreCounted) {
-  TempDir dir;
+// A headless run of a few frames on the folder.
+app::Options headlessFrames(const std::string& dir) {
   app::Options o;
   o.headless = true;
   o.frames = 2;
-  o.dataDir = dir.str();
-  app::Game g(o);
+  o.dataDir = dir;
+  return o;
+}
+
+TEST(HeadlessServices, ValuesThatCouldNotBeSavedFailTheRunAndAreCounted) {
+  TempDir dir;
+  app::Game g(headlessFrames(dir.str()));
   std::string error;
   ASSERT_TRUE(g.start(error)) << error;
   ASSERT_TRUE(g.headless()->database()->exec("PRAGMA max_page_count = 1"));  // the disk is full
@@ -167,11 +172,7 @@ TEST(HeadlessServices, ValuesThatCouldNotBeSavedFailTheRunAndAreCounted) {
 
 TEST(HeadlessServices, ASecondCopyOnTheSameDataFolderIsRefused) {
   TempDir dir;
-  app::Options o;
-  o.headless = true;
-  o.frames = 1;
-  o.dataDir = dir.str();
-  app::Game first(o);
+  app::Game first(headlessFrames(dir.str()));
   std::string error;
   ASSERT_TRUE(first.start(error)) << error;
   auto again = platform::DataDirLock::acquire(dir.str(), error);

@@ -37,12 +37,12 @@ TEST(DataFolderLock, OneHolderAtATime) {
 
 TEST(DataFolderLock, ASecondGameOnTheFolderDoesNotTouchTheProfile) {
   TempDir dir;
-  platform::DesktopServices first({.dataDir = dir.path.string()});
+  platform::DesktopServices first({.dataDir = dir.path.string(), .os = {}});
   ASSERT_TRUE(first.persistent());
   first.prefs().setInt("cash", 77);
   {
     eng::setLogToStderr(false);
-    platform::DesktopServices second({.dataDir = dir.path.string()});
+    platform::DesktopServices second({.dataDir = dir.path.string(), .os = {}});
     eng::setLogToStderr(true);
     EXPECT_TRUE(second.anotherCopyRunning());
     EXPECT_FALSE(second.persistent());
@@ -83,7 +83,7 @@ TEST(ReadOnlyProfile, IsReadAndPlayedButNeverMovedOrWritten) {
   chmod(path.c_str(), 0444);
   chmod(dir.path.c_str(), 0555);
   const int status = asUnprivileged([&] {
-    platform::DesktopServices d({.dataDir = dir.path.string()});
+    platform::DesktopServices d({.dataDir = dir.path.string(), .os = {}});
     EXPECT_TRUE(d.readOnly());
     EXPECT_FALSE(d.persistent());
     EXPECT_TRUE(d.movedAsideTo().empty());
