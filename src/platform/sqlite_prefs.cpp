@@ -335,7 +335,27 @@ bool writable(const std::string& path) { return ::access(path.c_str(), W_OK) == 
 
 }  // namespace
 
+namespace {
+
+// SQLite's page cache in memory of its own, set up before SQLite starts: a cache made and dropped
+// around every transaction would otherwise shrink and regrow the heap at each commit.
+void configurePageCache() {
+  static const bool done = [] {
+    int header = 0;
+    if (sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &header) != SQLITE_OK) return false;
+    constexpr int kPages = 256;  // 1 MiB of 4 KiB pages: the profile is a few dozen pages
+    const int line = 4096 + header;
+    // Never freed: SQLite may use it until the very end of the process.
+    static char* const memory = new char[static_cast<size_t>(line) * kPages];
+    return sqlite3_config(SQLITE_CONFIG_PAGECACHE, memory, line, kPages) == SQLITE_OK;
+  }();
+  (void)done;
+}
+
+}  // namespace
+
 ProfileDatabase::OpenResult ProfileDatabase::open(const std::string& path, OpenOptions options) {
+  configurePageCache();
   OpenResult r;
   const PathInfo main = pathInfo(path);
   const bool walExisted = fileExists(path + "-wal");
