@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "platform/data_lock.h"
 #include "platform/desktop_services.h"
+#include "platform/notices.h"
 #include "platform/services.h"
 #include "platform/sqlite_prefs.h"
 
@@ -237,6 +238,21 @@ TEST(DesktopRun, TheProfileIsSavedWhenTheGameEndsAndTheHooksReachTheWindow) {
   EXPECT_EQ(storedInt(dir.str(), "levels"), 4);
 }
 
+TEST(DesktopRun, ASecondCopyOnTheDataFolderSaysSoAndDoesNotStart) {
+  TempDir dir;
+  fs::create_directories(dir / "");
+  std::string error;
+  auto held = platform::DataDirLock::acquire(dir.str(), error);
+  ASSERT_TRUE(held) << error;
+  eng::setLogToStderr(false);
+  app::Game g(windowOptions(dir.str()));
+  EXPECT_FALSE(g.start(error));
+  eng::setLogToStderr(true);
+  EXPECT_NE(error.find("another copy of the game is already using the data folder"), std::string::npos)
+      << error;
+  EXPECT_FALSE(fs::exists(dir / "profile.db"));
+}
+
 TEST(DesktopRun, TheConsoleIsToldWhenTheProfileCannotBeKept) {
   {
     // A damaged database is moved aside and a fresh profile starts.
@@ -252,6 +268,11 @@ TEST(DesktopRun, TheConsoleIsToldWhenTheProfileCannotBeKept) {
     const std::string notice = app::saveDataNotice(*g.desktop());
     EXPECT_NE(notice.find("moved to " + moved), std::string::npos) << notice;
     EXPECT_EQ(notice.find("memory only"), std::string::npos) << notice;
+    // Said on screen as well, until the player closes it.
+    ASSERT_FALSE(platform::pendingNotices().empty());
+    EXPECT_EQ(platform::pendingNotices().front(), notice);
+    EXPECT_TRUE(g.engine().find("SaveDataNotice/Panel"));
+    platform::clearNotices();
   }
   {
     // A data folder that is a file: the run goes on with a profile in memory.

@@ -10,7 +10,9 @@
 #include <functional>
 #include <string>
 
+#include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/ui/ui.h"
 #include "platform/data_lock.h"
 #include "platform/desktop_services.h"
 #include "platform/notices.h"
@@ -155,6 +157,40 @@ TEST(FullDisk, WritesAreKeptRetriedAndToldOnce) {
   EXPECT_EQ(s.getInt("cash"), 5);
   for (int i = 0; i < 100; ++i)
     EXPECT_EQ(s.getString("item" + std::to_string(i) + "Purchased").size(), 500u) << i;
+  platform::clearNotices();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SaveNotices, EachIsShownOnceInTheWindowUntilDismissed) {
+  platform::clearNotices();
+  eng::Engine engine;
+  platform::showNoticesIn(engine);
+  platform::postNotice("The profile was moved aside.");
+  platform::postNotice("Cannot save: disk full.");
+  platform::postNotice("The profile was moved aside.");  // already said: not again
+  engine.tick(1 / 60.f);
+  eng::GameObject* panel = engine.find("SaveDataNotice/Panel");
+  ASSERT_TRUE(panel);
+  eng::GameObject* message = engine.find("SaveDataNotice/Panel/Message");
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->getComponent<eng::Text>()->text, "The profile was moved aside.");
+  // It stays until the player closes it, then the next one shows.
+  for (int i = 0; i < 120; ++i) engine.tick(1 / 60.f);
+  EXPECT_TRUE(panel->activeInHierarchy());
+  eng::GameObject* ok = engine.find("SaveDataNotice/Panel/NoticeOk");
+  ASSERT_TRUE(ok);
+  EXPECT_TRUE(eng::UiSystem::of(engine).press(ok->getComponent<eng::Button>()));
+  engine.tick(1 / 60.f);
+  engine.tick(1 / 60.f);
+  EXPECT_EQ(message->getComponent<eng::Text>()->text, "Cannot save: disk full.");
+  EXPECT_TRUE(eng::UiSystem::of(engine).press(ok->getComponent<eng::Button>()));
+  engine.tick(1 / 60.f);
+  engine.tick(1 / 60.f);
+  EXPECT_FALSE(panel->activeInHierarchy());
+  EXPECT_TRUE(platform::pendingNotices().empty());
   platform::clearNotices();
 }
 
