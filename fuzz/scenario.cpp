@@ -17,7 +17,7 @@ class Host : public app::ScenarioHost {
   eng::Engine& engine() override { return e; }
   void frame() override {
     // Long waits are cut short: the parser's limits are what is under test, not the clock.
-    if (++frames < 2000) e.tick(1.0f / 60.0f);
+    if (++frames < 300) e.tick(1.0f / 60.0f);
   }
   bool setAutopilot(bool) override { return false; }
   void scriptAd(AdScript) override {}

@@ -20,7 +20,6 @@ namespace app {
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFramesPerSecond = 60;
 constexpr double kDefaultUntilTimeout = 60.0;
 constexpr double kSceneLoadTimeout = 60.0;
