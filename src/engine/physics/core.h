@@ -103,9 +103,17 @@ struct WheelCollider::Impl {
   Vec3 up{0, 1, 0};
 };
 
+// Puts Bullet's heap on pooled free lists (bullet_pool.cpp); called before any Bullet object.
+void installBulletPool();
+
 struct PhysicsCore {
   PhysicsCore();
   ~PhysicsCore();
+
+  // First member, so the pool is in place before the Bullet members below are built.
+  struct PoolInstall {
+    PoolInstall() { installBulletPool(); }
+  } poolInstall;
 
   // Registration (components call these from onEnable / onDisable).
   void addCollider(Collider* c);

@@ -82,6 +82,9 @@ PhysicsCore::PhysicsCore() {
   g_steppingCore = this;
   points.reserve(256);
   current.reserve(128);
+  pending.reserve(256);
+  scratchColliders.reserve(256);
+  pendingBodies.reserve(64);
   previous.reserve(128);
   events.reserve(128);
   scratchCollision.contacts.reserve(8);
