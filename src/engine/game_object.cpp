@@ -19,7 +19,9 @@ void GameObject::setLayer(int layer) {
     logLine("GameObject '" + name + "': layer " + std::to_string(layer) + " is outside 0..31");
     layer = std::clamp(layer, 0, 31);
   }
+  if (layer_ == layer) return;
   layer_ = layer;
+  transform_.queueForPhysics();  // its colliders' layers are looked at in the next sync
 }
 
 void GameObject::setActive(bool active) {
