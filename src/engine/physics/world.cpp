@@ -24,6 +24,7 @@ constexpr float kTouchDistance = 0.005f;
 // it: a settled fragment or prop then costs no contact or solver work.
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.15f;
+constexpr float kSleepAfter = 0.5f;  // s at rest
 // Bounds of a changed collider are grown by this much (m) before waking what they meet.
 constexpr float kWakeMargin = 0.05f;
 
@@ -70,6 +71,10 @@ btTransform RigidBody::Impl::bodyPose(const Transform& t) const {
 // Set-up
 
 PhysicsCore::PhysicsCore() {
+  // A body below the sleeping thresholds sleeps after this long at rest (Bullet waits 2 s):
+  // knocked-over props and crate fragments settle on the road in the middle of a race, and
+  // every second they spend awake is solved at every step.
+  gDeactivationTime = kSleepAfter;
   for (uint32_t& r : rows) r = ~0u;
   filter.core = this;
   world.getPairCache()->setOverlapFilterCallback(&filter);
