@@ -195,6 +195,15 @@ void PhycamViews::changeCamView() {
     if (v.finish) levelClear = true;
     break;
   }
+  if (cockpitShown && (counter == 1 || counter == 2)) applyCockpit();
+}
+
+void PhycamViews::applyCockpit() {
+  if (!script) return;
+  script->intendedHaight = script->haight = kCockpitHeight;
+  script->intendedDistance = kCockpitDistance;
+  script->intendedxPosition = 0;
+  script->Angle = kCockpitPitch;
 }
 
 void PhycamViews::startCameras() { setView(1); }
@@ -263,6 +272,7 @@ void PhycamViews::lateUpdate() {
     currentBlendColor = kClear;
     // The opening camera shows the bar itself when it hands over.
     if (tiltControl::startTiltAfterCam) setHealthBar(counter != 11 && counter != 12);
+    if (boostOn && cockpitShown) boostOn = isSlowed = false;  // the cockpit keeps its place
     if (boostOn) {
       if (isSlowed) {
         setView(randomCameras % 2 == 1 ? 2 : 1);
@@ -413,13 +423,16 @@ void PhycamViews::showCockpitView() {
   show(tiltPanel, true);
   show(bikeSelection::bikeCount == 1 ? heavyPanel : harleyPanel, true);
   cockpitShown = true;
+  if (counter == 1 || counter == 2) changeCamView();
 }
 
 void PhycamViews::hideCockpitView() {
   show(tiltPanel, false);
   show(heavyPanel, false);
   show(harleyPanel, false);
+  const bool was = cockpitShown;
   cockpitShown = false;
+  if (was && (counter == 1 || counter == 2)) changeCamView();  // back to the chase
 }
 
 void PhycamViews::toggleCockpitView() {

@@ -52,6 +52,11 @@ class PhycamViews : public eng::Component {
   static constexpr float kSlowStep = 0.004f;      // physics step (s) meanwhile
   static constexpr float kSlowSeconds = 2;        // slow motion, in game seconds (10 s real)
   static constexpr int kChargesPerAdvert = 3;
+  // The cockpit view: in the riding views the camera sits at the rider's eyes, just ahead of
+  // the helmet, looking down the road over the bars.
+  static constexpr float kCockpitHeight = 0.5f;     // look point above the anchor
+  static constexpr float kCockpitDistance = -0.14f;  // negative: ahead of the look point
+  static constexpr float kCockpitPitch = 8;
 
   // Scene wiring (set by the scene builder).
   eng::Ref<eng::GameObject> tiltPanel, heavyPanel, harleyPanel;  // cockpit overlay panels
@@ -95,6 +100,7 @@ class PhycamViews : public eng::Component {
   void slowDownCamera();
   void adjustCam();   // slow motion is over
   void changeBack();  // the close-up's slow part is over
+  // The cockpit view: its panels shown and, in the riding views, the camera at the rider's eyes.
   void showCockpitView();
   void hideCockpitView();
   void toggleCockpitView();
@@ -115,6 +121,7 @@ class PhycamViews : public eng::Component {
 
  private:
   void setView(int view);  // counter = view and changeCamView()
+  void applyCockpit();
   void refreshPlayerState();
   bool rivalsOut() const;
   bool flying() const;

@@ -1,6 +1,7 @@
 #include "game/rider/startAnimation.h"
 
 #include "engine/animation.h"
+#include "engine/graphics.h"
 #include "engine/inspector.h"
 #include "game/rider/tiltControl.h"
 
@@ -49,6 +50,7 @@ void startAnimation::startanimating() {
 void startAnimation::AnimationCompleted() {
   if (auto* cam = MainCamera.get()) {
     cam->setActive(true);
+    if (auto* c = cam->getComponent<eng::Camera>()) c->setEnabled(true);
     eng::Transform& t = cam->transform();
     const eng::Vec3 here = transform().position();
     t.setPosition({here.x, here.y, t.position().z});
