@@ -167,6 +167,7 @@ void PhycamViews::start() {
 // ---- Views ----------------------------------------------------------------------------------
 
 void PhycamViews::setView(int view) {
+  if (levelClear) return;  // the finish view stays, and so does its number
   counter = view;
   changeCamView();
 }
@@ -273,7 +274,7 @@ void PhycamViews::lateUpdate() {
     // The opening camera shows the bar itself when it hands over.
     if (tiltControl::startTiltAfterCam) setHealthBar(counter != 11 && counter != 12);
     if (boostOn && cockpitShown) boostOn = isSlowed = false;  // the cockpit keeps its place
-    if (boostOn) {
+    if (boostOn && !levelClear) {
       if (isSlowed) {
         setView(randomCameras % 2 == 1 ? 2 : 1);
         boostOn = isSlowed = false;
