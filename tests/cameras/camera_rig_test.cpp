@@ -6,10 +6,12 @@
 #include "engine/graphics.h"
 #include "engine/gui.h"
 #include "engine/ui/ui.h"
+#include "game/cameras/cameraKeys.h"
 #include "game/cameras/camFollow.h"
 #include "game/profile/profile.h"
 
 #include <cmath>
+#include <vector>
 
 namespace cameratest {
 namespace {
@@ -32,6 +34,8 @@ class CameraRigTest : public RaceFixture {
   eng::Image* gauge = nullptr;
   fakeRival* left = nullptr;
   fakeRival* right = nullptr;
+  std::vector<eng::GameObject*> panels;
+  cameraKeys* keys = nullptr;
 
   void SetUp() override {
     RaceFixture::SetUp();
@@ -51,10 +55,20 @@ class CameraRigTest : public RaceFixture {
       right = r->addComponent<fakeRival>();
       v->leftbike = l;
       v->rightbike = r;
+      for (const char* name : {"tiltPanel", "heavyPanel", "harleyPanel"}) {
+        eng::GameObject* p = e.createObject(name);
+        p->setActive(false);
+        panels.push_back(p);
+      }
+      v->tiltPanel = panels[0];
+      v->heavyPanel = panels[1];
+      v->harleyPanel = panels[2];
+      keys = e.createObject("keys")->addComponent<cameraKeys>();
     };
   }
 
   void race(int timers = 3) {
+    panels.clear();
     prefs.setInt("timers", timers);
     startRacing();
     views = engine->find("Main Camera")->getComponent<PhycamViews>();
@@ -130,6 +144,32 @@ TEST_F(CameraRigTest, TheFinishLockHoldsWhenTheFinishIsAFailedMission) {
   request(2);
   EXPECT_FLOAT_EQ(follow->intendedBackAngle, 150);
   heavyBikeTurnControls::timeover = false;
+}
+
+TEST_F(CameraRigTest, TheCockpitKeyMovesTheCameraToTheRidersEyesAndBack) {
+  race();
+  auto pressC = [this] {
+    engine->stagedInput().press(eng::Key::C);
+    frames(1);
+    engine->stagedInput().release(eng::Key::C);
+    frames(1);
+  };
+  pressC();
+  EXPECT_TRUE(panels[0]->activeSelf());  // tilt
+  EXPECT_TRUE(panels[1]->activeSelf());  // the heavy bike's bars
+  EXPECT_FALSE(panels[2]->activeSelf());
+  EXPECT_FLOAT_EQ(follow->intendedDistance, PhycamViews::kCockpitDistance);
+  // A ramp shot takes over and the return to riding comes back to the cockpit.
+  request(18);
+  EXPECT_FLOAT_EQ(follow->intendedDistance, 0.4f);
+  request(2);
+  EXPECT_FLOAT_EQ(follow->intendedDistance, PhycamViews::kCockpitDistance);
+
+  pressC();
+  for (eng::GameObject* p : panels) EXPECT_FALSE(p->activeSelf());
+  EXPECT_EQ(PhycamViews::counter, 1);
+  EXPECT_FLOAT_EQ(follow->intendedDistance, 1.1f);
+  EXPECT_FLOAT_EQ(follow->intendedHaight, 0.35f);
 }
 
 // ---- Follower -------------------------------------------------------------------------------

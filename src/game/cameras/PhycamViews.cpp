@@ -231,7 +231,10 @@ bool PhycamViews::flying() const {
   return parentBike && (parentBike->flyoverStart || parentBike->isJumping);
 }
 
-void PhycamViews::setHealthBar(bool on) { show(healthBar, on); }
+void PhycamViews::setHealthBar(bool on) {
+  // The opening camera hides the bar and shows it again when it hands over.
+  if (tiltControl::startTiltAfterCam) show(healthBar, on);
+}
 
 void PhycamViews::easeBack(float height, float distance, float distanceTolerance, float dt) {
   if (!script) return;
@@ -271,8 +274,7 @@ void PhycamViews::lateUpdate() {
   }
   if (!slowingDown && !boosting) {
     currentBlendColor = kClear;
-    // The opening camera shows the bar itself when it hands over.
-    if (tiltControl::startTiltAfterCam) setHealthBar(counter != 11 && counter != 12);
+    setHealthBar(counter != 11 && counter != 12);
     if (boostOn && cockpitShown) boostOn = isSlowed = false;  // the cockpit keeps its place
     if (boostOn && !levelClear) {
       if (isSlowed) {
@@ -437,8 +439,10 @@ void PhycamViews::hideCockpitView() {
 }
 
 void PhycamViews::toggleCockpitView() {
-  if (cockpitShown)
-    hideCockpitView();
-  else
+  if (!cockpitShown) {
     showCockpitView();
+    return;
+  }
+  hideCockpitView();
+  if (counter == 1 || counter == 2) startCameras();  // back to the chase camera
 }
