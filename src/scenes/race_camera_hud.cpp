@@ -7,8 +7,6 @@
 #include "engine/ui/ui.h"
 #include "game/cameras/PhycamViews.h"
 #include "game/cameras/cameraKeys.h"
-#include "game/rider/heavyBikeTurns.h"
-#include "game/rider/tiltControl.h"
 #include "scenes/desert_parts.h"
 #include "scenes/ui_kit.h"
 
@@ -165,13 +163,6 @@ void buildCameraHud(eng::Engine& e) {
   buildCockpit(e, hud, views);
   buildSlowMotionButton(e, hud, views);
   buildTimerOffer(e, root, views);
-
-  // The rivals the close-up waits for, as the steering knows them.
-  if (views->parentBike)
-    if (auto* steer = views->parentBike->gameObject()->getComponent<tiltControl>()) {
-      views->leftbike = steer->leftBike;
-      views->rightbike = steer->rightBike;
-    }
 }
 
 }  // namespace scenes

@@ -162,6 +162,12 @@ void PhycamViews::start() {
   setGauge(startedValue > 0 ? 1.0f : 0.0f);
   showCount();
   show(timeSlowPanel, false);
+  // Unless wired, the rivals are the ones the steering knows.
+  if (parentBike && (!leftbike || !rightbike))
+    if (auto* steer = parentBike->gameObject()->getComponent<tiltControl>()) {
+      if (!leftbike) leftbike = steer->leftBike;
+      if (!rightbike) rightbike = steer->rightBike;
+    }
 }
 
 // ---- Views ----------------------------------------------------------------------------------
