@@ -50,7 +50,6 @@ void startAnimation::startanimating() {
 void startAnimation::AnimationCompleted() {
   if (auto* cam = MainCamera.get()) {
     cam->setActive(true);
-    if (auto* c = cam->getComponent<eng::Camera>()) c->setEnabled(true);
     eng::Transform& t = cam->transform();
     const eng::Vec3 here = transform().position();
     t.setPosition({here.x, here.y, t.position().z});
@@ -62,6 +61,11 @@ void startAnimation::AnimationCompleted() {
 }
 
 void startAnimation::turnThisOff() {
+  // The race camera waits switched off for the hand-over; once this one goes, it must show.
+  if (auto* cam = MainCamera.get()) {
+    cam->setActive(true);
+    if (auto* c = cam->getComponent<eng::Camera>()) c->setEnabled(true);
+  }
   startCounter = true;
   show(healthbar, true);
   tiltControl::startTiltAfterCam = true;
