@@ -57,7 +57,9 @@ TEST(DataFolderLock, ASecondGameOnTheFolderDoesNotTouchTheProfile) {
 
 // Runs `body` in a child that cannot write what it does not own (root writes everywhere, so a
 // root test drops to "nobody"); returns the child's exit status, 0 when every check held.
-int asUnprivileged(const std::function<void()>& body) {
+int asUnprivileged(const std::function<void()>& body, const fs::path& dir) {
+  // The scratch folder above may have been made private by a run that created it.
+  chmod(dir.parent_path().c_str(), 0755);
   const pid_t pid = fork();
   if (pid == 0) {
     if (geteuid() == 0) {
@@ -92,7 +94,7 @@ TEST(ReadOnlyProfile, IsReadAndPlayedButNeverMovedOrWritten) {
     EXPECT_EQ(d.prefs().getInt("cash"), 4321);
     d.prefs().setInt("cash", 1);  // played in memory
     EXPECT_EQ(d.prefs().getInt("cash"), 1);
-  });
+  }, dir.path);
   chmod(dir.path.c_str(), 0755);
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(readFile(path) == before) << "the read-only profile was changed";
@@ -108,7 +110,7 @@ TEST(ReadOnlyProfile, AnEmptyReadOnlyFolderClaimsNoMove) {
     EXPECT_TRUE(r.readOnly);
     EXPECT_TRUE(r.movedAsideTo.empty());
     EXPECT_EQ(eng::lastLogLine().find("moved"), std::string::npos) << eng::lastLogLine();
-  });
+  }, dir.path);
   chmod(dir.path.c_str(), 0755);
   EXPECT_EQ(status, 0);
 }
