@@ -647,8 +647,9 @@ bool SqlitePreferenceStore::commit() {
     eng::logLine("profile database " + db_.path() + ": cannot save: " + why + " (" +
                  std::to_string(dirty_.size()) +
                  " changed entries are kept and saved as soon as writing works again)");
-    postNotice("Cannot save: " + why + ". Your progress is kept and saved as soon as there is"
-               " room again.");
+    const bool full = (lastError_ & 0xff) == SQLITE_FULL;
+    postNotice("Cannot save: " + why + ". Your progress is kept and saved as soon as " +
+               (full ? "there is room again." : "writing works again."));
   }
   return false;
 }
