@@ -317,10 +317,10 @@ void endlessmodeGraphics::Game_Failed() {
   gameservices::levelFailEvent(levelNumber);
 
   const int bonus = storeLevelScore();
-  leaderBoardScore += p.getInt(key::singleLevelScore);
+  leaderBoardScore = profile::saturatingAdd(leaderBoardScore, p.getInt(key::singleLevelScore));
   p.setInt(key::leaderBoardScore, leaderBoardScore);
 
-  storeRiderCash(bonus + riderScore());
+  storeRiderCash(profile::saturatingAdd(bonus, riderScore()));
 
   if (!soundOff_) {
     eng::AudioListener::setVolume(0);
@@ -360,11 +360,11 @@ void endlessmodeGraphics::levelCompleteFtn() {
   show(comingSoonButton, last);
   show(levelCompletePanel, true);
 
-  riderCash() = storeLevelScore() + riderScore();
+  riderCash() = profile::saturatingAdd(storeLevelScore(), riderScore());
 
   if (levelCompleteAdd) {
     statsPanelOpen();
-    p.setInt(key::cash, p.getInt(key::cash) + totalCoins);
+    p.setInt(key::cash, profile::saturatingAdd(p.getInt(key::cash), totalCoins));
     p.save();
     levelCompleteAdd = false;
   }
@@ -383,7 +383,7 @@ void endlessmodeGraphics::statsPanelOpen() {
   setNumber(enemyHitCash, heavyBikeTurns::opponentCrashedCash);
   const int bonus = distanceBonus(z);
   setNumber(DistanceCash, bonus);
-  totalCoins = bonus + heavyBikeTurns::score;
+  totalCoins = profile::saturatingAdd(bonus, heavyBikeTurns::score);
   setNumber(score, totalCoins);
   setNumber(coins, heavyBikeTurns::coins);
   setNumber(coinCash, heavyBikeTurns::coinCash);
@@ -393,7 +393,7 @@ void endlessmodeGraphics::statsPanelClose() { show(statsPanel, false); }
 
 void endlessmodeGraphics::TwoXReward() {
   auto& p = prefs();
-  p.setInt(key::cash, p.getInt(key::cash) + 2 * totalCoins);
+  p.setInt(key::cash, profile::saturatingAdd(p.getInt(key::cash), 2 * int64_t{totalCoins}));
   p.save();
   show(twoXBtn, false);
 }
@@ -424,7 +424,7 @@ void endlessmodeGraphics::leaving() {
 
 int endlessmodeGraphics::storeLevelScore() {
   const int bonus = distanceBonus(bikeZ());
-  prefs().setInt(key::singleLevelScore, bonus + heavyBikeTurns::score);
+  prefs().setInt(key::singleLevelScore, profile::saturatingAdd(bonus, heavyBikeTurns::score));
   return bonus;
 }
 
@@ -445,7 +445,7 @@ void endlessmodeGraphics::restartFtn() {
   // Leaving from the pause panel pays the distance so far; the result panels paid it already.
   if (gameMode == kPause) {
     p.setInt(key::leaderBoardScore, 0);
-    storeRiderCash(bonus + riderScore());
+    storeRiderCash(profile::saturatingAdd(bonus, riderScore()));
   }
 
   p.setInt(kScoreKey, 0);
@@ -461,7 +461,7 @@ void endlessmodeGraphics::menuFtn() {
   p.setInt(key::leaderBoardScore, 0);
 
   const int bonus = storeLevelScore();
-  if (gameMode == kPause) storeRiderCash(bonus + riderScore());
+  if (gameMode == kPause) storeRiderCash(profile::saturatingAdd(bonus, riderScore()));
 
   p.save();
   p.setInt(kScoreKey, 0);
@@ -476,7 +476,7 @@ void endlessmodeGraphics::nextLevelFtn() {
   auto& p = prefs();
   leaving();
   storeLevelScore();
-  leaderBoardScore += p.getInt(key::singleLevelScore);
+  leaderBoardScore = profile::saturatingAdd(leaderBoardScore, p.getInt(key::singleLevelScore));
   p.save();
   p.setInt(kScoreKey, 0);
 
