@@ -7,6 +7,7 @@
 // 3.32 and 4.11, from z -1000 to 900; the top of the road is y = 0.
 #include "scenes/desert_parts.h"
 #include "scenes/desert_player.h"
+#include "scenes/weapon_props.h"
 
 #include "engine/animation.h"
 #include "engine/audio.h"
@@ -890,6 +891,7 @@ GameObject* buildPlayerBike(Engine& e, Vec3 at) {
                                 {"playerFatguy", "bike_body", "biker_fat-01", "harley", harleyBikeModel,
                                  0.39f, -0.14f, 1.45f, 0.95f, {-0.12f, 0.16f, -0.47f}, {0.12f, 0.16f, -0.47f}});
 
+  buildRiderWeapons(e, bike);
   setLayerTree(bike, 9);
 
   turns->tallguy = tall.rider;

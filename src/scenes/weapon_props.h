@@ -1,0 +1,14 @@
+// The player's weapons on the bike (see weapon_props.cpp): weaponAI with its models, props,
+// launchers and missile. Called by the bike's builder once both riders exist.
+#pragma once
+
+namespace eng {
+class Engine;
+class GameObject;
+}  // namespace eng
+
+namespace scenes {
+
+void buildRiderWeapons(eng::Engine& e, eng::GameObject* bike);
+
+}  // namespace scenes
