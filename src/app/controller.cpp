@@ -19,8 +19,11 @@ struct TapMapping {
 const TapMapping kTaps[] = {
     {"start", {"Paused", "resumeFtn"}},
     {"leftshoulder", {"shieldFtn", "shieldBtnClicked"}},
-    {"y", {"BoostClick"}},
-    {"rightshoulder", {"WeaponFire"}},
+    // In an open supply panel Y buys with cash and the right shoulder asks for the advert.
+    {"y", {"purchasePack", "BoostClick"}},
+    {"rightshoulder", {"watchAmmoAd", "watchBoostAd", "WeaponFire"}},
+    {"leftstick", {"AxeAttack_Left"}},
+    {"rightstick", {"AxeAttack_Right"}},
 };
 
 // The centre of a rider button (GUI coordinates, origin top-left) as a touch point.

@@ -16,5 +16,7 @@ void buildDesertRoadAndPlayer(eng::Engine& e);
 void buildDesertTrack(eng::Engine& e);
 // The in-race interface object "graphics" with the HUD and every race panel.
 void buildRaceInterface(eng::Engine& e);
+// The weapon HUD (attack, fire and boost buttons, counters) and the supply panels.
+void buildWeaponHud(eng::Engine& e);
 
 }  // namespace scenes

@@ -891,7 +891,7 @@ GameObject* buildPlayerBike(Engine& e, Vec3 at) {
                                 {"playerFatguy", "bike_body", "biker_fat-01", "harley", harleyBikeModel,
                                  0.39f, -0.14f, 1.45f, 0.95f, {-0.12f, 0.16f, -0.47f}, {0.12f, 0.16f, -0.47f}});
 
-  buildRiderWeapons(e, bike);
+  buildRiderWeapons(e, bike, tall.rider, fat.rider);
   setLayerTree(bike, 9);
 
   turns->tallguy = tall.rider;

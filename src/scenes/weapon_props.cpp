@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/graphics.h"
 #include "engine/log.h"
+#include "engine/physics/physics.h"
 #include "game/cameras/camShake.h"
 #include "game/combat/WeaponLauncher.h"
 #include "game/combat/missileFlight.h"
@@ -189,7 +190,17 @@ void handProps(Engine& e, GameObject* attackBody, const weaponAI::PropNames& n, 
     GameObject* bat = node(e, batName, h);
     baseballBat(e, &node(e, n.batSkin, &bat->transform())->transform(), m);
     longBat(e, &node(e, weaponAI::kLongBatMesh, &bat->transform())->transform(), m);
-    axe(e, &node(e, axeName, h)->transform(), m);
+    GameObject* axeProp = node(e, axeName, h);
+    axe(e, &axeProp->transform(), m);
+    // What a rival's body feels during a swing: the weapon word is in the prop's name.
+    for (GameObject* weapon : {bat, axeProp}) {
+      weapon->tag = "PlayerAttack";
+      auto* box = weapon->addComponent<eng::BoxCollider>();
+      box->setSize({0.1f, 0.1f, 0.8f});
+      box->setCenter({0, 0, 0.4f});
+      box->setTrigger(true);
+    }
+    axeProp->setActive(false);
     for (const char* trail : {trailBat, trailAxe}) {
       GameObject* t = part(e, trail, h, {0, 0.1f, 0.45f}, Mesh::box({0.02f, 0.22f, 0.6f}), m.trail);
       t->getComponent<eng::MeshRenderer>()->castShadows = false;
@@ -355,20 +366,19 @@ GameObject* playerRocket(Engine& e, const Mats& m) {
 
 }  // namespace
 
-void buildRiderWeapons(Engine& e, GameObject* bike) {
-  if (!bike) return;
-  auto* turns = bike->getComponent<heavyBikeTurns>();
-  if (!turns || !turns->tallguy || !turns->fatguy) {
-    eng::logLine("weapon props: the bike has no riders");
+void buildRiderWeapons(Engine& e, GameObject* bike, GameObject* tall, GameObject* fat) {
+  if (!bike || !tall || !fat) {
+    eng::logLine("weapon props: no bike or riders to arm");
     return;
   }
+  auto* turns = bike->getComponent<heavyBikeTurns>();
   paintLongBatSkins();
   const Mats m = weaponMaterials();
   registerWeaponPrefabs(e, m);
 
   auto* w = bike->addComponent<weaponAI>();
-  w->tallguy = turns->tallguy;
-  w->fatguy = turns->fatguy;
+  w->tallguy = tall;
+  w->fatguy = fat;
   w->parentBike = turns;
   w->batColor = {eng::Resources::texture("longBatBlue"), eng::Resources::texture("longBatRed"),
                  eng::Resources::texture("longBatYellow")};
@@ -379,8 +389,8 @@ void buildRiderWeapons(Engine& e, GameObject* bike) {
     const char* body;
     const weaponAI::PropNames* names;
   };
-  for (const RiderSpec& r : {RiderSpec{turns->tallguy.get(), "biker-v3", &weaponAI::kTallProps},
-                             RiderSpec{turns->fatguy.get(), "biker_fat-01", &weaponAI::kFatProps}}) {
+  for (const RiderSpec& r : {RiderSpec{tall, "biker-v3", &weaponAI::kTallProps},
+                             RiderSpec{fat, "biker_fat-01", &weaponAI::kFatProps}}) {
     GameObject* body = childNamed(r.rider, r.body);
     if (!body) {
       eng::logLine(std::string("weapon props: no rider body ") + r.body);

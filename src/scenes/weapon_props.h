@@ -9,6 +9,8 @@ class GameObject;
 
 namespace scenes {
 
-void buildRiderWeapons(eng::Engine& e, eng::GameObject* bike);
+// `tall` and `fat` are the two rider objects (heavy bike, harley) on the bike root.
+void buildRiderWeapons(eng::Engine& e, eng::GameObject* bike, eng::GameObject* tall,
+                       eng::GameObject* fat);
 
 }  // namespace scenes

@@ -36,7 +36,7 @@ void searchInapp::awake() {
   if (inRace()) startRoutine(findPlayer());
 }
 
-bool searchInapp::inRace() const {
+bool searchInapp::inRace() {
   return eng::Engine::current().scenes().activeName().find("desert") != std::string::npos;
 }
 
@@ -69,13 +69,17 @@ void searchInapp::purchaseWithCoins(int amount) {
   if (eng::GameObject* b = eng::EventSystem::currentSelectedGameObject())
     for (const Pack& p : kPacks)
       if (b->name == p.button) entry = p.entry;
+  buy(entry, amount);
+}
+
+bool searchInapp::buy(std::string_view entry, int amount) {
   auto& prefs = platform::prefs();
   const int cash = prefs.getInt(key::cash);
-  if (cash < kPackPrice) return;
+  if (cash < kPackPrice) return false;
   prefs.setInt(key::cash, cash - kPackPrice);
   prefs.save();
   profile::addInt(entry, amount);
-  if (!inRace()) return;
+  if (!inRace()) return true;
 
   // In a race the rider's running balance is what pause and the result store back as "cash":
   // it pays too, or the next store would hand the money back.
@@ -96,4 +100,5 @@ void searchInapp::purchaseWithCoins(int amount) {
   } else if (w) {
     w->closeBundle();
   }
+  return true;
 }

@@ -28,6 +28,9 @@ class searchInapp : public eng::Component {
 
   // Buys `amount` of the entry the pressed button names, for 500 cash.
   void purchaseWithCoins(int amount);
+  // Buys `amount` of the profile entry `what` for 500 cash; false (and nothing changes)
+  // without the cash. Needs no shop in the scene (the helmet panel buys through it too).
+  static bool buy(std::string_view what, int amount);
   // What the buy buttons call: the pack size of the pressed button.
   void purchasePack();
   // The pack size a button of this name buys (0 for other names).
@@ -36,6 +39,6 @@ class searchInapp : public eng::Component {
   void awake() override;
 
  private:
-  bool inRace() const;
+  static bool inRace();
   eng::Routine findPlayer();
 };

@@ -335,6 +335,24 @@ void weaponAI::keyboardShortcuts() {
   // The HUD's other buttons, for players at a keyboard.
   if (Input::keyDown(Key::B)) BoostClick();
   if (Input::keyDown(Key::V)) shieldBtnClicked();
+  // In an open supply panel: Enter buys with cash, Tab asks for the advert.
+  if (Input::keyDown(Key::Return)) pressInOpenPanel("purchasePack");
+  if (Input::keyDown(Key::Tab)) pressInOpenPanel("watchAmmoAd") || pressInOpenPanel("watchBoostAd");
+}
+
+bool weaponAI::pressInOpenPanel(std::string_view op) {
+  for (const auto* panel : {&ammoPanel, &boostPanel, &shieldPanel, &missilePanel}) {
+    eng::GameObject* p = panel->get();
+    if (!p || !p->activeInHierarchy()) continue;
+    std::vector<eng::Button*> buttons;
+    p->getComponentsInChildren<eng::Button>(buttons);
+    for (eng::Button* b : buttons)
+      if (b->canInteract() && b->isBoundTo(op)) {
+        b->click();
+        return true;
+      }
+  }
+  return false;
 }
 
 // ---- Starting attacks -----------------------------------------------------------------------

@@ -214,6 +214,7 @@ class weaponAI : public eng::Component {
   void meleeSwing(bool left, bool withSound);
   void startRanged(bool checkStock, bool fromKey);
   void keyboardShortcuts();
+  bool pressInOpenPanel(std::string_view op);
   void meleeRay(const eng::Ref<eng::GameObject>& origin, float maxOffset);
   void scoreMeleeHit(eng::GameObject* rivalRoot);
   void holster(bool riding, bool on);
