@@ -221,17 +221,26 @@ class CarHunt : public Weapons {
   eng::GameObject* col = nullptr;
   carMover* mover = nullptr;
 
-  // A target car 20 ahead in the player's lane: group (mover) > intact car > collider; wreck.
+  // A target car in the scene: group (mover) > intact car > collider; and the wreck.
+  void SetUp() override {
+    Weapons::SetUp();
+    auto content = extraContent;
+    extraContent = [this, content](eng::Engine& e) {
+      content(e);
+      group = e.createObject("targetCar");
+      group->transform().setPosition({0, 0, 2000});
+      mover = group->addComponent<carMover>();
+      car = e.createObject("intact", &group->transform());
+      wreck = e.createObject("wreck", &group->transform());
+      wreck->setActive(false);
+      col = e.createObject("carBody", &car->transform());
+      col->tag = "newLevelHurdle";
+    };
+  }
+  // The car 20 ahead in the player's lane.
   void placeCar() {
     holdBike();
     const eng::Vec3 me = bikePos();
-    group = engine->createObject("targetCar");
-    mover = group->addComponent<carMover>();
-    car = engine->createObject("intact", &group->transform());
-    wreck = engine->createObject("wreck", &group->transform());
-    wreck->setActive(false);
-    col = engine->createObject("carBody", &car->transform());
-    col->tag = "newLevelHurdle";
     group->transform().setPosition({me.x, 0, me.z + 20});
   }
 };
@@ -262,6 +271,11 @@ TEST_F(CarHunt, ACarNeedsThreePistolOrTwoShotgunHitsOrOneMissile) {
     frames(1);
     EXPECT_EQ(w->carHitText->text, "9");
   }
+}
+
+TEST_F(Weapons, TheCarHuntAsksForNothingWithoutHuntedCarsInTheRace) {
+  race(13);
+  EXPECT_EQ(weaponAI::noOfCarsHit, 0);
 }
 
 TEST_F(CarHunt, OutOfRangeWarnsForASecondAndLeavesTheCar) {

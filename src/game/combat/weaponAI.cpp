@@ -271,6 +271,18 @@ void weaponAI::start() {
     if (tall_) speed(shotgun, 1.5f);
   }
   if (!mainCamera) mainCamera = PhycamViews::instance;
+  // The hunt counts the cars of the scene: a race without hunted cars has none to ask for,
+  // or its finish could never be cleared.
+  if (noOfCarsHit > 0) {
+    std::vector<eng::Component*> all;
+    eng::Engine::current().findObjectsOfType(all, true);
+    bool cars = false;
+    for (eng::Component* c : all) cars = cars || dynamic_cast<huntedCar*>(c) != nullptr;
+    if (!cars) {
+      eng::logLine("weaponAI: no hunted cars in this race; nothing to count");
+      noOfCarsHit = 0;
+    }
+  }
   if (!cameraShakeScript) cameraShakeScript = eng::Engine::current().findObjectOfType<camShake>(true);
   // The rivals are placed by their own builder: take them from the steering, which knows them.
   if (auto* steer = getComponent<tiltControl>(); steer && !leftBike) leftBike = steer->leftBike;
