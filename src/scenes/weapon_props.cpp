@@ -5,6 +5,7 @@
 // weapon reads at a glance: a pale wooden bat, a long two-tone bat, a red-headed axe, a black
 // pistol, a long pump shotgun and an olive launcher tube.
 #include "scenes/weapon_props.h"
+#include "scenes/scene_nodes.h"
 
 #include "engine/animation.h"
 #include "engine/audio.h"
@@ -34,21 +35,6 @@ using eng::Material;
 using eng::Mesh;
 using eng::Transform;
 using eng::Vec3;
-
-GameObject* node(Engine& e, std::string name, Transform* parent, Vec3 pos = {0, 0, 0},
-                 Vec3 euler = {0, 0, 0}) {
-  GameObject* o = e.createObject(std::move(name), parent);
-  o->transform().setLocalPosition(pos);
-  o->transform().setLocalEulerAngles(euler);
-  return o;
-}
-
-GameObject* part(Engine& e, std::string name, Transform* parent, Vec3 pos, Mesh mesh, Material* mat,
-                 Vec3 euler = {0, 0, 0}) {
-  GameObject* o = node(e, std::move(name), parent, pos, euler);
-  o->addComponent<eng::MeshRenderer>(mesh, mat);
-  return o;
-}
 
 struct Mats {
   Material *wood, *grip, *longA, *longB, *steel, *axeHead, *gun, *gunWood, *launcher, *warhead,
@@ -155,9 +141,10 @@ GameObject* childNamed(GameObject* o, std::string_view name) {
 void holsteredProps(Engine& e, GameObject* body, const weaponAI::PropNames& n, const Mats& m) {
   GameObject* torso = childNamed(body, "torso");
   Transform* back = torso ? &torso->transform() : &body->transform();
-  baseballBat(e, &node(e, n.bat, back, {-0.1f, 0.05f, -0.1f}, {-120, 0, 25})->transform(), m);
-  longBat(e, &node(e, n.longBat, back, {-0.1f, 0.0f, -0.1f}, {-120, 0, 25})->transform(), m);
-  axe(e, &node(e, n.axe, back, {0.1f, 0.05f, -0.1f}, {-120, 0, -25})->transform(), m);
+  // Slung low and across the back, so they stay clear of the chase camera's view of the road.
+  baseballBat(e, &node(e, n.bat, back, {-0.12f, 0.02f, -0.1f}, {-160, 0, 60})->transform(), m);
+  longBat(e, &node(e, n.longBat, back, {-0.14f, 0.0f, -0.1f}, {-160, 0, 60})->transform(), m);
+  axe(e, &node(e, n.axe, back, {0.12f, 0.02f, -0.1f}, {-160, 0, -60})->transform(), m);
   pistolMesh(e, &node(e, n.pistol, &body->transform(), {0.16f, 0.02f, 0.0f}, {90, 0, 0})->transform(), m);
   // "shotgun/Shotgun_Mesh": a sling holder with the gun in it.
   GameObject* sling = node(e, "shotgun", back, {0.0f, 0.12f, -0.1f}, {-100, 0, -35});

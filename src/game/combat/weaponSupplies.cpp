@@ -106,12 +106,7 @@ void weaponAI::BoostClick() {
     openPanel(boostPanel, boostBundleOpened, 0);
     return;
   }
-  profile::addInt(key::boostTimerUsed, 1);
-  // A stock that started empty (and was filled by a pickup) empties the bar in one step.
-  updatedValue = startedValue > 0 ? 1.0f / static_cast<float>(startedValue) : 1.0f;
-  if (auto* fg = boostFG.get()) fg->setFillAmount(fg->fillAmount() - updatedValue);
-  profile::addInt(key::boosts, -1);
-  p.save();
+  // The booster runs the boost; without one the charge stays in stock.
   eng::Component* booster = findBooster(playerRoot());
   if (!booster)
     for (eng::GameObject* r : eng::Engine::current().roots())
@@ -120,6 +115,12 @@ void weaponAI::BoostClick() {
     eng::logLine("weaponAI: no booster in the scene to start the boost");
     return;
   }
+  profile::addInt(key::boostTimerUsed, 1);
+  // A stock that started empty (and was filled by a pickup) empties the bar in one step.
+  updatedValue = startedValue > 0 ? 1.0f / static_cast<float>(startedValue) : 1.0f;
+  if (auto* fg = boostFG.get()) fg->setFillAmount(fg->fillAmount() - updatedValue);
+  profile::addInt(key::boosts, -1);
+  p.save();
   booster->callOp("startBoost");
 }
 
