@@ -57,6 +57,8 @@ eng::InspectorFields fields{
     {"weaponAI.startedValue", &weaponAI::startedValue},
     {"weaponAI.updatedValue", &weaponAI::updatedValue},
     {"weaponAI.noOfCarsHit", &weaponAI::noOfCarsHit},
+    {"missileFlight._enabled", &missileFlight::_enabled},
+    {"jeepTarget.gunName", &jeepTarget::gunName},
 };
 
 namespace key = profile::key;
@@ -124,9 +126,18 @@ void weaponAI::onDestroy() {
 
 // ---- Set-up ---------------------------------------------------------------------------------
 
+void weaponAI::resetRaceState() {
+  boostBundleOpened = shieldBundleOpened = missileBundleOpened = ammoBundleOpened = false;
+  noOfCarsHit = 0;
+  startedValue = 0;
+  updatedValue = 0;
+  missileFlight::_enabled = false;
+  jeepTarget::gunName = "pistol";
+}
+
 void weaponAI::awake() {
   instance = this;
-  boostBundleOpened = shieldBundleOpened = missileBundleOpened = ammoBundleOpened = false;
+  resetRaceState();
   auto& p = platform::prefs();
   batColorPref = p.getString(key::batColor, "");
   if (!p.hasKey(key::missile)) p.setInt(key::missile, 20);
