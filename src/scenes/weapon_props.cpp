@@ -196,7 +196,7 @@ void handProps(Engine& e, GameObject* attackBody, const weaponAI::PropNames& n, 
     node(e, ray, h, {0, 0, 0.45f});
     bat->setActive(false);
   }
-  pistolMesh(e, &node(e, n.pistolInner, &handR->transform(), {0, 0, 0}, {-90, 0, 0})->transform(), m);
+  pistolMesh(e, &node(e, n.pistolInner, &handR->transform(), {0, -0.02f, -0.02f})->transform(), m);
   shotgunMesh(e, &node(e, n.shotgunInner, &handR->transform(), {0, 0, -0.15f})->transform(), m);
   // The missile sits in the launcher on the shoulder until it is fired.
   std::string path = n.missileInner;

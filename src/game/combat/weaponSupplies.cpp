@@ -37,10 +37,11 @@ void setNumber(const eng::Ref<eng::Text>& t, int n) {
 
 bool soundOn() { return platform::prefs().getInt(key::soundOff) == 0; }
 
-// The pickup booster that runs a boost: any component of that class in the scene.
+// The pickup booster that runs a boost: any live component of that class in the scene (its
+// boost ends on a delayed call, which an inactive one would never get).
 eng::Component* findBooster(eng::GameObject* obj) {
   for (const auto& c : obj->components())
-    if (c->typeName() == "boostercollision" && !c->destroyPending()) return c.get();
+    if (c->typeName() == "boostercollision" && c->isActiveAndEnabled()) return c.get();
   for (eng::Transform* ch : obj->transform().children())
     if (auto* b = findBooster(ch->gameObject())) return b;
   return nullptr;
