@@ -192,20 +192,26 @@ void handProps(Engine& e, GameObject* attackBody, const weaponAI::PropNames& n, 
       GameObject* t = part(e, trail, h, {0, 0.1f, 0.45f}, Mesh::box({0.02f, 0.22f, 0.6f}), m.trail);
       t->getComponent<eng::MeshRenderer>()->castShadows = false;
     }
-    // Where the melee ray starts: along the weapon, beyond the hand.
-    node(e, ray, h, {0, 0, 0.45f});
+    // Where the melee ray starts, along the weapon: at the swing's height it lies just above a
+    // rival's body within the reach each hand scores at (the left hand further out).
+    node(e, ray, h, {0, 0, hand == handL ? 0.7f : 0.5f});
     bat->setActive(false);
   }
   pistolMesh(e, &node(e, n.pistolInner, &handR->transform(), {0, -0.02f, -0.02f})->transform(), m);
   shotgunMesh(e, &node(e, n.shotgunInner, &handR->transform(), {0, 0, -0.15f})->transform(), m);
-  // The missile sits in the launcher on the shoulder until it is fired.
+  // The missile sits in the launcher on the shoulder until it is fired: beside the launcher in
+  // its holder (the inner prop's path names the same holder), at the mouth of the tube.
+  GameObject* torso = childNamed(attackBody, "torso");
+  GameObject* launcher = torso ? childNamed(torso, n.missile) : nullptr;
+  if (!launcher) {
+    eng::logLine("weapon props: the attack model has no missile launcher");
+    return;
+  }
   std::string path = n.missileInner;
-  GameObject* launcher = nullptr;
-  if (GameObject* torso = childNamed(attackBody, "torso"))
-    launcher = childNamed(torso, n.missile);
-  Transform* holder = launcher ? &launcher->transform() : &handR->transform();
   if (auto slash = path.find('/'); slash != std::string::npos) path = path.substr(slash + 1);
-  GameObject* inner = node(e, path, holder, {0, 0, 0.5f});
+  const Transform& lt = launcher->transform();
+  GameObject* inner = node(e, path, lt.parent(), lt.localPosition() + lt.localRotation() * Vec3{0, 0, 0.5f});
+  inner->transform().setLocalRotation(lt.localRotation());
   part(e, "warhead", &inner->transform(), {0, 0, 0.05f}, {eng::MeshKind::Sphere, {0.08f, 0.08f, 0.16f}}, m.warhead);
   inner->setActive(false);
 }
@@ -224,16 +230,16 @@ std::vector<eng::AnimationClip> attackClips(const std::string& body, const GameO
   std::vector<AnimationClip> clips;
   {
     AnimationClip c("batLeft", 1.2f);
-    c.rotation(armL, 0, restL).rotation(armL, 0.3f, {-50, -20, 0}).rotation(armL, 0.6f, {5, -95, 0})
-        .rotation(armL, 0.9f, {10, -100, 0}).rotation(armL, 1.2f, restL);
+    c.rotation(armL, 0, restL).rotation(armL, 0.3f, {-60, -20, 0}).rotation(armL, 0.6f, {-20, -95, 0})
+        .rotation(armL, 0.9f, {5, -100, 0}).rotation(armL, 1.2f, restL);
     c.rotation(torso, 0, restT).rotation(torso, 0.3f, restT + Vec3{0, 25, 0})
         .rotation(torso, 0.6f, restT + Vec3{0, -30, 8}).rotation(torso, 1.2f, restT);
     clips.push_back(std::move(c));
   }
   {
     AnimationClip c("batRight", 1.2f);
-    c.rotation(armR, 0, restR).rotation(armR, 0.3f, {-50, 20, 0}).rotation(armR, 0.6f, {5, 95, 0})
-        .rotation(armR, 0.9f, {10, 100, 0}).rotation(armR, 1.2f, restR);
+    c.rotation(armR, 0, restR).rotation(armR, 0.3f, {-60, 20, 0}).rotation(armR, 0.6f, {-20, 95, 0})
+        .rotation(armR, 0.9f, {5, 100, 0}).rotation(armR, 1.2f, restR);
     c.rotation(torso, 0, restT).rotation(torso, 0.3f, restT + Vec3{0, -25, 0})
         .rotation(torso, 0.6f, restT + Vec3{0, 30, -8}).rotation(torso, 1.2f, restT);
     clips.push_back(std::move(c));

@@ -71,6 +71,26 @@ TEST_F(Weapons, MeleeRayScoresOncePerSwingInsideEachHandsWindow) {
   }
 }
 
+TEST_F(Weapons, TheRidersOwnSwingReachesARivalAlongsideOnEachSide) {
+  // The hit box a rival carries: its far half, from 0.3 to 0.9 above the road.
+  for (bool leftSide : {true, false}) {
+    SCOPED_TRACE(leftSide ? "left" : "right");
+    race();
+    holdBike();
+    eng::GameObject* r = leftSide ? left : right;
+    eng::GameObject* box = r->find("body");
+    box->transform().setLocalPosition({leftSide ? -0.17f : 0.17f, 0.6f, 0});
+    auto* col = box->getComponent<eng::BoxCollider>();
+    col->setSize({0.26f, 0.6f, 0.7f});
+    col->setTrigger(true);
+    const eng::Vec3 me = bikePos();
+    r->transform().setPosition({me.x + (leftSide ? -0.9f : 0.6f), 0, me.z});
+    leftSide ? w->AxeAttack_Left() : w->AxeAttack_Right();
+    gameSeconds(0.7f);
+    EXPECT_EQ(w->rivalHits, 1);
+  }
+}
+
 TEST_F(Weapons, SwingShowsTheAttackModelAndHandPropThenRestoresTheRidingModel) {
   prefs.setInt("batSelect", 1);  // the axe
   race();
@@ -93,6 +113,20 @@ TEST_F(Weapons, SwingShowsTheAttackModelAndHandPropThenRestoresTheRidingModel) {
   EXPECT_TRUE(shown(w->axeNormal));
   EXPECT_FALSE(shown(w->axeRightInner));
   EXPECT_TRUE(w->axeRightOnce);
+}
+
+TEST_F(Weapons, TheHarleyRiderCarriesHisOwnProps) {
+  bikeSelection::bikeCount = 2;
+  race();
+  EXPECT_EQ(w->bikeID, 0);
+  for (const auto* prop : {&w->normalPlayer, &w->weaponisedPlayer, &w->batNormal, &w->batLeftInner,
+                           &w->pistolNormal, &w->pistolInner, &w->shotgunNormal, &w->missileNormal,
+                           &w->missileInner, &w->SimpleTrail, &w->leftRaycast, &w->rightRaycast})
+    EXPECT_TRUE(*prop);
+  EXPECT_TRUE(w->fatguy == w->normalPlayer->transform().parent()->gameObject());
+  EXPECT_EQ(w->normalPlayer->name, "biker_fat-01");
+  EXPECT_EQ(w->missileNormal->name, "missile launcher");
+  EXPECT_FLOAT_EQ(w->missileAnimLength, 1.7f / 2);  // half the fat rider's missile clip
 }
 
 TEST_F(Weapons, AnUnstableRiderCutsTheAttackOff) {
