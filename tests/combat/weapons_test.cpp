@@ -126,6 +126,8 @@ TEST_F(Weapons, TheHarleyRiderCarriesHisOwnProps) {
   EXPECT_TRUE(w->fatguy == w->normalPlayer->transform().parent()->gameObject());
   EXPECT_EQ(w->normalPlayer->name, "biker_fat-01");
   EXPECT_EQ(w->missileNormal->name, "missile launcher");
+  // The held shotgun, not the slung one of the same name.
+  EXPECT_EQ(w->shotgunInner->transform().parent()->gameObject()->name, "Bip01 R Hand");
   EXPECT_FLOAT_EQ(w->missileAnimLength, 1.7f / 2);  // half the fat rider's missile clip
 }
 

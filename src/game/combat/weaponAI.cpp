@@ -18,6 +18,7 @@
 #include "game/combat/weaponLevels.h"
 #include "game/menus/bikeSelection.h"
 #include "game/profile/profile.h"
+#include "game/race/endlessmodeGraphics.h"
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rider/tiltControl.h"
@@ -190,19 +191,22 @@ void weaponAI::findModels() {
   pistolWeaponised = findDeep(attack, n.pistol);
   shotGunWeaponised = findDeep(attack, n.shotgun);
   missileWeaponised = findDeep(attack, n.missile);
-  batLeftInner = findDeep(attack, n.batLeftInner);
-  batRightInner = findDeep(attack, n.batRightInner);
-  axeLeftInner = findDeep(attack, n.axeLeftInner);
-  axeRightInner = findDeep(attack, n.axeRightInner);
-  pistolInner = findDeep(attack, n.pistolInner);
-  shotgunInner = findDeep(attack, n.shotgunInner);
+  // What is held hangs under the hand bones (a held prop may share a holstered one's name).
+  eng::GameObject* handL = findDeep(attack, "Bip01 L Hand");
+  eng::GameObject* handR = findDeep(attack, "Bip01 R Hand");
+  batLeftInner = findDeep(handL, n.batLeftInner);
+  batRightInner = findDeep(handR, n.batRightInner);
+  axeLeftInner = findDeep(handL, n.axeLeftInner);
+  axeRightInner = findDeep(handR, n.axeRightInner);
+  pistolInner = findDeep(handR, n.pistolInner);
+  shotgunInner = findDeep(handR, n.shotgunInner);
   missileInner = findDeep(attack, n.missileInner);
-  batLeftTrail = findDeep(attack, n.batLeftTrail);
-  batRightTrail = findDeep(attack, n.batRightTrail);
-  SimpleTrail = findDeep(attack, n.axeLeftTrail);
-  axeRightTrail = findDeep(attack, n.axeRightTrail);
-  leftRaycast = findDeep(attack, n.leftRaycast);
-  rightRaycast = findDeep(attack, n.rightRaycast);
+  batLeftTrail = findDeep(handL, n.batLeftTrail);
+  batRightTrail = findDeep(handR, n.batRightTrail);
+  SimpleTrail = findDeep(handL, n.axeLeftTrail);
+  axeRightTrail = findDeep(handR, n.axeRightTrail);
+  leftRaycast = findDeep(handL, n.leftRaycast);
+  rightRaycast = findDeep(handR, n.rightRaycast);
 
   // The rider controller of this body sits on the riding model's parent (the rider object).
   if (tall_) {
@@ -355,9 +359,11 @@ void weaponAI::keyboardShortcuts() {
   }
   if (Input::keyDown(Key::Q) && !anyPanelOpen() && !PhycamViews::slowBundleOpened)
     startRanged(false, true);
-  // The HUD's other buttons, for players at a keyboard.
-  if (Input::keyDown(Key::B)) BoostClick();
-  if (Input::keyDown(Key::V)) shieldBtnClicked();
+  // The HUD's other buttons, for players at a keyboard: only while the buttons are on screen.
+  const bool live = raceRunning() && endlessmodeGraphics::gameMode == endlessmodeGraphics::kIdle &&
+                    !anyPanelOpen();
+  if (live && Input::keyDown(Key::B)) BoostClick();
+  if (live && Input::keyDown(Key::V)) shieldBtnClicked();
   // In an open supply panel: Enter buys with cash, Tab asks for the advert.
   if (Input::keyDown(Key::Return)) pressInOpenPanel("purchasePack");
   if (Input::keyDown(Key::Tab)) pressInOpenPanel("watchAmmoAd") || pressInOpenPanel("watchBoostAd");
