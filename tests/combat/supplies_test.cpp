@@ -141,6 +141,22 @@ TEST_F(Supplies, PanelKeysBuyAndAskForTheAdvert) {
   EXPECT_FALSE(weaponAI::ammoBundleOpened);
 }
 
+TEST_F(Supplies, BoostAndShieldKeysPressTheirButtonsOnlyWhileRacing) {
+  prefs.setInt("boosts", 2);
+  prefs.setInt("shields", 2);
+  race();
+  endlessmodeGraphics::instance->Paused();
+  key(eng::Key::B);
+  key(eng::Key::V);
+  EXPECT_EQ(booster->started, 0);
+  EXPECT_EQ(prefs.getInt("shields"), 2);
+  endlessmodeGraphics::instance->resumeFtn();
+  key(eng::Key::B);
+  key(eng::Key::V);
+  EXPECT_EQ(booster->started, 1);
+  EXPECT_EQ(prefs.getInt("shields"), 1);
+}
+
 TEST_F(Supplies, CashPurchases) {
   race();
   const struct {
