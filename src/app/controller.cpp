@@ -22,8 +22,10 @@ const TapMapping kTaps[] = {
     // In an open supply panel Y buys with cash and the right shoulder asks for the advert.
     {"y", {"purchasePack", "BoostClick"}},
     {"rightshoulder", {"watchAmmoAd", "watchBoostAd", "WeaponFire"}},
-    {"leftstick", {"AxeAttack_Left"}},
-    {"rightstick", {"AxeAttack_Right"}},
+    {"rightstick", {"SlowMotion"}},
+    // The d-pad steers with left and right; up and down swing the melee weapon left and right.
+    {"dpup", {"AxeAttack_Left"}},
+    {"dpdown", {"AxeAttack_Right"}},
 };
 
 // The centre of a rider button (GUI coordinates, origin top-left) as a touch point.

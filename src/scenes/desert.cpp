@@ -14,6 +14,7 @@ void buildDesert(eng::Engine& e) {
   buildDesertTrack(e);
   buildRaceInterface(e);
   buildWeaponHud(e);
+  buildCameraHud(e);
 
   // The HUD's health bar is hidden during the opening camera move and in the side views.
   if (eng::GameObject* bar = e.findIncludingInactive("healthBar")) {

@@ -18,5 +18,7 @@ void buildDesertTrack(eng::Engine& e);
 void buildRaceInterface(eng::Engine& e);
 // The weapon HUD (attack, fire and boost buttons, counters) and the supply panels.
 void buildWeaponHud(eng::Engine& e);
+// The race camera's interface on it: slow-motion button and gauge, charge offer, cockpit panels.
+void buildCameraHud(eng::Engine& e);
 
 }  // namespace scenes

@@ -153,7 +153,8 @@ void buildWeaponHud(eng::Engine& e) {
   fg->raycastTarget = false;
   w->boostFG = fg;
 
-  eng::GameObject* cars = ui::box(e, &hud->transform(), "carHitHolder", kTop, {0, -92},
+  // Under the health bar, clear of the cockpit's tilt panel at the top.
+  eng::GameObject* cars = ui::box(e, &hud->transform(), "carHitHolder", {0, 1}, {24, -140},
                                   {300, 52}, {0, 0, 0, 0.55f});
   cars->getComponent<eng::Image>()->raycastTarget = false;
   ui::label(e, &cars->transform(), "carsLabel", "Cars left", {0, 0.5f}, {90, 0}, {160, 44}, 28);
@@ -195,12 +196,16 @@ void buildWeaponHud(eng::Engine& e) {
   w->cashBg = cash;
   cash->setActive(false);
 
-  // The pause panel lists the keys and gamepad buttons of the race.
-  if (eng::GameObject* pause = e.findIncludingInactive("pauseBox"))
-    ui::label(e, &pause->transform(), "controlsHelp",
-              "Keys: Z/X swing  Q fire  B boost  V shield  Esc back | Pad: A punch  X kick  "
-              "LS/RS swing  RB fire  Y boost  LB shield",
-              {0.5f, 0}, {0, 18}, {510, 30}, 15, Palette::muted);
+  // The pause panel lists the keys and gamepad buttons of the weapon HUD, on two lines under
+  // its tilt slider.
+  if (eng::GameObject* pause = e.findIncludingInactive("pauseBox")) {
+    ui::label(e, &pause->transform(), "controlsKeys",
+              "Keys: Z/X swing  Q fire  B boost  V shield  T slow  Esc back", {0.5f, 0},
+              {0, 22}, {510, 18}, 14, Palette::muted);
+    ui::label(e, &pause->transform(), "controlsPad",
+              "Pad: A punch  X kick  Up/Down swing  RB fire  Y boost  LB shield", {0.5f, 0},
+              {0, 4}, {510, 18}, 14, Palette::muted);
+  }
 }
 
 }  // namespace scenes
