@@ -65,6 +65,7 @@ class CombatFixture : public ridertest::RaceFixture {
       }
       scenes::buildRaceInterface(e);
       scenes::buildWeaponHud(e);
+      scenes::buildCameraHud(e);
     };
   }
 

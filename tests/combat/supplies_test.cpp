@@ -178,6 +178,22 @@ TEST_F(Supplies, CashPurchases) {
   }
 }
 
+TEST_F(Supplies, SlowMotionChargesForCashCloseTheCamerasOffer) {
+  prefs.setInt("timers", 0);
+  prefs.setInt("cash", 600);
+  race();
+  PhycamViews* views = PhycamViews::instance;
+  ASSERT_NE(views, nullptr);
+  views->SlowMotion();  // none left: the camera's offer over the paused race
+  ASSERT_TRUE(PhycamViews::slowBundleOpened);
+  ASSERT_TRUE(tapButton("timer_coin"));
+  EXPECT_EQ(prefs.getInt("timers"), 3);
+  EXPECT_EQ(prefs.getInt("cash"), 100);
+  EXPECT_FALSE(PhycamViews::slowBundleOpened);
+  EXPECT_FLOAT_EQ(views->timerFG->fillAmount(), 1);
+  EXPECT_EQ(eng::Time::timeScale(), 1);
+}
+
 TEST_F(Supplies, HelmetPackFromTheHelmetPanelRestartsTheRider) {
   prefs.setInt("helmets", 0);
   prefs.setInt("cash", 900);

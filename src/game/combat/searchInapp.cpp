@@ -94,8 +94,8 @@ bool searchInapp::buy(std::string_view entry, int amount) {
     }
   } else if (entry == key::timers) {
     if (auto* v = PhycamViews::instance) {
-      if (v->hasOp("fillTimerBar")) v->callOp("fillTimerBar");
-      if (v->hasOp("closeTimerBundle")) v->callOp("closeTimerBundle");
+      if (auto* fg = v->timerFG.get()) fg->setFillAmount(1);
+      v->closeTimerBundle();
     }
   } else if (w) {
     w->closeBundle();

@@ -20,7 +20,7 @@ class searchInapp : public eng::Component {
   static inline searchInapp* instance = nullptr;
 
   // Units per pack, by the button that buys it.
-  int boostPack = 1, helmetPack = 1, timerPack = 1, shieldPack = 1, bulletPack = 10,
+  int boostPack = 1, helmetPack = 1, timerPack = 3, shieldPack = 1, bulletPack = 10,
       missilePack = 5;
 
   std::string entry = "boosts";      // what the last recognised button buys
