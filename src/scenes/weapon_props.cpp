@@ -179,9 +179,14 @@ void handProps(Engine& e, GameObject* attackBody, const weaponAI::PropNames& n, 
     longBat(e, &node(e, weaponAI::kLongBatMesh, &bat->transform())->transform(), m);
     GameObject* axeProp = node(e, axeName, h);
     axe(e, &axeProp->transform(), m);
-    // What a rival's body feels during a swing: the weapon word is in the prop's name.
+    // What a rival's body feels during a swing: the weapon word is in the prop's name. A body
+    // of its own (kinematic, carried by the hand) keeps the volume out of the bike's body, so
+    // what the weapon brushes is never taken for a crash of the bike.
     for (GameObject* weapon : {bat, axeProp}) {
       weapon->tag = "PlayerAttack";
+      auto* carried = weapon->addComponent<eng::RigidBody>();
+      carried->setKinematic(true);
+      carried->setUseGravity(false);
       auto* box = weapon->addComponent<eng::BoxCollider>();
       box->setSize({0.1f, 0.1f, 0.8f});
       box->setCenter({0, 0, 0.4f});

@@ -91,6 +91,48 @@ TEST_F(Weapons, TheRidersOwnSwingReachesARivalAlongsideOnEachSide) {
   }
 }
 
+TEST_F(Weapons, ASwingThroughACarBesideTheBikeDoesNotHurtTheRider) {
+  race();
+  holdBike();
+  const eng::Vec3 me = bikePos();
+  eng::GameObject* car = engine->createObject("trafficCar");
+  car->tag = "car";
+  car->transform().setPosition({me.x - 0.9f, 0.8f, me.z});
+  car->addComponent<eng::BoxCollider>()->setSize({0.4f, 1.0f, 1.2f});
+  w->AxeAttack_Left();
+  gameSeconds(0.7f);
+  EXPECT_FALSE(heavyBikeTurnControls::isdead);
+  EXPECT_EQ(bike->counter, 0);
+}
+
+// Feels what touches the rival: the rivals' hit handler counts weapon volumes during a swing.
+class feelsWeapons : public eng::Component {
+ public:
+  ENG_COMPONENT(feelsWeapons)
+  void onTriggerEnter(eng::Collider& other) override {
+    if (other.gameObject()->tag == "PlayerAttack") touched.push_back(other.gameObject()->name);
+  }
+  std::vector<std::string> touched;
+};
+
+TEST_F(Weapons, TheSwungWeaponsVolumeTouchesARivalsBody) {
+  race();
+  holdBike();
+  const eng::Vec3 me = bikePos();
+  left->transform().setPosition({me.x - 0.9f, 0, me.z});
+  auto* body = left->addComponent<eng::RigidBody>();
+  body->setKinematic(true);
+  auto* feel = left->addComponent<feelsWeapons>();
+  eng::GameObject* box = left->find("body");
+  box->transform().setLocalPosition({-0.17f, 0.6f, 0});
+  box->getComponent<eng::BoxCollider>()->setSize({0.26f, 0.6f, 0.7f});
+  box->getComponent<eng::BoxCollider>()->setTrigger(true);
+  w->AxeAttack_Left();
+  gameSeconds(0.7f);
+  ASSERT_FALSE(feel->touched.empty());
+  EXPECT_NE(feel->touched.front().find("bat"), std::string::npos);
+}
+
 TEST_F(Weapons, SwingShowsTheAttackModelAndHandPropThenRestoresTheRidingModel) {
   prefs.setInt("batSelect", 1);  // the axe
   race();
