@@ -81,17 +81,22 @@ TEST_F(Supplies, ShieldButtonSpendsAShieldOnlyWhenNoneIsUp) {
   EXPECT_FALSE(heavyBikeTurns::activateShield);
 }
 
-TEST_F(Supplies, BackKeyClosesTheAmmunitionPanelWithoutPausing) {
-  prefs.setInt("ammos", 0);
-  race();
-  w->WeaponFire();
-  ASSERT_TRUE(weaponAI::ammoBundleOpened);
-  key(eng::Key::Escape);
-  EXPECT_FALSE(weaponAI::ammoBundleOpened);
-  EXPECT_FALSE(shown(w->ammoPanel));
-  EXPECT_EQ(endlessmodeGraphics::gameMode, "Idle");
-  EXPECT_FALSE(endlessmodeGraphics::instance->pausePanel->activeSelf());
-  EXPECT_EQ(eng::Time::timeScale(), 1);
+TEST_F(Supplies, BackKeyClosesTheAmmunitionAndMissilePanelsWithoutPausing) {
+  for (int gun : {0, 2}) {
+    SCOPED_TRACE(gun == 0 ? "rounds" : "missiles");
+    prefs.setInt("pistolSelect", gun);
+    prefs.setInt("ammos", 0);
+    prefs.setInt("missile", 0);
+    race();
+    w->WeaponFire();
+    ASSERT_TRUE(weaponAI::ammoBundleOpened || weaponAI::missileBundleOpened);
+    key(eng::Key::Escape);
+    EXPECT_FALSE(weaponAI::ammoBundleOpened || weaponAI::missileBundleOpened);
+    EXPECT_FALSE(shown(w->ammoPanel) || shown(w->missilePanel));
+    EXPECT_EQ(endlessmodeGraphics::gameMode, "Idle");
+    EXPECT_FALSE(endlessmodeGraphics::instance->pausePanel->activeSelf());
+    EXPECT_EQ(eng::Time::timeScale(), 1);
+  }
 }
 
 TEST_F(Supplies, BoostAdvertResumesTheRaceButTheBackKeyStillClosesPanels) {
