@@ -234,7 +234,10 @@ void endlessmodeGraphics::update() {
   if (soundOff_ && click_ && click_->isPlaying()) click_->pause();
 
   if (eng::Input::backPressed()) {
-    const bool ammo = bundleCloseScript && bundleCloseScript->ammoBundleOpened;
+    // The missile panel is an ammunition panel too: the back key closes it rather than
+    // pausing over it.
+    const bool ammo = bundleCloseScript &&
+                      (bundleCloseScript->ammoBundleOpened || bundleCloseScript->missileBundleOpened);
     const bool shield = bundleCloseScript && bundleCloseScript->shieldBundleOpened;
     if (weaponAI::boostBundleOpened || PhycamViews::slowBundleOpened) {
       if (bundleCloseScript && bundleCloseScript->hasOp("closeBundle"))
@@ -250,7 +253,8 @@ void endlessmodeGraphics::update() {
 }
 
 void endlessmodeGraphics::Paused() {
-  const bool ammo = bundleCloseScript && bundleCloseScript->ammoBundleOpened;
+  const bool ammo = bundleCloseScript &&
+                    (bundleCloseScript->ammoBundleOpened || bundleCloseScript->missileBundleOpened);
   const bool shield = bundleCloseScript && bundleCloseScript->shieldBundleOpened;
   syncRaceFlags();
   if (weaponAI::boostBundleOpened || ammo || shield || PhycamViews::slowBundleOpened || levelClear)
