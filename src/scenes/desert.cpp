@@ -12,6 +12,7 @@ void buildDesert(eng::Engine& e) {
   eng::Engine::BuildScope scope(e);
   buildDesertRoadAndPlayer(e);
   buildDesertTrack(e);
+  buildLevelEnemies(e);
   buildRaceInterface(e);
   buildWeaponHud(e);
   buildCameraHud(e);

@@ -13,7 +13,7 @@
 #include "game/cameras/PhycamViews.h"
 #include "game/combat/WeaponLauncher.h"
 #include "game/combat/combatTargets.h"
-#include "game/combat/missileFlight.h"
+#include "game/combat/missileScript.h"
 #include "game/combat/scorePopupText.h"
 #include "game/combat/weaponLevels.h"
 #include "game/menus/bikeSelection.h"
@@ -58,7 +58,7 @@ eng::InspectorFields fields{
     {"weaponAI.startedValue", &weaponAI::startedValue},
     {"weaponAI.updatedValue", &weaponAI::updatedValue},
     {"weaponAI.noOfCarsHit", &weaponAI::noOfCarsHit},
-    {"missileFlight._enabled", &missileFlight::_enabled},
+    {"missileScript._enabled", &missileScript::_enabled},
     {"jeepTarget.gunName", &jeepTarget::gunName},
 };
 
@@ -132,7 +132,7 @@ void weaponAI::resetRaceState() {
   noOfCarsHit = 0;
   startedValue = 0;
   updatedValue = 0;
-  missileFlight::_enabled = false;
+  missileScript::_enabled = false;
   jeepTarget::gunName = "pistol";
 }
 
@@ -542,9 +542,8 @@ void weaponAI::missileDamage() {
     const eng::Vec3 offset = tall_ ? eng::Vec3{0, 0.25f, 0.1f} : eng::Vec3{0.05f, 0.387f, 0.205f};
     r->transform().setPosition(root->transform().position() + offset);
     r->transform().setRotation(eng::Quat{});
-    if (auto* f = r->getComponent<missileFlight>()) f->launch(this);
   }
-  missileFlight::_enabled = true;
+  missileScript::_enabled = true;
   playSound(missileSound);
   const combat::WeaponLevel& lv = combat::weaponLevel(levelID);
   if (lv.target == combat::GunTarget::Jeep) jeepTarget::gunName = "missile";
