@@ -117,7 +117,8 @@ eng::Routine LaserScript::beam() {
       eng::GameObject* o = hit.gameObject();
       if (o && !(lastHit == o)) eng::logLine("laser: " + o->name);
       lastHit = o;
-      if (hit.rigidbody) hit.rigidbody->addForceAtPosition(dir * kPush, hit.point);
+      eng::RigidBody* body = hit.rigidbody ? hit.rigidbody : hit.collider->attachedRigidbody();
+      if (body) body->addForceAtPosition(dir * kPush, hit.point, eng::ForceMode::Impulse);
     }
     if (line) {
       line->setEnabled(true);

@@ -29,8 +29,8 @@ inline constexpr std::array<EnemyLevel, 16> kEnemyLevels{{
     {0, 0, 0, true},                                        // 7: the armoured jeep
     {0, 0, 0, true, true},                                  // 8: destroy the jeep
     {}, {}, {}, {},                                         // 9-12
-    {0, 0, 0, false, false, 14, -640, 90},                  // 13: hunt 10 of 14 cars
-    {0, 0, 0, false, false, 20, -660, 68},                  // 14: hunt 15 of 20 cars
+    {0, 0, 0, false, false, 14, -640, 85},                  // 13: hunt 10 of 14 cars
+    {0, 0, 0, false, false, 20, -660, 64},                  // 14: hunt 15 of 20 cars
     {0, 0, 0, false, false, 0, 0, 0, true, 40, 0.75f},      // 15: the helicopter
     {0, 0, 0, false, false, 0, 0, 0, true, 80, 0.35f, true},  // 16: helicopter and bombs
 }};

@@ -50,6 +50,10 @@ int& riderScore(int levelID) {
   return levelID == 3 ? turnLevelcontrols::score : heavyBikeTurnControls::score;
 }
 
+eng::Vec3 aimPoint(const eng::GameObject* bike) {
+  return bike->transform().position() + eng::Vec3{0, 0.6f, 0};
+}
+
 bool partOfPlayer(const eng::GameObject* o) {
   if (!o) return false;
   const eng::Transform* t = &o->transform();

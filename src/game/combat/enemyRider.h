@@ -2,6 +2,7 @@
 // race is running. One place for the copies the enemies refresh every frame or shot.
 #pragma once
 
+#include "engine/math.h"
 #include "engine/object.h"
 
 namespace eng {
@@ -37,6 +38,9 @@ heavyBikeTurns* playerBikeScript();
 
 // The running cash balance of the rider `levelID` (2 heavy, 3 harley).
 int& riderScore(int levelID);
+
+// Where enemy fire aims at the bike: its rider's body, above the bike's root.
+eng::Vec3 aimPoint(const eng::GameObject* bike);
 
 // Whether `o` is part of the player's bike (its root is tagged "Player").
 bool partOfPlayer(const eng::GameObject* o);

@@ -161,7 +161,7 @@ void heliMissileScript::start() {
   bombHit = false;
   bomb = combat::playerBike();
   levelID = platform::prefs().getInt("levels");
-  if (eng::GameObject* b = bomb.get()) transform().lookAt(b->transform().position());
+  if (eng::GameObject* b = bomb.get()) transform().lookAt(combat::aimPoint(b));
   invoke("followPlayerOff", kFollowFor);
   const combat::EnemyLevel& row = combat::enemyLevel(levelID);
   if (row.heliMissileSpeed > 0) {
@@ -174,7 +174,7 @@ void heliMissileScript::start() {
 void heliMissileScript::update() {
   if (bombHit) return;
   if (follow)
-    if (eng::GameObject* b = bomb.get()) transform().lookAt(b->transform().position());
+    if (eng::GameObject* b = bomb.get()) transform().lookAt(combat::aimPoint(b));
   transform().setPosition(transform().position() + transform().forward() * (speed * eng::Time::deltaTime()));
 }
 

@@ -46,7 +46,7 @@ void Rocketshoot::start() {
 
 void Rocketshoot::Shoot() {
   eng::GameObject* b = bike.get();
-  if (b) transform().lookAt(b->transform().position());
+  if (b) transform().lookAt(combat::aimPoint(b));
   if (jeepRevive) {
     cancelInvoke("Shoot");
     invoke("reviveOff", kReviveHold);
@@ -94,7 +94,7 @@ void RocketDestroy::awake() {
   bike = combat::playerBike();
   player_ = bike;
   if (bike) {
-    eng::Vec3 aim = bike->transform().position();
+    eng::Vec3 aim = combat::aimPoint(bike);
     aim.x += eng::Random::range(-kAim, kAim);
     transform().lookAt(aim);
   }
