@@ -13,6 +13,7 @@
 // While disabled it writes nothing, so the player's own input passes through unchanged.
 #pragma once
 
+#include "app/autopilot_gunner.h"
 #include "engine/math.h"
 #include "engine/object.h"
 
@@ -52,8 +53,10 @@ class Autopilot {
     int hazardsAhead = 0;    // hazards considered this frame
     bool punched = false;    // a punch or kick touch began this frame
     bool boosted = false;    // a boost touch began this frame
+    bool fired = false;      // a fire-button touch began this frame
   };
   const Decision& decision() const { return decision_; }
+  const Gunner& gunner() const { return gunner_; }
   // Objects followed on the current scene (after the scan at its start).
   size_t trackedCount() const { return tracked_.size(); }
 
@@ -91,6 +94,7 @@ class Autopilot {
   bool bindPlayer();
   void gather(float dt);
   void rayProbe();
+  void enemyFire();
   float lineCost(float x0, float xc, float lateralPerUnit) const;
   void steer();
   void fight();
@@ -124,6 +128,9 @@ class Autopilot {
   int attackTurn_ = 0;
   float boostCooldown_ = 0;
   Finger punch_{kFingerBase + 1}, kick_{kFingerBase + 2}, boost_{kFingerBase + 3};
+  Finger fire_{kFingerBase + 4}, shield_{kFingerBase + 5};
+  Gunner gunner_;  // the level enemies: their fire to dodge, the target to shoot
+  std::vector<Gunner::Threat> threats_;
   Decision decision_;
 };
 

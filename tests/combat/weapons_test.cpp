@@ -240,7 +240,7 @@ TEST_F(Weapons, MissileAtZeroThroughTheLKeyStillLaunches) {
   EXPECT_TRUE(w->missileAttack);
   gameSeconds(w->missileAnimLength + 0.05f);
   EXPECT_TRUE(shown(w->rocket));
-  EXPECT_TRUE(missileScript::_enabled);
+  EXPECT_TRUE(w->rocket->getComponent<missileScript>()->isInvoking("hide"));  // flying
   EXPECT_EQ(prefs.getInt("missile"), 0);
   // The fire button does check the stock.
   gameSeconds(2);

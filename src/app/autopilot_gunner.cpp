@@ -1,0 +1,175 @@
+#include "app/autopilot_gunner.h"
+
+#include "engine/engine.h"
+#include "engine/ui/ui.h"
+#include "game/combat/enemyLevels.h"
+#include "game/combat/huntTarget.h"
+#include "game/combat/jeepRockets.h"
+#include "game/combat/weaponAI.h"
+#include "game/rider/heavyBikeTurns.h"
+#include "platform/services.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace app {
+
+namespace {
+constexpr float kRocketHalfWidth = 0.25f;
+constexpr float kBombHalfWidth = 0.45f;
+constexpr float kMissileLaunchDelay = 0.85f;  // s from the fire button to the launch
+constexpr float kMissileSpeed = 30;           // units per second of the player's missile
+constexpr float kMissileReach = 0.55f;        // across the road, from the car's centre
+}  // namespace
+
+void Gunner::scan(eng::Engine& e) {
+  const combat::EnemyLevel& row = combat::enemyLevel(platform::prefs().getInt("levels"));
+  jeep_ = row.jeep;
+  cars_ = row.huntCars > 0;
+  gangsters_ = row.gangsters > 0;
+  fire_from_above_ = row.jeep || row.helicopter || row.bombStrike;
+  heliSpeed_ = row.heliMissileSpeed;
+  active_ = jeep_ || cars_ || gangsters_ || fire_from_above_;
+  fire_.reset();
+  soft_.reset();
+  haveLane_ = false;
+  shots_ = 0;
+  if (!active_) return;
+  std::vector<eng::Button*> buttons;
+  e.findObjectsOfType<eng::Button>(buttons, true);
+  for (eng::Button* b : buttons) {
+    if (b->isBoundTo("WeaponFire")) fire_ = b;
+    if (b->isBoundTo("shieldFtn") || b->isBoundTo("shieldBtnClicked")) shield_ = b;
+  }
+}
+
+void Gunner::threats(eng::Vec3 bike, float speed, std::vector<Threat>& out) {
+  incoming_ = 1e9f;
+  if (!fire_from_above_) return;
+  found_.clear();
+  eng::Engine::current().findAllWithTag("rocket", found_);
+  for (eng::GameObject* o : found_) {
+    const eng::Vec3 p = o->transform().position();
+    const float dz = p.z - bike.z;
+    if (dz < -1 || dz > 80) continue;
+    if (o->name == "bomb") {
+      // A falling bomb lands where its holder stands.
+      const eng::Transform* holder = o->transform().parent();
+      if (!holder || p.y < -0.5f) continue;
+      const eng::Vec3 h = holder->position();
+      out.push_back({h.x - kBombHalfWidth, h.x + kBombHalfWidth, h.z - bike.z - 0.8f, h.z - bike.z + 0.8f});
+      continue;
+    }
+    // A rocket or missile flying at the bike: where it crosses the bike's z, and when.
+    const eng::Transform* t = o->transform().parent() ? o->transform().parent() : &o->transform();
+    const float rate = t->gameObject()->name == "heliMissile" ? heliSpeed_ : RocketDestroy::kSpeed;
+    const eng::Vec3 v = t->forward() * rate;
+    const float closing = speed - v.z;
+    if (closing <= 1) continue;
+    const float arrive = std::max(dz, 0.0f) / closing;
+    const float y = p.y + v.y * arrive;
+    if (y > 2.0f || y < -0.6f) continue;  // over the rider or into the road
+    const float x = p.x + v.x * arrive;
+    const float at = arrive * speed;  // the same moment as a standing thing this far ahead
+    if (std::abs(x - bike.x) < 0.6f) incoming_ = std::min(incoming_, arrive);
+    out.push_back({x - kRocketHalfWidth, x + kRocketHalfWidth, at - 0.4f, at + 0.4f});
+  }
+}
+
+bool Gunner::wantsShield(eng::Vec3) const {
+  eng::Button* b = shield_.get();
+  return incoming_ < 0.35f && !heavyBikeTurns::shieldOn && b && b->canInteract() &&
+         platform::prefs().getInt("shields") > 0;
+}
+
+float Gunner::laneCost(float x) const {
+  if (!haveLane_ || !weaponAI::instance) return 0;
+  return weaponAI::instance->sameLane(laneX_, x) ? 0 : 6.0f;
+}
+
+bool Gunner::stockLeft() const {
+  const weaponAI* w = weaponAI::instance;
+  if (!w) return false;
+  return platform::prefs().getInt(w->pistolSelected > 1 ? "missile" : "ammos") > 0;
+}
+
+bool Gunner::wantsToFire(eng::Vec3 bike) {
+  haveLane_ = false;
+  shoot_ = false;
+  weaponAI* w = weaponAI::instance;
+  if (!active_ || !w) return false;
+  const bool ready = stockLeft() && !w->isAttacking && fire_ && fire_->canInteract();
+  if (jeep_) aimAtJeep(bike, *w, ready);
+  if (cars_) aimAtCar(bike, *w, ready);
+  if (gangsters_) aimAtGangster(bike, *w, ready);
+  if (shoot_) ++shots_;
+  return shoot_;
+}
+
+namespace {
+float rangeOf(const weaponAI& w) {
+  return w.pistolSelected > 1 ? weaponAI::kMissileRange
+                              : w.pistolSelected == 1 ? weaponAI::kShotgunRange : weaponAI::kPistolRange;
+}
+}  // namespace
+
+void Gunner::aimAtJeep(eng::Vec3 bike, weaponAI& w, bool ready) {
+  eng::GameObject* jeep = eng::Engine::current().findWithTag("jeep");
+  if (!jeep) return;
+  const eng::Vec3 j = jeep->transform().position();
+  haveLane_ = true;
+  laneX_ = j.x;
+  const float d = eng::distance(j, bike);
+  if (ready && d > 1 && d <= rangeOf(w) - 2 && w.sameLane(j.x, bike.x)) shoot_ = true;
+}
+
+void Gunner::aimAtCar(eng::Vec3 bike, weaponAI& w, bool ready) {
+  // The nearest target car ahead not yet wrecked, as the weapons will pick it.
+  std::vector<huntTarget*> all;
+  eng::Engine::current().findObjectsOfType<huntTarget>(all);
+  huntTarget* best = nullptr;
+  float bestDz = 1e9f;
+  for (huntTarget* t : all) {
+    if (t->missileHit) continue;
+    const float dz = t->transform().position().z - bike.z;
+    if (dz > 6 && dz < bestDz) {
+      bestDz = dz;
+      best = t;
+    }
+  }
+  if (!best) {
+    soft_.reset();
+    return;
+  }
+  const eng::Vec3 c = best->transform().position();
+  const bool missile = w.pistolSelected > 1;
+  if (!missile) {
+    haveLane_ = true;
+    laneX_ = c.x;
+    soft_ = best->gameObject();
+    eng::GameObject* nearest = w.GetCars();
+    const bool ours = nearest && combat::huntedCarOf(nearest) == best;
+    if (ready && ours && bestDz <= rangeOf(w) - 2 && w.sameLane(c.x, bike.x)) shoot_ = true;
+    return;
+  }
+  // Line up while the car is near enough for a missile launched shortly to reach it.
+  const float atLaunch = bestDz - (bestDz > 40 ? 25.0f : 20.0f) * kMissileLaunchDelay;
+  if (atLaunch > 2 * (kMissileSpeed - 5) || atLaunch < 8) {
+    if (bestDz < 14) soft_.reset();
+    return;
+  }
+  haveLane_ = true;
+  laneX_ = c.x;
+  soft_ = best->gameObject();
+  if (ready && std::abs(c.x - bike.x) < kMissileReach && atLaunch > 12 && atLaunch < 40) shoot_ = true;
+}
+
+void Gunner::aimAtGangster(eng::Vec3 bike, weaponAI& w, bool ready) {
+  eng::GameObject* g = w.GetGangster();
+  if (!g) return;
+  const eng::Transform* parent = g->transform().parent();
+  const float d = eng::distance(parent ? parent->position() : g->transform().position(), bike);
+  if (ready && d > 1 && d <= rangeOf(w) - 2 && w.sameLane(g->transform().position().x, bike.x)) shoot_ = true;
+}
+
+}  // namespace app

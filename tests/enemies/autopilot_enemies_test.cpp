@@ -1,0 +1,71 @@
+// The built-in rider on the enemy levels of the real race scene: it dodges their fire, shoots
+// the jeep and the hunted cars, and finishes with the missions met on most seeds.
+#include "app/autopilot.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "game/combat/weaponAI.h"
+#include "game/rider/heavyBikeTurnControls.h"
+#include "game/world/missionTargets.h"
+#include "platform/main_thread.h"
+#include "platform/test_services.h"
+#include "scenes/scenes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+struct Race {
+  platform::TestServices services;
+  eng::Engine engine;
+  app::Autopilot pilot;
+
+  app::RaceOutcome ride(int level, uint32_t seed) {
+    services.prefs.setInt("levels", level);
+    // What a player takes to these levels: rounds for the pistol, the launcher for the hunt,
+    // shields against the helicopter.
+    services.prefs.setInt("ammos", 60);
+    services.prefs.setInt("missile", 40);
+    services.prefs.setInt("shields", 20);
+    services.prefs.setInt("pistolSelect", level == 13 || level == 14 ? 2 : 0);
+    eng::Random::seed(seed);
+    scenes::registerGameScenes(engine);
+    platform::attachTo(engine);
+    return app::playRace(engine, pilot);
+  }
+};
+
+// Cleared levels out of `seeds` rides of `level` (missions met at the finish, no death).
+int cleared(int level, int seeds, std::string& log) {
+  int ok = 0;
+  for (int s = 1; s <= seeds; ++s) {
+    Race r;
+    const app::RaceOutcome o = r.ride(level, static_cast<uint32_t>(s * 7919));
+    const bool won = o.finished && heavyBikeTurnControls::levelClear;
+    ok += won ? 1 : 0;
+    log += "seed " + std::to_string(s) + (won ? " cleared" : o.died ? " died" : " failed") + " at " +
+           std::to_string(static_cast<int>(o.distance)) + " units, " +
+           std::to_string(r.pilot.gunner().shotsTaken()) + " shots; ";
+  }
+  return ok;
+}
+
+class EnemyLevels : public ::testing::TestWithParam<int> {};
+
+TEST_P(EnemyLevels, TheAutopilotClearsMostRides) {
+  eng::setLogToStderr(false);
+  const int seeds = std::getenv("MM_ENEMY_SEEDS") ? std::atoi(std::getenv("MM_ENEMY_SEEDS")) : 3;
+  std::string log;
+  const int ok = cleared(GetParam(), seeds, log);
+  eng::setLogToStderr(true);
+  std::printf("level %d: %d of %d cleared: %s\n", GetParam(), ok, seeds, log.c_str());
+  EXPECT_GE(ok * 2, seeds + 1) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EnemyLevels, ::testing::Values(6, 7, 8, 13, 14, 15, 16),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+}  // namespace
