@@ -117,6 +117,8 @@ void Gunner::aimAtJeep(eng::Vec3 bike, weaponAI& w, bool ready) {
   eng::GameObject* jeep = eng::Engine::current().findWithTag("jeep");
   if (!jeep) return;
   const eng::Vec3 j = jeep->transform().position();
+  // It keeps its distance ahead: not a thing to steer round.
+  if (eng::Transform* root = jeep->transform().parent()) soft_ = root->gameObject();
   haveLane_ = true;
   laneX_ = j.x;
   const float d = eng::distance(j, bike);

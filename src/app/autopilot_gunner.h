@@ -37,7 +37,7 @@ class Gunner {
   // Extra cost of riding line `x`: the target's lane is preferred while there is one.
   float laneCost(float x) const;
   // The object the planner should not steer round while it is farther than `softUntil()`
-  // ahead (the car being lined up for a missile); nullptr when none.
+  // ahead (the car being lined up for a shot, the jeep riding ahead); nullptr when none.
   const eng::GameObject* softTarget() const { return soft_.get(); }
   float softUntil() const { return 15.0f; }
   // Whether to press the fire button now (refreshes the target and the preferred lane).

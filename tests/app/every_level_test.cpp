@@ -24,7 +24,11 @@ TEST_P(EveryLevel, TheAutopilotRidesItToTheFinishAndUnlocksTheNext) {
   o.dataDir = dir.string();
   std::string next = level < 16 ? "expect pref level" + std::to_string(level + 1) + "Unlocked == \"true\"\n"
                                 : "expect pref level17Unlocked absent\n";
-  const std::string script = "seed " + std::to_string(level) + "\npref set levels int " +
+  // What a player brings to the enemy levels: rounds for the pistol, the missile launcher for
+  // the car hunt, shields against the helicopter.
+  const std::string loadout = "pref set ammos int 60\npref set missile int 40\npref set shields int 20\n" +
+                              std::string(level == 13 || level == 14 ? "pref set pistolSelect int 2\n" : "");
+  const std::string script = loadout + "seed " + std::to_string(level) + "\npref set levels int " +
                              std::to_string(level) +
                              "\nscene desert\n"
                              "expect count tag newLevelHurdle > 0\n"
