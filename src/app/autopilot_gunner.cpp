@@ -72,6 +72,8 @@ void Gunner::threats(eng::Vec3 bike, float speed, std::vector<Threat>& out) {
     const float x = p.x + v.x * arrive;
     const float at = arrive * speed;  // the same moment as a standing thing this far ahead
     if (std::abs(x - bike.x) < 0.6f) incoming_ = std::min(incoming_, arrive);
+    // With the shield up a rocket only takes the shield: no reason to swerve into a hurdle.
+    if (heavyBikeTurns::shieldOn) continue;
     out.push_back({x - kRocketHalfWidth, x + kRocketHalfWidth, at - 0.4f, at + 0.4f});
   }
 }
