@@ -164,7 +164,11 @@ void Gunner::aimAtCar(eng::Vec3 bike, weaponAI& w, bool ready) {
   }
   haveLane_ = true;
   laneX_ = c.x;
-  soft_ = best->gameObject();
+  // Ridden at only while a missile is on its way to it or can leave for it now.
+  const eng::GameObject* rocket = w.rocket.get();
+  const bool inFlight = w.missileAttack || (rocket && rocket->activeSelf());
+  if (ready || inFlight) soft_ = best->gameObject();
+  else soft_.reset();
   if (ready && std::abs(c.x - bike.x) < kMissileReach && atLaunch > 12 && atLaunch < 40) shoot_ = true;
 }
 
