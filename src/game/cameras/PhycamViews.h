@@ -6,6 +6,9 @@
 #include "engine/component.h"
 #include "engine/object.h"
 
+namespace eng {
+class Image;
+}
 class camFollow;
 class heavyBikeTurns;
 
@@ -22,7 +25,8 @@ class PhycamViews : public eng::Component {
   static inline float updatedValue = 0;       // gauge step
 
   eng::Ref<eng::GameObject> player;   // camera anchor on the player's bike
-  eng::Ref<eng::GameObject> healthBar;  // HUD health bar, hidden in the side views
+  eng::Ref<eng::GameObject> healthBar;
+  eng::Ref<eng::Image> timerFG;       // the slow-motion gauge's fill (0-1); clock pickups grow it  // HUD health bar, hidden in the side views
   heavyBikeTurns* parentBike = nullptr;
   camFollow* script = nullptr;
   bool crash = false, isdead = false, levelClear = false;

@@ -4,6 +4,11 @@
 #pragma once
 
 #include "engine/component.h"
+#include "engine/object.h"
+
+namespace eng {
+class Image;
+}
 
 class weaponAI : public eng::Component {
  public:
@@ -18,4 +23,5 @@ class weaponAI : public eng::Component {
   bool isAttacking = false;       // a weapon attack is in progress (blocks punches and stunts)
   bool ammoBundleOpened = false;  // supply panels
   bool shieldBundleOpened = false;
+  eng::Ref<eng::Image> boostFG;   // the boost bar's fill (0-1); boost pickups grow it
 };
