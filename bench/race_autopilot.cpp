@@ -1,4 +1,4 @@
-// A whole level-1 race ridden by the autopilot, headless, from the scene load to the finish:
+// A whole level-1 race (and any other level, among them the heaviest traffic) ridden by the autopilot, headless, from the scene load to the finish:
 // how many seconds of game time one second of wall time plays (the goal is 500 or more), and
 // the time of one frame of the race (game logic, physics and the autopilot).
 //
@@ -28,11 +28,12 @@
 
 namespace {
 
-void BM_Level1Race(benchmark::State& state) {
+// One level's race, `level` from 1 to 16, ridden `state.iterations()` times.
+void raceLevel(benchmark::State& state, int level) {
   double gameSeconds = 0, frames = 0, finished = 0, died = 0, wall = 0;
   for (auto _ : state) {
     platform::TestServices services;
-    services.prefs.setInt("levels", 1);
+    services.prefs.setInt("levels", level);
     eng::Random::seed(static_cast<uint32_t>(state.iterations()) + 1);
     eng::Engine e;
     scenes::registerGameScenes(e);
@@ -53,8 +54,16 @@ void BM_Level1Race(benchmark::State& state) {
   state.counters["finished"] = benchmark::Counter(finished, benchmark::Counter::kAvgIterations);
   state.counters["died"] = benchmark::Counter(died, benchmark::Counter::kAvgIterations);
 }
+
+void BM_Level1Race(benchmark::State& state) { raceLevel(state, 1); }
 BENCHMARK(BM_Level1Race)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Level1Race)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The heaviest traffic: level 14, twenty lane cars that change lanes, crossroad groups and a
+// dense hurdle layout. Any level with --benchmark_filter=LevelRace/N.
+void BM_LevelRace(benchmark::State& state) { raceLevel(state, static_cast<int>(state.range(0))); }
+BENCHMARK(BM_LevelRace)->Unit(benchmark::kMillisecond)->Iterations(1)->DenseRange(1, 16);
+BENCHMARK(BM_LevelRace)->Name("BM_TrafficLevel14Race")->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(14);
 
 bool raceOver() {
   if (bikeSelection::bikeCount == 2)
