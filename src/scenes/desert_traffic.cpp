@@ -13,6 +13,7 @@
 #include "platform/services.h"
 #include "scenes/desert_parts.h"
 #include "scenes/desert_player.h"
+#include "scenes/roadside_builders.h"
 #include "scenes/roadside_parts.h"
 
 #include <array>
@@ -139,6 +140,8 @@ GameObject* wreckModel(Engine& e, GameObject* parent) {
   return w;
 }
 
+}  // namespace
+
 GameObject* buildLaneCar(Engine& e, int index, float x, float z, GameObject* bike,
                          GameObject* finish, bool laneChanges, int lane) {
   GameObject* root = node(e, "lane car " + std::to_string(index), nullptr, {x, 0, z}, {0, 180, 0});
@@ -181,6 +184,8 @@ GameObject* buildLaneCar(Engine& e, int index, float x, float z, GameObject* bik
   wreckModel(e, root);
   return root;
 }
+
+namespace {
 
 // ---------------------------------------------------------------------------------------------
 // Crossroads
@@ -233,6 +238,8 @@ void zone(Engine& e, GameObject* group, const char* name, float x, float z) {
   triggerBox(node(e, name, group, {x, 0, z}), {1.5f, 1.5f, 3}, {0, 0.75f, 0});
 }
 
+}  // namespace
+
 GameObject* buildCrossroad(Engine& e, int index, bool opposite, bool brakes, const eng::AudioClip* engine,
                            const eng::AudioClip* brake) {
   const CarLooks& L = carLooks();
@@ -265,6 +272,8 @@ GameObject* buildCrossroad(Engine& e, int index, bool opposite, bool brakes, con
   }
   return group;
 }
+
+namespace {
 
 GameObject* tyreSmokePrefab(Engine& e) {
   GameObject* o = e.createObject("tyre smoke copy");
