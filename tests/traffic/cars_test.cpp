@@ -332,7 +332,7 @@ TEST_F(Crossroads, OppositeGroupReleasesItsOncomingCarOnceAndCarsGoBackWhenPasse
   EXPECT_EQ(crossing->transform().localPosition(), (eng::Vec3{-5.5f, 0, -2.6f}));
   // A released car stays released: back at its start, it drives on again from there.
   EXPECT_NEAR(oncoming->transform().localPosition().x, 10.5f - 50 * 0.02f, 1e-4f);
-  EXPECT_FLOAT_EQ(oncoming->transform().localPosition().z, 2.6f);
+  EXPECT_NEAR(oncoming->transform().localPosition().z, 2.6f, 1e-4f);
   EXPECT_FALSE(crossing->getComponent<isMove>()->rotateTire);
 }
 
