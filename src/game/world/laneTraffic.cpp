@@ -188,8 +188,11 @@ void newLevelCarMove::steer(float dt) {
 
 void newLevelCarMove::update() {
   if (!root_) return;
-  clearAhead();
   const bool moving = script && script->startMoving;
+  // A parked or stopped car has nothing new ahead of it: only a driving car (and every car on
+  // its first frame) looks. Each ray brings the physics up to date with every moved object.
+  if (firstLook_ || (moving && keepMoving)) clearAhead();
+  firstLook_ = false;
   const float dt = eng::Time::deltaTime();
   if (moving) steer(dt);
 

@@ -92,6 +92,7 @@ class newLevelCarMove : public eng::Component {
   void lean(float yaw, float roll, float dt);
   void spotlights(bool on);
   eng::Transform* root_ = nullptr;
+  bool firstLook_ = true;
 };
 
 // On a lane car's collider: the rider's touch stops the car's lane change.
