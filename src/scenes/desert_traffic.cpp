@@ -190,6 +190,20 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // Crossroads
 
+// White smoke from braking tyres.
+EmitterLook tyreSmoke() {
+  EmitterLook look;
+  look.color = {0.85f, 0.85f, 0.85f, 0.7f};
+  look.endColor = {0.9f, 0.9f, 0.9f, 0};
+  look.rate = 30;
+  look.lifetime = 1.4f;
+  look.speed = 1.5f;
+  look.spread = 0.8f;
+  look.size = 0.4f;
+  look.endSize = 1.4f;
+  return look;
+}
+
 struct CrossCar {
   GameObject* car;
   CarModel model;
@@ -219,16 +233,7 @@ CrossCar crossCar(Engine& e, GameObject* group, const std::string& name, Vec3 at
   stop->twoCars = twoCars;
   stop->brakeSound = brake;
   GameObject* fx = node(e, "tyre smoke", c.car, {0, 0.15f, 0.6f}, {-60, 0, 0});
-  EmitterLook look;
-  look.color = {0.85f, 0.85f, 0.85f, 0.7f};
-  look.endColor = {0.9f, 0.9f, 0.9f, 0};
-  look.rate = 30;
-  look.lifetime = 1.4f;
-  look.speed = 1.5f;
-  look.spread = 0.8f;
-  look.size = 0.4f;
-  look.endSize = 1.4f;
-  addEmitter(fx, look);
+  addEmitter(fx, tyreSmoke());
   fx->setActive(false);
   stop->smoke = smoke ? smoke : fx;
   return c;
@@ -277,16 +282,7 @@ namespace {
 
 GameObject* tyreSmokePrefab(Engine& e) {
   GameObject* o = e.createObject("tyre smoke copy");
-  EmitterLook look;
-  look.color = {0.85f, 0.85f, 0.85f, 0.7f};
-  look.endColor = {0.9f, 0.9f, 0.9f, 0};
-  look.rate = 30;
-  look.lifetime = 1.4f;
-  look.speed = 1.5f;
-  look.spread = 0.8f;
-  look.size = 0.4f;
-  look.endSize = 1.4f;
-  addEmitter(o, look);
+  addEmitter(o, tyreSmoke());
   return o;
 }
 

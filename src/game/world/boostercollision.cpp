@@ -12,15 +12,14 @@
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rider/turnLevelcontrols.h"
+#include "game/world/pickupHover.h"
 #include "game/world/roadsideLevels.h"
 #include "game/world/trackBodies.h"
 #include "game/world/worldNames.h"
 #include "platform/services.h"
 
 namespace {
-constexpr std::array<float, 4> kLanes{4.118f, 3.129f, 1.828f, 2.485f};
 constexpr eng::Vec3 kMissileSpot{1.828f, 0, -550};  // the car-hunt levels' missile pack
-constexpr float kIconTurn = 90;  // degrees per second
 
 void growFill(eng::Image* fill, float by) {
   if (fill) fill->setFillAmount(fill->fillAmount() + by);
@@ -35,7 +34,7 @@ boostercollision::boostercollision() {
 }
 
 void boostercollision::start() {
-  xAxisLanes = kLanes;
+  xAxisLanes = world::kPickupLanes;
   once = true;
   if (eng::GameObject* rider = track::riderModel(player ? player.get()
                                                         : gameObject()->engine().findWithTag("Player")))
@@ -56,18 +55,9 @@ void boostercollision::start() {
   distance = roadside::pickupDistance(level_, name);
 }
 
-void boostercollision::update() {
-  if (eng::GameObject* i = icon.get()) i->transform().rotate({0, kIconTurn * eng::Time::deltaTime(), 0});
-  eng::GameObject* p = player.get();
-  if (p && transform().position().z - p->transform().position().z <= -1) recycle();
-}
+void boostercollision::update() { world::hover(transform(), icon, player, xAxisLanes, distance); }
 
-void boostercollision::recycle() {
-  eng::Vec3 pos = transform().position();
-  pos.x = xAxisLanes[static_cast<size_t>(eng::Random::range(0, 3))];
-  pos.z += distance;
-  transform().setPosition(pos);
-}
+void boostercollision::recycle() { world::recycleAhead(transform(), xAxisLanes, distance); }
 
 void boostercollision::onTriggerEnter(eng::Collider& other) {
   if (!once || !track::taggedAs(other, "Player")) return;

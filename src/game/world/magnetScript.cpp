@@ -5,6 +5,7 @@
 #include "engine/inspector.h"
 #include "engine/random.h"
 #include "engine/time.h"
+#include "game/world/pickupHover.h"
 #include "game/world/trackBodies.h"
 #include "game/world/worldNames.h"
 
@@ -12,7 +13,6 @@ bool magnetScript::magnetOn = false;
 
 namespace {
 eng::InspectorFields fields{{"magnetScript.magnetOn", &magnetScript::magnetOn}};
-constexpr std::array<float, 4> kLanes{4.118f, 3.129f, 1.828f, 2.485f};
 
 void show(const eng::Ref<eng::GameObject>& o, bool on) {
   if (auto* g = o.get()) g->setActive(on);
@@ -24,7 +24,7 @@ magnetScript::magnetScript() {
 }
 
 void magnetScript::start() {
-  xAxisLanes = kLanes;
+  xAxisLanes = world::kPickupLanes;
   once = true;
   magnetOn = false;
   if (eng::GameObject* rider = track::riderModel(player ? player.get()
@@ -32,18 +32,9 @@ void magnetScript::start() {
     player = rider;
 }
 
-void magnetScript::update() {
-  if (eng::GameObject* i = icon.get()) i->transform().rotate({0, 90 * eng::Time::deltaTime(), 0});
-  eng::GameObject* p = player.get();
-  if (p && transform().position().z - p->transform().position().z <= -1) recycle();
-}
+void magnetScript::update() { world::hover(transform(), icon, player, xAxisLanes, kStep); }
 
-void magnetScript::recycle() {
-  eng::Vec3 pos = transform().position();
-  pos.x = xAxisLanes[static_cast<size_t>(eng::Random::range(0, 3))];
-  pos.z += kStep;
-  transform().setPosition(pos);
-}
+void magnetScript::recycle() { world::recycleAhead(transform(), xAxisLanes, kStep); }
 
 void magnetScript::onTriggerEnter(eng::Collider& other) {
   if (!once || !track::taggedAs(other, "Player")) return;
