@@ -72,11 +72,11 @@ bool raceOver() {
          heavyBikeTurnControls::isdead;
 }
 
-void BM_Level1RaceSteadyAllocations(benchmark::State& state) {
+void steadyAllocations(benchmark::State& state, int level) {
   double frames = 0, allocs = 0, framesWithAllocs = 0;
   for (auto _ : state) {
     platform::TestServices services;
-    services.prefs.setInt("levels", 1);
+    services.prefs.setInt("levels", level);
     eng::Random::seed(1);
     eng::Engine e;
     scenes::registerGameScenes(e);
@@ -98,6 +98,9 @@ void BM_Level1RaceSteadyAllocations(benchmark::State& state) {
   state.counters["frames_with_allocs"] = framesWithAllocs;
   state.counters["frames"] = frames;
 }
+void BM_Level1RaceSteadyAllocations(benchmark::State& state) { steadyAllocations(state, 1); }
+void BM_TrafficLevel14SteadyAllocations(benchmark::State& state) { steadyAllocations(state, 14); }
+BENCHMARK(BM_TrafficLevel14SteadyAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Level1RaceSteadyAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -102,17 +102,14 @@ CarModel carModel(Engine& e, GameObject* parent, const std::string& name, Materi
   return m;
 }
 
-// A blinker: two amber lamps on one side (front and rear corners) and, apart, their glow.
+// A blinker: an amber lamp on one rear corner, where the rider behind sees it, and apart its
+// glow. Each is one object without children, so switching it costs no more than a flag.
 GameObject* blinker(Engine& e, GameObject* body, const char* name, float side) {
-  GameObject* b = node(e, name, body, {0, 0, 0});
-  for (float z : {-1.06f, 1.06f}) part(e, b, "lamp", Mesh::box({0.1f, 0.08f, 0.04f}), carLooks().amber, {side, 0.52f, z});
-  return b;
+  return part(e, body, name, Mesh::box({0.14f, 0.1f, 0.05f}), carLooks().amber, {side, 0.52f, 1.07f});
 }
 GameObject* blinkerGlow(Engine& e, GameObject* body, const char* name, float side) {
-  GameObject* g = node(e, name, body, {0, 0, 0});
-  for (float z : {-1.1f, 1.1f})
-    part(e, g, "glow", Mesh::sphere(0.45f), carLooks().amberGlow, {side, 0.52f, z})
-        ->getComponent<eng::MeshRenderer>()->castShadows = false;
+  GameObject* g = part(e, body, name, Mesh::sphere(0.55f), carLooks().amberGlow, {side, 0.52f, 1.12f});
+  g->getComponent<eng::MeshRenderer>()->castShadows = false;
   return g;
 }
 
