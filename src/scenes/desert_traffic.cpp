@@ -300,7 +300,10 @@ void buildDesertTraffic(Engine& e) {
   int built = 0;
   for (int i = 0; i < lt.laneCars; ++i) {
     const float z = lt.laneCarsFrom + lt.laneCarSpacing * static_cast<float>(i);
-    if (z > finishZ - 30) break;  // no car parks across the line
+    if (z > finishZ - 30) {  // no car parks across the line
+      eng::logLine("traffic: lane cars from " + std::to_string(i + 1) + " on would stand past the finish");
+      break;
+    }
     const int lane = kLaneOrder[static_cast<size_t>(i) % kLaneOrder.size()];
     buildLaneCar(e, built++, kLanes[static_cast<size_t>(lane)], z, bike, finish, lt.laneChanges, lane);
   }
