@@ -211,11 +211,8 @@ void buildDesertPickups(Engine& e) {
   GameObject* camObj = e.findIncludingInactive("Main Camera");
   PhycamViews* cam = camObj ? camObj->getComponent<PhycamViews>() : nullptr;
   eng::MotionBlur* blur = blurOn(camObj);
+  // The side cameras (when the rider model carries them) get theirs where the rig finds them.
   std::array<eng::MotionBlur*, 2> sideBlurs{};
-  const std::array<const char*, 2> sides{"leftCam", "rightCam"};
-  for (size_t i = 0; i < sides.size(); ++i)
-    if (GameObject* side = e.findIncludingInactive(sides[i]))
-      if (GameObject* c = side->find("Camera")) sideBlurs[i] = blurOn(c);
 
   const eng::AudioClip* chime = eng::AudioClips::add("pickupChime", eng::SoundKind::Chime, 0.45f, 880);
   const eng::AudioClip* coinSound = eng::AudioClips::add("coinChime", eng::SoundKind::Chime, 0.18f, 1320);

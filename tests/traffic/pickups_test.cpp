@@ -195,9 +195,9 @@ TEST_F(Pickups, ClockAndBoostPickupsGrowTheirGauges) {
     clock->mainCamera = cam;
     boost = pickup("boost pickup", {2.8f, 1, -870});
   }
+  frames(2);  // the camera fills its gauge at start: the race has used some since
   timerFill->setFillAmount(0.25f);
   boostFill->setFillAmount(0.2f);
-  frames(2);
   clock->onTriggerEnter(bikeCollider());
   boost->onTriggerEnter(bikeCollider());
   EXPECT_FLOAT_EQ(timerFill->fillAmount(), 0.25f + 0.25f);  // 100 / (3 + 1) / 100

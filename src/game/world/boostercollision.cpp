@@ -112,6 +112,18 @@ void boostercollision::grant(std::string_view k, int amount) {
 void boostercollision::reset() { once = true; }
 
 void boostercollision::setBlurs(bool on) {
+  // The side cameras' blurs sit on their "Camera" children, wherever the rig found them.
+  if (PhycamViews* cam = mainCamera.get()) {
+    const eng::Ref<eng::GameObject>* sides[2] = {&cam->leftCam, &cam->rightCam};
+    for (size_t i = 0; i < 2; ++i) {
+      if (sideCameraBlurs[i]) continue;
+      if (eng::GameObject* side = sides[i]->get())
+        if (eng::GameObject* c = side->find("Camera")) {
+          auto* b = c->getComponent<eng::MotionBlur>();
+          sideCameraBlurs[i] = b ? b : c->addComponent<eng::MotionBlur>();
+        }
+    }
+  }
   if (auto* b = motionBlurScript.get()) b->setEnabled(on);
   for (auto& r : sideCameraBlurs)
     if (auto* b = r.get()) b->setEnabled(on);
