@@ -1,6 +1,5 @@
 #include "game/world/roadsideLevels.h"
 
-#include "game/world/coins.h"
 #include "game/world/crossroadTraffic.h"
 #include "game/world/magnetScript.h"
 
