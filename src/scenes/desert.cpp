@@ -15,6 +15,7 @@ void buildDesert(eng::Engine& e) {
   buildDesertTraffic(e);
   buildDesertPickups(e);
   buildRaceInterface(e);
+  buildWeaponHud(e);
   buildCameraHud(e);
 
   // The HUD's health bar is hidden during the opening camera move and in the side views.

@@ -176,7 +176,7 @@ TEST_F(Pickups, BoostPickupGivesAChargeOnlyInTheRaceScene) {
 TEST_F(Pickups, ClockAndBoostPickupsGrowTheirGauges) {
   setLevel(3);
   prefs.setInt("timers", 3);  // the camera takes its gauge steps from it at start
-  weaponAI::startedValue = 1;
+  prefs.setInt("boosts", 1);  // the weapons take their bar steps from it at start
   engine.scenes().registerScene("desert", 4, [](eng::Engine&) {});
   engine.scenes().load("desert");
   frames(1);
