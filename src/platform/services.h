@@ -112,7 +112,13 @@ struct Services {
 Services& services();
 inline PreferenceStore& prefs() { return *services().prefs; }
 
-// The app is going to the background (or quitting): makes the profile durable.
+// The app is going to the background (or quitting): makes the profile durable, then tells
+// the application-state listeners (with false).
 void appWillEnterBackground();
+// The app is back in the foreground: tells the listeners (with true).
+void appDidEnterForeground();
+// Application-state notifications; the id removes the listener again.
+int addAppStateListener(std::function<void(bool foreground)> fn);
+void removeAppStateListener(int id);
 
 }  // namespace platform
