@@ -989,6 +989,36 @@ eng::ParticleEmitter* addEmitter(GameObject* o, const EmitterLook& look) {
   return p;
 }
 
+ShowroomBike buildShowroomBike(Engine& e, bool harley, const std::string& name, Transform* parent,
+                               Vec3 pos, float yaw) {
+  makeCostumeTextures();
+  const char* prefix = harley ? "harley" : "heavy";
+  BikeMats m = bikeMaterials(prefix);
+  m.paint = material(name + "Paint", Color::white(), Resources::texture(std::string(prefix) + "yellow"));
+  m.shirt = material(name + "Shirt", Color::white(), Resources::texture("shirt1"));
+
+  ShowroomBike s{};
+  s.root = node(e, name, parent, pos, {0, yaw, 0});
+  s.rider = node(e, "rider", &s.root->transform());
+  Transform* t = &s.rider->transform();
+  const char* bikeName = harley ? "bike_body" : "bike_crb";
+  GameObject* bike = node(e, bikeName, t);
+  // The side covers carry the paint on the bike's own object, so retexturing it repaints
+  // every painted part through the shared material.
+  bike->addComponent<eng::MeshRenderer>(offsetMesh(Mesh::box({0.21f, 0.1f, 0.18f}), {0, 0.3f, -0.18f}), m.paint);
+  (harley ? harleyBikeModel : heavyBikeModel)(e, &bike->transform(), m);
+  const float hipY = harley ? 0.39f : 0.43f, hipZ = harley ? -0.14f : -0.12f;
+  const RiderParts rp = riderModel(e, t, "biker_fat-022", m, hipY, hipZ, harley ? 1.45f : 1.0f,
+                                   harley ? 0.95f : 1.1f);
+  // The shirt's own object wears the shirt too (a belt-high band), for the same reason.
+  rp.body->addComponent<eng::MeshRenderer>(Mesh::cylinder((harley ? 0.34f : 0.26f), 0.05f), m.shirt);
+  s.shadow = blobShadow(e, t, m);
+  addClips(s.rider, riderClips(rp.rest, bikeName, "biker_fat-022", hipY));
+  s.frontWheel = bike->transform().find("frontWheel")->gameObject();
+  s.rearWheel = bike->transform().find("rearWheel")->gameObject();
+  return s;
+}
+
 void registerRagdollPrefab(Engine& e) { e.registerPrefab("ragdoll", buildRagdoll); }
 
 void buildGroundSlabs(Engine& e, float z0, float z1) {

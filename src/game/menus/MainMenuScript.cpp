@@ -201,6 +201,7 @@ void MainMenuScript::settingFtn() {
   cancelInvoke("hideSettingPanel");
   settingPanelActive = true;
   show(settingPanel, true);
+  playClip(settingPanel, "settingPanelOpen");
   tint(settingImage, selectedColor);
   closeSocial();
 }
@@ -215,6 +216,7 @@ void MainMenuScript::socialMediaFtn() {
     cancelInvoke("hideSocialPanel");
     socialMediaPanelActive = true;
     show(socialMediaPanel, true);
+    playClip(socialMediaPanel, "socialMedia1Start");
   }
   closeSettings();
   tint(settingImage, eng::Color::white());

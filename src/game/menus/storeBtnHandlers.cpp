@@ -79,6 +79,9 @@ void storeBtnHandlers::awake() {
     show(arrowRight, false);
     showStats(true);
     invoke("moveCameraToHarley", 0.1f);
+    // Coming back with the harley chosen but still locked shows its lock again.
+    CheckBikeLock();
+    show(unlockBikePannel, platform::prefs().getInt(key::unlockBike) != 1);
   } else {
     bike = 0;
     show(arrowLeft, false);
@@ -252,6 +255,11 @@ void storeBtnHandlers::showLevelSelection() {
 }
 
 void storeBtnHandlers::nextBtnFtn() {
+  // A locked harley stays in the garage: the warning says so, and back closes it.
+  if (bike == 1 && platform::prefs().getInt(key::unlockBike) != 1) {
+    show(warningBox, true);
+    return;
+  }
   showLevelSelection();
   if (platform::services().analytics) {
     auto& p = platform::prefs();
@@ -271,21 +279,25 @@ void storeBtnHandlers::backBtn() {
     return;
   }
   if (showing(levelselection)) {
-    if (LevelPlanesFuncs::playBtnClicked) return;
-    levelSelectionActive = false;
-    show(levelselection, false);
-    if (selectedType < 2) show(bikePanel, true);
-    else if (selectedType == 2) show(batPanel, true);
-    else show(pistolPanel, true);
-    show(arrowLeft, bike == 0 ? false : true);
-    show(arrowRight, bike == 0);
-    if (auto* s = shownColourPanel()) s->setActive(true);
-    if (auto* o = otherColourPanel()) o->setActive(false);
-    show(bikeModel, true);
-    gameservices::requestInterstitial();
+    leaveLevelSelection(true);
     return;
   }
   home();
+}
+
+void storeBtnHandlers::leaveLevelSelection(bool advert) {
+  if (LevelPlanesFuncs::playBtnClicked) return;
+  levelSelectionActive = false;
+  show(levelselection, false);
+  if (selectedType < 2) show(bikePanel, true);
+  else if (selectedType == 2) show(batPanel, true);
+  else show(pistolPanel, true);
+  show(arrowLeft, bike == 1);
+  show(arrowRight, bike == 0);
+  if (auto* s = shownColourPanel()) s->setActive(true);
+  if (auto* o = otherColourPanel()) o->setActive(false);
+  show(bikeModel, true);
+  if (advert) gameservices::requestInterstitial();
 }
 
 void storeBtnHandlers::home() { gameObject()->engine().scenes().load("mainMenuScreen"); }
@@ -307,17 +319,7 @@ void storeBtnHandlers::backKey() {
     if (views > 1) return;
   }
   if (showing(levelselection)) {
-    if (LevelPlanesFuncs::playBtnClicked) return;
-    levelSelectionActive = false;
-    show(levelselection, false);
-    if (selectedType < 2) show(bikePanel, true);
-    else if (selectedType == 2) show(batPanel, true);
-    else show(pistolPanel, true);
-    show(arrowLeft, bike == 1);
-    show(arrowRight, bike == 0);
-    if (auto* s = shownColourPanel()) s->setActive(true);
-    if (auto* o = otherColourPanel()) o->setActive(false);
-    show(bikeModel, true);
+    leaveLevelSelection(false);
     return;
   }
   home();

@@ -77,6 +77,7 @@ class storeBtnHandlers : public eng::Component {
 
  private:
   void showLevelSelection();
+  void leaveLevelSelection(bool advert);
   void showStats(bool harley);
   eng::GameObject* shownColourPanel() const;
   eng::GameObject* otherColourPanel() const;
