@@ -165,11 +165,11 @@ void buildBikeSelectionScreen(eng::Engine& e) {
   shop->cash = cash;
 
   // Tabs.
-  ui::button(e, gu, "paintTab", "PAINT", g, "bikeClicked", kTopLeft, {85, -112}, {130, 54}, Palette::button, 24);
-  ui::button(e, gu, "shirtTab", "SHIRT", g, "shirtClicked", kTopLeft, {225, -112}, {130, 54}, Palette::button, 24);
-  ui::button(e, gu, "batTab", "MELEE", nullptr, "", kTopLeft, {365, -112}, {130, 54}, Palette::button, 24)
+  ui::button(e, gu, "paintTab", "PAINT", g, "bikeClicked", kTopLeft, {85, -112}, {130, 58}, Palette::button, 24);
+  ui::button(e, gu, "shirtTab", "SHIRT", g, "shirtClicked", kTopLeft, {225, -112}, {130, 58}, Palette::button, 24);
+  ui::button(e, gu, "batTab", "MELEE", nullptr, "", kTopLeft, {365, -112}, {130, 58}, Palette::button, 24)
       ->onClick([g] { g->changeStoreOptionsFtn(0); });
-  ui::button(e, gu, "gunTab", "GUN", nullptr, "", kTopLeft, {505, -112}, {130, 54}, Palette::button, 24)
+  ui::button(e, gu, "gunTab", "GUN", nullptr, "", kTopLeft, {505, -112}, {130, 58}, Palette::button, 24)
       ->onClick([g] { g->changeStoreOptionsFtn(1); });
 
   // Bike panel: stat bars and the colour panel of the shown bike.
@@ -213,15 +213,16 @@ void buildBikeSelectionScreen(eng::Engine& e) {
   shop->bikeImage = bikePanel;
   g->bikePanel = bikePanel;
 
-  // Shirt panel: ten shirts in two rows.
-  eng::GameObject* shirts = sidePanel(e, gu, "shirtPanel");
-  ui::label(e, &shirts->transform(), "caption", "Rider shirt", kTopLeft, {24, -20}, {200, 30}, 24, Palette::accent)
+  // Shirt panel: ten shirts in two rows, over the paint area of the bike panel (it shows only
+  // with the bike panel).
+  eng::GameObject* shirts = ui::box(e, bp, "shirtPanel", kTopLeft, {8, -124}, {524, 250}, {0.1f, 0.08f, 0.07f, 1});
+  ui::label(e, &shirts->transform(), "caption", "Rider shirt", kTopLeft, {16, -4}, {200, 30}, 24, Palette::accent)
       ->bold = true;
   for (int k = 1; k <= 10; ++k) {
     const std::string item = profile::shirtName(k);
     const std::string price = kShirtPrices[k - 1] ? std::to_string(kShirtPrices[k - 1]) : "";
     menu::Tile t = menu::itemTile(e, &shirts->transform(), item, price.empty() ? "Owned" : price, item,
-                                  Color::white(), tilePos(k - 1, 5, -70), kTile, price);
+                                  Color::white(), tilePos(k - 1, 5, -40), kTile, price);
     const std::string arg = item + "," + price;
     t.button->onClick([shop, arg] { shop->shirt2Clicked(arg); });
     shop->bikerBarImage.push_back(t.mark);
@@ -390,8 +391,8 @@ void buildBikeSelectionScreen(eng::Engine& e) {
     lockImg->addComponent<eng::RectTransform>()->place(kTopRight, {-10, -10}, {56, 56});
     lockImg->addComponent<eng::Image>()->sprite = "icon_lock";
     lockImg->getComponent<eng::Image>()->raycastTarget = false;
-    eng::Button* offer = ui::button(e, &b->transform(), "unlockOffer", "UNLOCK (AD)", nullptr, "", kBottom, {0, 8},
-                                    {190, 50}, Palette::button, 20);
+    eng::Button* offer = ui::button(e, &b->transform(), "unlockOffer", "UNLOCK (AD)", nullptr, "", kBottom, {0, 6},
+                                    {190, 58}, Palette::button, 20);
     offer->onClick([n] {
       if (levelidSetter::instance) levelidSetter::instance->setLevelId(n);
       offerAd(RewardManager::kUnlockLevel);

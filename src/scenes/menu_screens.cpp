@@ -163,8 +163,8 @@ void buildMainMenuScreen(eng::Engine& e) {
   m->NoofTickets = menu::counter(e, b, "tickets", "icon_ticket", kTopLeft, {20, -80}, 180);
 
   ui::button(e, b, "playBtn", "PLAY", m, "playFtn", kBottom, {0, 80}, {320, 96}, Palette::good, 48);
-  ui::button(e, b, "garageBtn", "GARAGE", m, "garagebtn_pressesd", kBottom, {-300, 70}, {220, 72}, Palette::button, 30);
-  comingSoonButton(e, b, "multiPlayer", "MULTIPLAYER", m, kBottom, {300, 70}, {220, 72});
+  ui::button(e, b, "garageBtn", "GARAGE", m, "garagebtn_pressesd", kBottom, {-280, 70}, {200, 72}, Palette::button, 30);
+  comingSoonButton(e, b, "multiPlayer", "MULTIPLAYER", m, kBottom, {280, 70}, {200, 72});
 
   // Left column: the daily rewards.
   eng::Button* bonus = menu::iconButton(e, b, "dailyBonusBtn", "bonusOn", "Daily bonus", m, "dailyBonusFtn",
@@ -184,12 +184,12 @@ void buildMainMenuScreen(eng::Engine& e) {
                                  Palette::buttonAlt, 22);
   (void)more;
 
-  // Right column: settings on top, social and quit below.
+  // Settings top right, social bottom right, quit bottom left.
   eng::Button* gear = menu::iconButton(e, b, "settingBtn", "icon_gear", "", m, "settingFtn", kTopRight, {-60, -60}, 80);
   m->settingImage = gear->getComponent<eng::Image>();
   m->selectedColor = {0.95f, 0.55f, 0.1f, 0.9f};
-  ui::button(e, b, "socialBtn", "SOCIAL", m, "socialMediaFtn", kRight, {-70, -20}, {110, 60}, Palette::buttonAlt, 22);
-  eng::Button* quit = menu::iconButton(e, b, "quitBtn", "quit1", "Quit", m, "QuitButton", kBottomRight, {-24, 80}, 72);
+  ui::button(e, b, "socialBtn", "SOCIAL", m, "socialMediaFtn", kBottomRight, {-24, 40}, {110, 60}, Palette::buttonAlt, 22);
+  eng::Button* quit = menu::iconButton(e, b, "quitBtn", "quit1", "Quit", m, "QuitButton", kBottomLeft, {24, 34}, 72);
   auto* blink = quit->gameObject()->addComponent<changeQuitIcon>();
   blink->PPHicon = quit->gameObject()->find("icon")->getComponent<eng::Image>();
   blink->icon1 = "quit1";
@@ -202,30 +202,38 @@ void buildMainMenuScreen(eng::Engine& e) {
   m->comingSoonPlayer = soon->gameObject();
 
   // Settings slide-in under the gear.
-  eng::GameObject* settings = ui::box(e, r, "settingPanel", kTopRight, {-60, -115}, {110, 470}, Palette::panel);
+  eng::GameObject* settings = ui::box(e, r, "settingPanel", kTopRight, {-60, -150}, {110, 380}, Palette::panel);
   settings->getComponent<eng::RectTransform>()->pivot = {0.5f, 1};
-  settings->getComponent<eng::RectTransform>()->anchoredPosition = {-60, -110};
+  settings->getComponent<eng::RectTransform>()->anchoredPosition = {-100, -152};
   slideClips(settings, "settingPanelOpen", "settingPanelClose", MainMenuScript::kSettingClose, true);
   eng::Transform* st = &settings->transform();
-  eng::Button* sound = menu::iconButton(e, st, "soundBtn", "soundOn", "Sound", m, "soundFtn", kTop, {0, -60}, 76);
-  eng::Button* tuneBtn = menu::iconButton(e, st, "musicBtn", "musicOn", "Music", m, "musicFtn", kTop, {0, -170}, 76);
-  menu::iconButton(e, st, "helpBtn", "icon_ring", "Help", m, "helpFtn", kTop, {0, -280}, 76);
-  ui::button(e, st, "privacyBtn", "Privacy", m, "PrivacyPolicy", kTop, {0, -400}, {96, 56}, Palette::buttonAlt, 18);
+  eng::Button* sound = menu::iconButton(e, st, "soundBtn", "soundOn", "Sound", m, "soundFtn", kTop, {0, -50}, 76);
+  eng::Button* tuneBtn = menu::iconButton(e, st, "musicBtn", "musicOn", "Music", m, "musicFtn", kTop, {0, -150}, 76);
+  menu::iconButton(e, st, "helpBtn", "icon_ring", "Help", m, "helpFtn", kTop, {0, -250}, 76);
+  ui::button(e, st, "privacyBtn", "Privacy", m, "PrivacyPolicy", kTop, {0, -326}, {96, 56}, Palette::buttonAlt, 18);
   m->soundBG = sound->gameObject()->find("icon")->getComponent<eng::Image>();
   m->musicBG = tuneBtn->gameObject()->find("icon")->getComponent<eng::Image>();
   settings->setActive(false);
   m->settingPanel = settings;
 
-  // Social slide-in left of the social button.
-  eng::GameObject* social = ui::box(e, r, "socialMediaPanel", kRight, {-140, -20}, {560, 84}, Palette::panel);
-  social->getComponent<eng::RectTransform>()->pivot = {1, 0.5f};
-  slideClips(social, "socialMedia1Start", "socialMedia1End", MainMenuScript::kSettingClose, false);
+  // Social slide-in above the social button.
+  eng::GameObject* social = ui::box(e, r, "socialMediaPanel", kBottomRight, {-14, 150}, {150, 278}, Palette::panel);
+  slideClips(social, "socialMedia1Start", "socialMedia1End", MainMenuScript::kSettingClose, true);
+  social->getComponent<eng::RectTransform>()->pivot = {0.5f, 0};
+  social->getComponent<eng::RectTransform>()->anchoredPosition = {-89, 150};
   eng::Transform* so = &social->transform();
-  eng::Button* share = ui::button(e, so, "shareBtn", "Share", m, "shareFtn", kLeft, {74, 0}, {124, 60}, Palette::button, 22);
-  share->bind(share->gameObject()->addComponent<ShareApp>(), "shareText");
-  ui::button(e, so, "rateBtn", "Rate us", m, "rateusFtn", kLeft, {208, 0}, {124, 60}, Palette::button, 22);
-  ui::button(e, so, "moreGamesBtn", "Our games", m, "MoreGamesFtn", kLeft, {342, 0}, {124, 60}, Palette::button, 22);
-  ui::button(e, so, "promoBtn", "Stunts!", m, "openApp", kLeft, {476, 0}, {124, 60}, Palette::good, 22);
+  struct Link {
+    const char* name;
+    const char* caption;
+    const char* op;
+  };
+  const Link links[] = {{"shareBtn", "Share", "shareFtn"}, {"rateBtn", "Rate us", "rateusFtn"},
+                        {"moreGamesBtn", "Our games", "MoreGamesFtn"}, {"promoBtn", "Stunts!", "openApp"}};
+  for (int i = 0; i < 4; ++i) {
+    eng::Button* link = ui::button(e, so, links[i].name, links[i].caption, m, links[i].op, kTop,
+                                   {0, -10.0f - i * 66}, {130, 56}, i == 3 ? Palette::good : Palette::button, 22);
+    if (i == 0) link->bind(link->gameObject()->addComponent<ShareApp>(), "shareText");
+  }
   social->setActive(false);
   m->socialMediaPanel = social;
 
