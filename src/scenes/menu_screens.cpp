@@ -202,15 +202,16 @@ void buildMainMenuScreen(eng::Engine& e) {
   m->comingSoonPlayer = soon->gameObject();
 
   // Settings slide-in under the gear.
-  eng::GameObject* settings = ui::box(e, r, "settingPanel", kTopRight, {-60, -150}, {110, 380}, Palette::panel);
+  eng::GameObject* settings = ui::box(e, r, "settingPanel", kTopRight, {-60, -150}, {110, 372}, Palette::panel);
   settings->getComponent<eng::RectTransform>()->pivot = {0.5f, 1};
   settings->getComponent<eng::RectTransform>()->anchoredPosition = {-100, -152};
   slideClips(settings, "settingPanelOpen", "settingPanelClose", MainMenuScript::kSettingClose, true);
   eng::Transform* st = &settings->transform();
-  eng::Button* sound = menu::iconButton(e, st, "soundBtn", "soundOn", "Sound", m, "soundFtn", kTop, {0, -50}, 76);
-  eng::Button* tuneBtn = menu::iconButton(e, st, "musicBtn", "musicOn", "Music", m, "musicFtn", kTop, {0, -150}, 76);
-  menu::iconButton(e, st, "helpBtn", "icon_ring", "Help", m, "helpFtn", kTop, {0, -250}, 76);
-  ui::button(e, st, "privacyBtn", "Privacy", m, "PrivacyPolicy", kTop, {0, -326}, {96, 56}, Palette::buttonAlt, 18);
+  eng::Button* sound = menu::iconButton(e, st, "soundBtn", "soundOn", "Sound", m, "soundFtn", kTop, {0, -34}, 66);
+  eng::Button* tuneBtn = menu::iconButton(e, st, "musicBtn", "musicOn", "Music", m, "musicFtn", kTop, {0, -126}, 66);
+  eng::Button* helpBtn = ui::button(e, st, "helpBtn", "?", m, "helpFtn", kTop, {0, -218}, {66, 66}, {0, 0, 0, 0.55f}, 44);
+  ui::label(e, &helpBtn->transform(), "caption", "Help", kBottom, {0, -16}, {100, 26}, 20)->bold = true;
+  ui::button(e, st, "privacyBtn", "Privacy", m, "PrivacyPolicy", kTop, {0, -302}, {96, 58}, Palette::buttonAlt, 18);
   m->soundBG = sound->gameObject()->find("icon")->getComponent<eng::Image>();
   m->musicBG = tuneBtn->gameObject()->find("icon")->getComponent<eng::Image>();
   settings->setActive(false);
