@@ -292,17 +292,17 @@ void buildBikeSelectionScreen(eng::Engine& e) {
   g->pistolPanel = guns;
 
   // Price tag and the buy buttons, under the side panel.
-  eng::GameObject* cart = ui::box(e, gu, "cart", kBottomLeft, {20, 20}, {170, 64}, {0, 0, 0, 0.6f});
-  eng::Text* price = ui::label(e, &cart->transform(), "priceText", "", kCenter, {14, 0}, {130, 50}, 28, Palette::text);
+  eng::GameObject* cart = ui::box(e, gu, "cart", kBottomLeft, {20, 20}, {190, 64}, {0, 0, 0, 0.6f});
+  eng::Text* price = ui::label(e, &cart->transform(), "priceText", "", kCenter, {22, 0}, {136, 50}, 26, Palette::text);
   price->bold = true;
   eng::GameObject* coin = e.createObject("coin", &cart->transform());
   coin->addComponent<eng::RectTransform>()->place(kLeft, {24, 0}, {36, 36});
   coin->addComponent<eng::Image>()->sprite = "icon_coin";
   shop->cart = cart;
   shop->priceText = price;
-  shop->buyItem = ui::button(e, gu, "buyItem", "BUY", shop, "bikeBuyBtn", kBottomLeft, {200, 20}, {130, 64},
+  shop->buyItem = ui::button(e, gu, "buyItem", "BUY", shop, "bikeBuyBtn", kBottomLeft, {220, 20}, {130, 64},
                              Palette::good, 28)->gameObject();
-  eng::Button* adBuy = ui::button(e, gu, "buyItemAd", "FREE (AD)", nullptr, "", kBottomLeft, {340, 20}, {150, 64},
+  eng::Button* adBuy = ui::button(e, gu, "buyItemAd", "FREE (AD)", nullptr, "", kBottomLeft, {360, 20}, {150, 64},
                                   Palette::button, 22);
   adBuy->onClick([] { offerAd(RewardManager::kShopItem); });
   shop->buyItemAd = adBuy->gameObject();

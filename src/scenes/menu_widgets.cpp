@@ -146,7 +146,7 @@ Tile itemTile(eng::Engine& e, eng::Transform* parent, std::string item, std::str
   inner->getComponent<eng::Image>()->raycastTarget = false;
   if (!swatch.empty() || swatchTint.a > 0) {
     eng::GameObject* sw = e.createObject("swatch", &g->transform());
-    sw->addComponent<eng::RectTransform>()->place({0.5f, 1}, {0, -8 - (size.y - 44) / 2}, {size.x - 24, size.y - 44});
+    sw->addComponent<eng::RectTransform>()->place({0.5f, 1}, {0, -8}, {size.x - 24, size.y - 44});
     auto* img = sw->addComponent<eng::Image>();
     img->sprite = std::string(swatch);
     img->color = swatchTint;

@@ -142,6 +142,26 @@ TEST_F(Garage, DressingRepaintsTheShowroomBikeAndRider) {
   EXPECT_EQ(material("tank"), material("bike_crb"));
 }
 
+TEST_F(Garage, RidersShowTheChosenWeapons) {
+  prefs.setInt("batSelect", 1);
+  prefs.setInt("pistolSelect", 0);
+  enter();
+  auto onShow = [&](const char* group) {
+    std::string shownItem;
+    eng::Transform* t = g->heavyBike->transform().findDeep(group);
+    for (eng::Transform* c : t->children())
+      if (c->gameObject()->activeSelf()) shownItem += c->gameObject()->name;
+    return shownItem;
+  };
+  EXPECT_EQ(onShow("melee"), "axe");
+  EXPECT_EQ(onShow("gun"), "pistol");
+  storeBtnHandlers::Instance->changeStoreOptionsFtn(1);
+  ASSERT_TRUE(tap("shotGunClicked"));
+  EXPECT_EQ(onShow("gun"), "shotgun") << "tried on before it is bought";
+  ASSERT_TRUE(tap("cancelPurchase"));
+  EXPECT_EQ(onShow("gun"), "pistol");
+}
+
 TEST_F(Garage, CustomisationStepsShowOnePanelAtATime) {
   enter();
   struct Step {

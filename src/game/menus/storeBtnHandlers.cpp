@@ -135,6 +135,14 @@ void storeBtnHandlers::dressCode() {
     retexture(model, "bike_crb", bikeTexture);
   }
   retexture(model, "biker_fat-022", bikerTexture);
+  // Both riders carry the loadout, so switching bikes shows it too.
+  for (const auto& m : {heavyBike, harleyBike}) {
+    eng::GameObject* g = m.get();
+    if (!g) continue;
+    for (auto [group, item] : {std::pair{"melee", &currentMelee}, std::pair{"gun", &currentGun}})
+      if (eng::Transform* t = g->transform().findDeep(group))
+        for (eng::Transform* c : t->children()) c->gameObject()->setActive(c->gameObject()->name == *item);
+  }
 }
 
 // ---- bikes and the harley lock ----

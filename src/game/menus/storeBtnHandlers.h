@@ -33,6 +33,9 @@ class storeBtnHandlers : public eng::Component {
   int shirtVsBike = 0;           // 1 while the shirt panel is open
   int selectedType = 0;          // panel back restores: < 2 bike, 2 bat, 3 gun
   std::string currentShirt = "shirt1", currentBikeColor = "yellow";
+  // The weapons on show: the melee item ("bat", "axe", "yellowBat", ...) and the gun
+  // ("pistol", "shotgun", "missile"), shown by the models' "melee" and "gun" groups.
+  std::string currentMelee = "bat", currentGun = "pistol";
   std::string bikerTexture, bikeTexture;
 
   eng::Ref<eng::GameObject> heavyBike, harleyBike, bikeModel;

@@ -105,6 +105,14 @@ void weaponHandler::redress() {
   auto& p = platform::prefs();
   dressPlayer->currentShirt = p.getString(key::shirtColor);
   dressPlayer->currentBikeColor = p.getString(key::bikeColor);
+  const std::string batColour = p.getString(key::batColor);
+  switch (p.getInt(key::batSelect)) {
+    case 1: dressPlayer->currentMelee = std::string(kAxe.item); break;
+    case 2: dressPlayer->currentMelee = batColour.empty() ? std::string(kBat.item) : batColour; break;
+    default: dressPlayer->currentMelee = std::string(kBat.item); break;
+  }
+  const int gun = p.getInt(key::pistolSelect);
+  dressPlayer->currentGun = std::string(gun == 1 ? kShotgun.item : gun == 2 ? kMissile.item : kPistol.item);
   dressPlayer->dressCode();
 }
 
@@ -235,8 +243,14 @@ void weaponHandler::select(Tab tab, std::string_view item, std::string_view pric
       if (isOwned) show(shirtImage, true);
       break;
     }
-    case Tab::Bat: barColor(batBarImage, item); break;
-    case Tab::Gun: barColor(pistolBarImage, item); break;
+    case Tab::Bat:
+    case Tab::Gun:
+      barColor(tab == Tab::Bat ? batBarImage : pistolBarImage, item);
+      if (dressPlayer) {
+        (tab == Tab::Bat ? dressPlayer->currentMelee : dressPlayer->currentGun) = std::string(item);
+        dressPlayer->dressCode();
+      }
+      break;
   }
 }
 
