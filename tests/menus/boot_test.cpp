@@ -80,6 +80,27 @@ TEST_F(Boot, WithoutALoadedAdvertComingBackShowsNothing) {
   EXPECT_TRUE(none.shown.empty());
 }
 
+// The splash and the race's loading screen: each opens its scene 3 s after it first runs.
+TEST_F(Boot, TimedScreensOpenTheirScenes) {
+  struct Case {
+    const char* scene;
+    bool race;  // Loadinglevel (always the race) rather than the splash
+  };
+  for (const Case c : {Case{"mainMenuScreen", false}, Case{"desert", true}}) {
+    engine->scenes().registerScene(std::string("timed_") + c.scene, -1, [c](eng::Engine& e) {
+      eng::Engine::BuildScope scope(e);
+      eng::GameObject* o = e.createObject("timed");
+      if (c.race) o->addComponent<Loadinglevel>();
+      else o->addComponent<splash>();
+    });
+    open(std::string("timed_") + c.scene);
+    seconds(2.9f);
+    EXPECT_EQ(scene(), std::string("timed_") + c.scene);
+    seconds(0.4f);
+    EXPECT_EQ(scene(), c.scene);
+  }
+}
+
 TEST_F(Boot, QuitIconBlinksOnRealTimeWhilePaused) {
   open("mainMenuScreen");
   auto* blink = obj("quitBtn")->getComponent<changeQuitIcon>();

@@ -126,6 +126,32 @@ TEST_F(Stage, ShowRiderLoopsPunchWheelieKick) {
   EXPECT_EQ(order, expected);
 }
 
+TEST_F(Stage, RideInsHandOverWhenTheirClipEnds) {
+  eng::GameObject* rider = at("rider", {0, 0, 0});
+  auto* anim = rider->addComponent<eng::Animation>();
+  anim->playAutomatically = false;
+  anim->addClip(eng::AnimationClip("race1", 1.0f));
+  eng::GameObject* bike = at("bike", {0, 0, 0});
+  bike->addComponent<eng::Animation>()->addClip(eng::AnimationClip("heavyBike", 1.0f, eng::WrapMode::Loop));
+  auto* ride = rider->addComponent<runing>();
+  ride->biker = rider;
+  ride->bike = bike;
+  eng::GameObject* cam = at("cam", {0, 0, -3});
+  auto* orbit = cam->addComponent<Rotate1>();
+  orbit->Target = bike;
+  orbit->setEnabled(false);
+  rider->addComponent<run>()->rotate_ = orbit;
+  seconds(0.5f);
+  EXPECT_TRUE(anim->isPlaying("race1"));
+  seconds(0.6f);
+  EXPECT_FALSE(orbit->enabled());
+  EXPECT_EQ(rider->transform().parent(), nullptr);
+  seconds(0.3f);
+  EXPECT_TRUE(orbit->enabled()) << "the camera circles once the ride-in is over";
+  EXPECT_EQ(rider->transform().parent(), &bike->transform());
+  EXPECT_TRUE(bike->getComponent<eng::Animation>()->isPlaying("heavyBike"));
+}
+
 TEST_F(Stage, PlainChaseCameraStandsBehindItsTarget) {
   CameraSettings::rampstart = true;
   eng::GameObject* target = at("bike", {0, 0, 0});

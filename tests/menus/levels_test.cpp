@@ -139,4 +139,35 @@ TEST_F(Levels, MissileLauncherAtSeventyThousand) {
   }
 }
 
+// The garage has no mission map: its flags stay down, and a mission place only starts an
+// unlocked level.
+TEST_F(Levels, MissionPlaceStartsOnlyAnUnlockedLevel) {
+  enter();
+  EXPECT_FALSE(LevelPlanesFuncs::playBtnClicked);
+  EXPECT_FALSE(LevelPlanesFuncs::clickeallowed);
+  EXPECT_FALSE(LevelPlanesFuncs::isPlayClicked);
+  eng::GameObject* place = engine->createObject("mission");
+  auto* m = place->addComponent<MissionSelection_CS>();
+  eng::GameObject* button = engine->createObject("playBtn", &place->transform());
+  m->playBtnColor = button->addComponent<eng::Image>();
+  m->levelNumber = "4";
+  m->Locked();
+  EXPECT_EQ(m->playBtnColor->sprite, m->playLocked);
+  m->PlayClicked();
+  EXPECT_FALSE(LevelPlanesFuncs::isPlayClicked);
+  prefs.setString("level4Unlocked", "true");
+  bikeSelection::backFromLevel = true;
+  m->Locked();
+  EXPECT_EQ(m->playBtnColor->sprite, m->playUnlock);
+  m->PlayClicked();
+  EXPECT_TRUE(LevelPlanesFuncs::isPlayClicked);
+  EXPECT_FALSE(bikeSelection::backFromLevel);
+  EXPECT_EQ(prefs.getInt("levels"), 4);
+  seconds(2.9f);
+  EXPECT_EQ(scene(), "bikeSelection");
+  seconds(0.2f);
+  EXPECT_EQ(scene(), "desert");
+  LevelPlanesFuncs::isPlayClicked = false;
+}
+
 }  // namespace

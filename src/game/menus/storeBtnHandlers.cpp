@@ -30,6 +30,7 @@ eng::InspectorFields fields{
     {"storeBtnHandlers.lastSelectedBike", &storeBtnHandlers::lastSelectedBike},
     {"storeBtnHandlers.lastSelectedBat", &storeBtnHandlers::lastSelectedBat},
     {"storeBtnHandlers.lastSelectedPistol", &storeBtnHandlers::lastSelectedPistol},
+    {"menuBike2.count", &menuBike2::count},
 };
 
 void fill(const eng::Ref<eng::Image>& img, float v) {
