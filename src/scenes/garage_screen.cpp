@@ -80,12 +80,6 @@ constexpr std::array<LevelText, 16> kLevelTexts = {{
     {"Final Strike", "Helicopter and bomb strike. Reach the finish."},
 }};
 
-eng::Text* heading(eng::Engine& e, eng::Transform* parent, std::string_view text, Vec2 anchor, Vec2 pos,
-                   int size) {
-  eng::Text* t = ui::label(e, parent, "title", text, anchor, pos, {600, size * 1.3f}, size, Palette::accent);
-  t->bold = true;
-  return t;
-}
 
 // A labelled stat bar; returns the fill image.
 eng::Image* statBar(eng::Engine& e, eng::Transform* parent, std::string name, std::string_view caption,
@@ -155,7 +149,7 @@ void buildBikeSelectionScreen(eng::Engine& e) {
   // ---------------- the bike screen ----------------
   eng::GameObject* garageUi = ui::group(e, r, "bikeSelectionCanvas");
   eng::Transform* gu = &garageUi->transform();
-  heading(e, gu, "GARAGE", kTop, {0, -44}, 52);
+  menu::heading(e, gu, "GARAGE", kTop, {0, -44}, 52, 600);
   eng::GameObject* backHolder = ui::group(e, gu, "backBtnImage");
   ui::button(e, &backHolder->transform(), "backBtn", "BACK", g, "backBtn", kTopLeft, {75, -44}, {130, 60},
              Palette::buttonAlt, 26);
@@ -353,7 +347,7 @@ void buildBikeSelectionScreen(eng::Engine& e) {
   levels->addComponent<eng::Image>()->color = {0.11f, 0.08f, 0.06f, 1};
   auto* ls = levels->addComponent<levelScript>();
   auto* offers = levels->addComponent<levelidSetter>();
-  heading(e, lv, "SELECT LEVEL", kTop, {0, -44}, 52);
+  menu::heading(e, lv, "SELECT LEVEL", kTop, {0, -44}, 52, 600);
   ui::button(e, lv, "levelBack", "BACK", g, "backBtn", kTopLeft, {75, -44}, {130, 60}, Palette::buttonAlt, 26);
   menu::counter(e, lv, "levelCash", "icon_coin", kTopRight, {-125, -44}, 210)->gameObject()->addComponent<updateMe>();
 
@@ -440,7 +434,7 @@ void buildBikeSelectionScreen(eng::Engine& e) {
 
   eng::GameObject* loading = ui::modal(e, lv, "LevelLoading");
   loading->getComponent<eng::Image>()->color = {0.08f, 0.06f, 0.05f, 0.94f};
-  heading(e, &loading->transform(), "GET READY", kCenter, {0, 120}, 72);
+  menu::heading(e, &loading->transform(), "GET READY", kCenter, {0, 120}, 72);
   const menu::Progress bar = menu::progressBar(e, &loading->transform(), kCenter, {0, -80}, {620, 26});
   ls->LevelLoading = loading;
   ls->Loadingtext = bar.percent;

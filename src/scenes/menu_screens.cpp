@@ -27,12 +27,6 @@ constexpr Vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kLeft{0, 0.5f}, kRight{1, 0.5f};
 constexpr Vec2 kBottomLeft{0, 0}, kBottomRight{1, 0};
 constexpr const char* kPrivacyUrl = "https://motomelee.example.com/privacy";
 
-eng::Text* heading(eng::Engine& e, eng::Transform* parent, std::string_view text, Vec2 anchor,
-                   Vec2 pos, int size) {
-  eng::Text* t = ui::label(e, parent, "title", text, anchor, pos, {1000, size * 1.3f}, size, Palette::accent);
-  t->bold = true;
-  return t;
-}
 
 // A loading panel: the Loading component with its bar and percentage.
 eng::GameObject* loadingPanel(eng::Engine& e, eng::Transform* parent, std::string name,
@@ -93,7 +87,7 @@ void buildBootScreen(eng::Engine& e) {
   backdrop(e, r, {0.14f, 0.09f, 0.06f, 1});
   ui::box(e, r, "roadStripe", kBottom, {0, 0}, {3000, 150}, {0.2f, 0.2f, 0.22f, 1});
   ui::box(e, r, "laneLine", kBottom, {0, 72}, {3000, 8}, {0.95f, 0.8f, 0.3f, 1});
-  heading(e, r, "MOTO MELEE", kCenter, {0, 220}, 96);
+  menu::heading(e, r, "MOTO MELEE", kCenter, {0, 220}, 96);
   ui::label(e, r, "tagline", "Ride fast. Hit hard.", kCenter, {0, 150}, {900, 44}, 32, Palette::muted);
   root->addComponent<displayOpenAD>();
 
@@ -126,7 +120,7 @@ void buildLoadingScreen(eng::Engine& e) {
   eng::GameObject* root = ui::canvas(e, "loading");
   eng::Transform* r = &root->transform();
   backdrop(e, r, {0.12f, 0.1f, 0.09f, 1});
-  heading(e, r, "GARAGE", kCenter, {0, 150}, 84);
+  menu::heading(e, r, "GARAGE", kCenter, {0, 150}, 84);
   loadingPanel(e, r, "loadingPanel", "bikeSelection", "Rolling the bikes out", true);
 }
 
@@ -158,7 +152,7 @@ void buildMainMenuScreen(eng::Engine& e) {
   eng::GameObject* buttons = ui::group(e, r, "buttonPanel");
   eng::Transform* b = &buttons->transform();
   m->buttonPanel = buttons;
-  heading(e, b, "MOTO MELEE", kTop, {0, -70}, 64);
+  menu::heading(e, b, "MOTO MELEE", kTop, {0, -70}, 64);
   m->cashText = menu::counter(e, b, "cash", "icon_coin", kTopLeft, {20, -20}, 180);
   m->NoofTickets = menu::counter(e, b, "tickets", "icon_ticket", kTopLeft, {20, -80}, 180);
 
@@ -272,7 +266,7 @@ void buildMainMenuScreen(eng::Engine& e) {
 
   eng::GameObject* spin = ui::modal(e, r, "spinPanel");
   spin->getComponent<eng::Image>()->color = {0.06f, 0.04f, 0.03f, 0.85f};
-  heading(e, &spin->transform(), "SPIN THE WHEEL", kTop, {0, -70}, 60);
+  menu::heading(e, &spin->transform(), "SPIN THE WHEEL", kTop, {0, -70}, 60);
   eng::GameObject* wheel = e.createObject("spinner", &spin->transform());
   wheel->addComponent<eng::RectTransform>()->place(kCenter, {0, 10}, {360, 360});
   auto* wheelImg = wheel->addComponent<eng::Image>();
@@ -304,7 +298,7 @@ void buildMainMenuScreen(eng::Engine& e) {
 
   eng::GameObject* progress = ui::modal(e, r, "progressPanel");
   progress->getComponent<eng::Image>()->color = {0.08f, 0.06f, 0.05f, 0.92f};
-  heading(e, &progress->transform(), "GARAGE", kCenter, {0, 120}, 72);
+  menu::heading(e, &progress->transform(), "GARAGE", kCenter, {0, 120}, 72);
   loadingPanel(e, &progress->transform(), "garageLoading", "bikeSelection", "Rolling the bikes out", true);
   m->progressPanel = progress;
 }

@@ -82,6 +82,13 @@ void paintMenuIcons() {
   paint("playLocked", {disc(0.5f, 0.5f, 0.46f, kGrey), rect(0.38f, 0.3f, 0.3f, 0.4f, kInk, 0.06f)});
 }
 
+eng::Text* heading(eng::Engine& e, eng::Transform* parent, std::string_view text, Vec2 anchor, Vec2 pos,
+                   int size, float width) {
+  eng::Text* t = ui::label(e, parent, "title", text, anchor, pos, {width, size * 1.3f}, size, Palette::accent);
+  t->bold = true;
+  return t;
+}
+
 Dialog dialog(eng::Engine& e, eng::Transform* parent, std::string name, std::string_view heading,
               Vec2 size) {
   Dialog d{};

@@ -22,6 +22,10 @@ namespace scenes::menu {
 // Paints the menus' icon textures once per process ("icon_coin", "icon_ticket", "soundOn", ...).
 void paintMenuIcons();
 
+// A bold title in the accent colour, `width` canvas units wide.
+eng::Text* heading(eng::Engine& e, eng::Transform* parent, std::string_view text, eng::Vec2 anchor,
+                   eng::Vec2 pos, int size, float width = 1000);
+
 // A titled modal dialog: the dimming layer (switched on and off) and the box on it.
 struct Dialog {
   eng::GameObject* layer;
