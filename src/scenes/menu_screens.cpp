@@ -101,7 +101,7 @@ void buildBootScreen(eng::Engine& e) {
                  "We keep your progress on this device. Adverts and\n"
                  "anonymous play statistics help keep the game free.\n"
                  "Accept to start riding.",
-                 {0, 35}, {760, 120}, 24);
+                 {0, 22}, {760, 120}, 24);
   auto* consent = root->addComponent<privacy>();
   consent->privacypanel = notice.layer;
   consent->Loadingpanel = loading;
