@@ -279,7 +279,7 @@ void buildMainMenuScreen(eng::Engine& e) {
   eng::GameObject* bottom = ui::box(e, r, "bottomBarPanel", kBottom, {0, 45}, {1100, 90}, {0, 0, 0, 0.6f});
   ui::button(e, &bottom->transform(), "spinBack", "BACK", m, "spinBack", kLeft, {110, 0}, {180, 62},
              Palette::buttonAlt, 26);
-  menu::counter(e, &bottom->transform(), "spinTickets", "icon_ticket", kRight, {-120, 0}, 190);
+  m->spinTickets = menu::counter(e, &bottom->transform(), "spinTickets", "icon_ticket", kRight, {-30, 0}, 190);
   bottom->setActive(false);
   m->bottomBarPanel = bottom;
 

@@ -27,7 +27,9 @@ TEST_F(MainMenu, FreshInstallGetsItsSupplies) {
   EXPECT_EQ(prefs.getInt("ammos"), 20);
   EXPECT_EQ(prefs.getInt("cash"), 0);
   EXPECT_GT(prefs.saveCount(), 0);
+  tick();
   EXPECT_EQ(menu->NoofTickets->text, "1");
+  EXPECT_EQ(menu->spinTickets->text, "1");
 }
 
 TEST_F(MainMenu, SuppliesAlreadyThereAreKept) {

@@ -140,7 +140,9 @@ void MainMenuScript::refreshBonusButton() {
 void MainMenuScript::update() {
   auto& p = platform::prefs();
   menus::setText(cashText, std::to_string(p.getInt(key::cash)));
-  menus::setText(NoofTickets, std::to_string(p.getInt(key::tickets)));
+  const std::string tickets = std::to_string(p.getInt(key::tickets));
+  menus::setText(NoofTickets, tickets);
+  menus::setText(spinTickets, tickets);
   if (eng::Input::backPressed()) backKey();
 }
 

@@ -43,6 +43,7 @@ class MainMenuScript : public eng::Component {
       quitPanel, progressPanel, comingSoonPlayer;
   eng::Ref<eng::GameObject> spinner;  // the spin-wheel strip; its body's speed gates leaving
   eng::Ref<eng::Text> cashText, NoofTickets;
+  eng::Ref<eng::Text> spinTickets;  // the spin panel's own ticket counter
   eng::Ref<eng::Image> soundBG, musicBG, dailyBonusBG, settingImage;
   std::string soundOn = "soundOn", soundOff = "soundOff", musicOn = "musicOn",
               musicOff = "musicOff", bonusOn = "bonusOn", bonusOff = "bonusOff";
