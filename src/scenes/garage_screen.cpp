@@ -444,6 +444,7 @@ void buildBikeSelectionScreen(eng::Engine& e) {
 
   auto* back = root->addComponent<BackFromMenu>();
   back->bikeSelectionCanvas = garageUi;
+  g->bikeSelectionUi = garageUi;
   back->bikeSelectionModel = stage.models;
   back->levelSelectionMode = levels;
 }

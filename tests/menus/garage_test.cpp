@@ -112,6 +112,10 @@ TEST_F(Garage, RaceMenuButtonOpensTheGarageOnLevelSelection) {
   EXPECT_FALSE(shown("bikeSelectionCanvas"));
   EXPECT_FALSE(shown("bikeModels"));
   EXPECT_TRUE(storeBtnHandlers::levelSelectionActive);
+  back();
+  EXPECT_TRUE(shown("bikeSelectionCanvas")) << "back shows the bike screen again";
+  EXPECT_TRUE(shown("bikePanel"));
+  EXPECT_TRUE(shown("bikeModels"));
 }
 
 TEST_F(Garage, BlackAndOrangeFollowTheBikeShown) {

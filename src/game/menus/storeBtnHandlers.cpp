@@ -298,6 +298,7 @@ void storeBtnHandlers::leaveLevelSelection(bool advert) {
   if (LevelPlanesFuncs::playBtnClicked) return;
   levelSelectionActive = false;
   show(levelselection, false);
+  show(bikeSelectionUi, true);
   if (selectedType < 2) show(bikePanel, true);
   else if (selectedType == 2) show(batPanel, true);
   else show(pistolPanel, true);

@@ -39,6 +39,9 @@ class storeBtnHandlers : public eng::Component {
   std::string bikerTexture, bikeTexture;
 
   eng::Ref<eng::GameObject> heavyBike, harleyBike, bikeModel;
+  // The bike screen's interface: hidden when the garage opens on level selection after a race,
+  // shown again when the player goes back from there.
+  eng::Ref<eng::GameObject> bikeSelectionUi;
   eng::Ref<eng::GameObject> bikePanel, shirtPanel, batPanel, pistolPanel, heavybikeColorPanel,
       harleybikeColorPanel, levelselection;
   eng::Ref<eng::GameObject> arrowLeft, arrowRight;
