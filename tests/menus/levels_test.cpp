@@ -99,6 +99,8 @@ TEST_F(Levels, PlayTwiceStartsOneLoad) {
   const int64_t loads = engine->scenes().loadCount();
   seconds(0.4f);
   EXPECT_NE(ls->Loadingtext->text.find("%"), std::string::npos);
+  back();
+  EXPECT_TRUE(shown("LevelLoading")) << "back waits while the level loads";
   seconds(0.5f);
   EXPECT_EQ(scene(), "desert");
   EXPECT_EQ(engine->scenes().loadCount(), loads + 1);

@@ -208,4 +208,22 @@ TEST_F(MainMenu, PromotedGameFallsBackToItsStorePage) {
   EXPECT_FALSE(shown("morePanel"));
 }
 
+struct SharingOs : racetest::FakeOs {
+  void shareText(std::string_view subject, std::string_view text) override {
+    shared.push_back(std::string(subject) + "|" + std::string(text));
+  }
+  std::vector<std::string> shared;
+};
+
+TEST_F(MainMenu, ShareSendsTheMessageAndClosesTheSlideIns) {
+  SharingOs sharing;
+  platform::services().os = &sharing;
+  ASSERT_TRUE(tap("socialMediaFtn"));
+  ASSERT_TRUE(tap("shareFtn"));
+  ASSERT_EQ(sharing.shared.size(), 1u);
+  EXPECT_NE(sharing.shared[0].find("Moto Melee"), std::string::npos);
+  EXPECT_FALSE(menu->socialMediaPanelActive);
+  platform::services().os = &os;
+}
+
 }  // namespace

@@ -296,6 +296,8 @@ void storeBtnHandlers::backBtn() {
 
 void storeBtnHandlers::leaveLevelSelection(bool advert) {
   if (LevelPlanesFuncs::playBtnClicked) return;
+  // A level that is loading is on its way: the garage stays as it is until the race opens.
+  if (levelScript::instance && levelScript::instance->playClickBool) return;
   levelSelectionActive = false;
   show(levelselection, false);
   show(bikeSelectionUi, true);
