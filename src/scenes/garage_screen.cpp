@@ -309,25 +309,33 @@ void buildBikeSelectionScreen(eng::Engine& e) {
   shop->No_Enough_Cash1 = toast(e, gu, "No_Enough_Cash1", "Not enough cash");
   g->No_Enough_Cash = toast(e, gu, "No_Enough_Cash", "Not enough cash");
 
-  // The bike arrows and the harley's lock, over the right half where the bike stands.
+  // The bike arrows over the right half where the bike stands; the harley's lock over the
+  // side panel, clear of the bike.
   g->arrowLeft = ui::button(e, gu, "arrowLeft", "<", g, "previousBike", kLeft, {580, -10}, {70, 110},
                             {0, 0, 0, 0.5f}, 56)->gameObject();
   g->arrowRight = ui::button(e, gu, "arrowRight", ">", g, "nextBike", kRight, {-40, -10}, {70, 110},
                              {0, 0, 0, 0.5f}, 56)->gameObject();
-  eng::GameObject* lockPanel = ui::box(e, gu, "unlockBikePannel", kRight, {-80, 150}, {380, 90}, {0, 0, 0, 0.7f});
+  eng::GameObject* lockPanel = ui::box(e, gu, "unlockBikePannel", kTopLeft, {28, -300}, {524, 250}, {0.1f, 0.08f, 0.07f, 1});
   eng::GameObject* lockIcon = e.createObject("lockIcon", &lockPanel->transform());
-  lockIcon->addComponent<eng::RectTransform>()->place(kLeft, {46, 0}, {60, 60});
+  lockIcon->addComponent<eng::RectTransform>()->place(kTopLeft, {20, -12}, {60, 60});
   lockIcon->addComponent<eng::Image>()->sprite = "icon_lock";
-  ui::label(e, &lockPanel->transform(), "text", "HARLEY LOCKED", kCenter, {40, 0}, {280, 50}, 30, Palette::accent)
-      ->bold = true;
+  {
+    eng::Text* lockText = ui::label(e, &lockPanel->transform(), "text", "HARLEY LOCKED", kTopLeft, {92, -16}, {280, 50},
+                                    30, Palette::accent);
+    lockText->bold = true;
+    lockText->alignment = eng::TextAnchor::MiddleLeft;
+    ui::label(e, &lockPanel->transform(), "hint", "Buy it with race cash, or watch an advert.", kTopLeft, {20, -74},
+              {480, 36}, 22, Palette::muted)
+        ->alignment = eng::TextAnchor::MiddleLeft;
+  }
   lockPanel->setActive(false);
   g->unlockBikePannel = lockPanel;
-  eng::GameObject* priceObj = ui::label(e, gu, "priceObject", "50,000", kRight, {-120, 80}, {300, 40}, 30)->gameObject();
+  eng::GameObject* priceObj = ui::label(e, gu, "priceObject", "50,000", kTopLeft, {392, -322}, {150, 40}, 30)->gameObject();
   priceObj->getComponent<eng::Text>()->bold = true;
   g->priceObject = priceObj;
-  g->buyBtn = ui::button(e, gu, "buyBtn", "BUY", g, "UnlockBikeWithCoins", kRight, {-280, 20}, {170, 64},
+  g->buyBtn = ui::button(e, gu, "buyBtn", "BUY", g, "UnlockBikeWithCoins", kTopLeft, {40, -430}, {230, 64},
                          Palette::good, 28)->gameObject();
-  eng::Button* harleyAd = ui::button(e, gu, "rewardBtn", "FREE (AD)", nullptr, "", kRight, {-90, 20}, {170, 64},
+  eng::Button* harleyAd = ui::button(e, gu, "rewardBtn", "FREE (AD)", nullptr, "", kTopLeft, {310, -430}, {230, 64},
                                      Palette::button, 24);
   harleyAd->onClick([] { offerAd(RewardManager::kUnlockHarley); });
   g->rewardBtn = harleyAd->gameObject();
