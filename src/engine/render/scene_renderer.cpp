@@ -1,5 +1,6 @@
 #include "engine/render/scene_renderer.h"
 
+#include "engine/effects.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/gl_util.h"
@@ -213,6 +214,7 @@ bool SceneRenderer::init(bool gles, std::string& error) {
   program_ = programs_[kGeneral].id;
   particleProgram_ = linkProgram(kParticleVertex, kParticleFragment, gles, error);
   if (!particleProgram_) return false;
+  blur_.init(gles);  // without it the game draws on, unblurred
   for (Program& p : programs_) {
     auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
     p.uModel = loc("uModel");
@@ -282,6 +284,7 @@ void SceneRenderer::shutdown() {
   }
   program_ = 0;
   glDeleteProgram(particleProgram_);
+  blur_.shutdown();
   ready_ = false;
 }
 
@@ -429,6 +432,11 @@ void SceneRenderer::render(int width, int height) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glUseProgram(0);
+  const auto* blur = cam->getComponent<eng::MotionBlur>();
+  if (blur && blur->isActiveAndEnabled())
+    blur_.apply(width, height, blur->amount);
+  else
+    blur_.idle();
 }
 
 SceneRenderer::Variant SceneRenderer::variantOf(const eng::MeshRenderer* r) {
