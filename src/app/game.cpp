@@ -166,10 +166,14 @@ bool GameScenarioHost::setAutopilot(bool on) {
 }
 
 void GameScenarioHost::scriptAd(AdScript o) {
-  game_.headless()->doubles.ads.push(o == AdScript::Reward ? platform::AdOutcome::Completed
-                            : o == AdScript::Skip ? platform::AdOutcome::Skipped
-                                                  : platform::AdOutcome::FailedToLoad);
+  const platform::AdOutcome outcome = o == AdScript::Reward ? platform::AdOutcome::Completed
+                                      : o == AdScript::Skip ? platform::AdOutcome::Skipped
+                                                            : platform::AdOutcome::FailedToLoad;
+  auto& ads = game_.headless()->doubles.ads;
+  if (!ads.answer(outcome)) ads.push(outcome);
 }
+
+bool GameScenarioHost::advertOpen() { return game_.headless()->doubles.ads.showing(); }
 
 void GameScenarioHost::scriptSignIn(bool ok) { game_.headless()->doubles.games.pushSignIn(ok); }
 

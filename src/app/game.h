@@ -87,6 +87,7 @@ class GameScenarioHost : public ScenarioHost {
   void frame() override;
   bool setAutopilot(bool on) override;
   void scriptAd(AdScript outcome) override;
+  bool advertOpen() override;
   void scriptSignIn(bool ok) override;  // one answer per sign-in request, in order
   const std::vector<SentEvent>& sentEvents() override;
   std::optional<PrefReading> readPref(std::string_view key) override;

@@ -6,7 +6,8 @@
 
 namespace app {
 
-HeadlessServices::HeadlessServices() = default;
+// Adverts stay open until the script answers them, as a player watching them would.
+HeadlessServices::HeadlessServices() { doubles.ads.holdOpen = true; }
 
 HeadlessServices::~HeadlessServices() {
   if (prefs_) {

@@ -112,8 +112,14 @@ until event ad_closed outcome=2 timeout 1
 tap WatchButton
 until pref cash == 10 timeout 1
 expect event ad_closed outcome=0
+# Nothing queued: the advert stays open, the game standing still, until the script answers it.
 tap WatchButton
+wait 2
+expect advert open
+expect pref cash == 10
+ad reward
 until pref cash == 20 timeout 1
+expect advert closed
 signin fail
 tap SignInButton
 until pref signedIn == 0 timeout 1

@@ -27,8 +27,11 @@
 
 namespace racetest {
 
+// Counts every advert the race asks for: its interstitial cap lets each one through (the cap
+// itself is the advertising service's, tested with it).
 class FakeAds : public platform::Advertising {
  public:
+  FakeAds() { setInterstitialCap({0, 0, true}); }
   void load(platform::AdKind) override {}
   bool isAvailable(platform::AdKind) override { return true; }
   void show(platform::AdKind kind, std::function<void(platform::AdOutcome)> done) override {

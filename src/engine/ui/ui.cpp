@@ -410,6 +410,9 @@ void UiSystem::collect(bool forDraw) {
     for (const Transform* t = c->transform().parent(); t && !nested; t = t->parent())
       if (t->gameObject()->getComponent<Canvas>()) nested = true;
     if (nested) continue;
+    // Under a cover only the cover takes touches.
+    if (!forDraw && c->gameObject()->engine().suspended() && !Engine::runsWhileSuspended(c->gameObject()))
+      continue;
     const float s = c->scaleFactor();
     const RectTransform::Frame top{c->rect(), {0, 0}, {s, s}};
     walk(c->gameObject(), c, top, 0, forDraw);
@@ -440,6 +443,7 @@ Selectable* UiSystem::selectableAt(Vec2 p) {
 
 bool UiSystem::press(Button* b) {
   if (!b || !b->canInteract()) return false;
+  if (b->gameObject()->engine().suspended() && !Engine::runsWhileSuspended(b->gameObject())) return false;
   EventSystem::pressed_ = b;
   b->pressed_ = true;
   b->pressed_ = false;

@@ -282,6 +282,7 @@ class UiSystem : public EngineSystem {
   // Reads this frame's touches: presses, clicks and slider drags.
   void beforeUpdate() override;
   void beforeSceneLoad() override;
+  bool runsWhileSuspended() const override { return true; }
 
   // The topmost raycast target or selectable under a screen point, nullptr over empty screen.
   GameObject* hitTest(Vec2 screenPx);
@@ -289,7 +290,8 @@ class UiSystem : public EngineSystem {
   Selectable* selectableAt(Vec2 screenPx);
   // Active and enabled buttons, in the order they were enabled (interactable or not).
   const std::vector<Button*>& buttons() const { return buttons_; }
-  // A scripted tap: press and release. False when the button cannot be interacted with.
+  // A scripted tap: press and release. False when the button cannot be interacted with, or
+  // the engine is suspended and the button is not on the cover.
   bool press(Button* b);
 
   // Every visible widget on the active canvases, back to front. The vector is reused.
