@@ -70,6 +70,12 @@ bool Game::start(std::string& error) {
   autopilot_->attach(e);
   autopilot_->setEnabled(opts_.autopilot);
 
+  if (opts_.bike && !scenes::bikeRideable(*opts_.bike)) {
+    error = *opts_.bike == 2 ? "the harley cannot be ridden yet; start the race with --bike heavy"
+                             : "there is no bike " + std::to_string(*opts_.bike);
+    return false;
+  }
+
   std::string first;
   if (opts_.startsRace()) {
     if (opts_.level) platform::prefs().setInt("levels", *opts_.level);

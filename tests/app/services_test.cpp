@@ -145,6 +145,20 @@ TEST(HeadlessServices, AnUnusableDataFolderStopsTheRun) {
   EXPECT_NE(error.find("cannot use the data folder"), std::string::npos) << error;
 }
 
+// A bike without a rider would start a race nobody rides: it is refused with the way out named.
+TEST(HeadlessServices, ABikeThatCannotBeRiddenIsRefused) {
+  TempDir dir;
+  app::Options o;
+  o.headless = true;
+  o.dataDir = dir.str();
+  o.bike = 2;
+  app::Game g(o);
+  std::string error;
+  EXPECT_FALSE(g.start(error));
+  EXPECT_NE(error.find("harley cannot be ridden yet"), std::string::npos) << error;
+  EXPECT_NE(error.find("--bike heavy"), std::string::npos) << error;
+}
+
 TEST(HeadlessServices, TheServicesBeforeTheGameComeBackAfterIt) {
   const platform::Services before = platform::services();
   {
