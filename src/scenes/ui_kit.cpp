@@ -79,10 +79,11 @@ eng::GameObject* canvas(eng::Engine& e, std::string name, int sortOrder) {
   return root;
 }
 
-eng::GameObject* modal(eng::Engine& e, eng::Transform* parent, std::string name, bool visible) {
+eng::GameObject* modal(eng::Engine& e, eng::Transform* parent, std::string name, bool visible,
+                       eng::Color dim) {
   eng::GameObject* g = e.createObject(std::move(name), parent);
   rectOn(g)->stretch();
-  g->addComponent<eng::Image>()->color = Palette::dim;
+  g->addComponent<eng::Image>()->color = dim;
   g->setActive(visible);
   return g;
 }

@@ -1,0 +1,148 @@
+// The game as it looks in a window: the road ahead stays in sight past the rider, a panel that
+// opens over another hides it, and every screen draws. Set MM_KEEP_SCREENSHOTS to a folder to
+// keep the pictures for looking at.
+#include "window_run.h"
+
+#include "engine/engine.h"
+#include "engine/graphics.h"
+#include "engine/time.h"
+#include "engine/ui/ui.h"
+#include "game/race/endlessmodeGraphics.h"
+#include "game/rider/tiltControl.h"
+
+#include <algorithm>
+
+namespace {
+
+namespace fs = std::filesystem;
+using windowtest::WindowRun;
+
+struct Shot {
+  int w = 0, h = 0;
+  std::vector<uint8_t> px;  // RGBA, top row first
+  const uint8_t* at(int x, int y) const { return &px[(static_cast<size_t>(y) * w + x) * 4]; }
+};
+
+Shot shoot(WindowRun& run, const std::string& name) {
+  const std::string path = (run.dir() / name).string();
+  run.desktop().requestScreenshot(path);
+  run.frame();
+  Shot s;
+  EXPECT_EQ(run.desktop().lastScreenshot(), path);
+  EXPECT_TRUE(render::readPng(path, s.w, s.h, s.px)) << path;
+  if (const char* keep = std::getenv("MM_KEEP_SCREENSHOTS"))
+    fs::copy_file(path, fs::path(keep) / name, fs::copy_options::overwrite_existing);
+  return s;
+}
+
+int changedPixels(const Shot& a, const Shot& b) {
+  if (a.px.size() != b.px.size()) return -1;
+  int n = 0;
+  for (size_t i = 0; i + 3 < a.px.size(); i += 4)
+    n += std::abs(a.px[i] - b.px[i]) + std::abs(a.px[i + 1] - b.px[i + 1]) +
+             std::abs(a.px[i + 2] - b.px[i + 2]) > 40;
+  return n;
+}
+
+void raceUntilSteering(WindowRun& run) {
+  for (int i = 0; i < 600 && !tiltControl::startTiltAfterCam; ++i) run.frame();
+  ASSERT_TRUE(tiltControl::startTiltAfterCam);
+  for (int i = 0; i < 30; ++i) run.frame();  // the race camera settles behind the rider
+}
+
+// A hurdle-sized block 20 units ahead in the rider's lane shows as much with the rider drawn
+// as without him: the chase view frames the rider low, with the lane ahead above his back.
+TEST(Screens, TheLaneTwentyUnitsAheadStaysInSightPastTheRider) {
+  RUN_IN_XVFB();
+  app::Options o;
+  o.level = 1;
+  o.seed = 5;
+  WindowRun run(o, 800, 450);
+  ASSERT_TRUE(run.ok());
+  raceUntilSteering(run);
+  eng::Engine& e = run.game().engine();
+  eng::Time::setTimeScale(0);  // hold the picture still
+  run.frame();
+  eng::GameObject* bike = e.findWithTag("Player");
+  ASSERT_NE(bike, nullptr);
+  const eng::Vec3 at = bike->transform().position();
+  eng::GameObject* probe = e.createObject("probe");
+  probe->transform().setPosition({at.x, 0.5f, at.z + 20});
+  probe->addComponent<eng::MeshRenderer>(eng::Mesh::box({0.9f, 1, 0.3f}), nullptr)->colorOverride =
+      eng::Color{1, 0, 1, 1};
+  const Shot with = shoot(run, "chase_probe.png");
+  probe->setActive(false);
+  const Shot without = shoot(run, "chase.png");
+  std::vector<eng::MeshRenderer*> riderParts;
+  bike->getComponentsInChildren(riderParts, true);
+  for (eng::MeshRenderer* m : riderParts) m->setEnabled(false);
+  const Shot bare = shoot(run, "chase_no_rider.png");
+  probe->setActive(true);
+  const Shot bareProbe = shoot(run, "chase_no_rider_probe.png");
+  const int seen = changedPixels(with, without), unhidden = changedPixels(bareProbe, bare);
+  ASSERT_GT(unhidden, 60) << "the probe is not in the picture at all";
+  EXPECT_GE(seen, unhidden * 9 / 10) << "the rider hides the lane ahead: " << seen << " of "
+                                     << unhidden << " pixels of the block show";
+}
+
+// A panel that opens over another one hides it: the revival canvas's title does not show
+// through the helmet panel.
+TEST(Screens, APanelOverAPanelHidesTheOneBelow) {
+  RUN_IN_XVFB();
+  app::Options o;
+  o.level = 1;
+  o.seed = 5;
+  WindowRun run(o, 800, 450);
+  ASSERT_TRUE(run.ok());
+  raceUntilSteering(run);
+  eng::Engine& e = run.game().engine();
+  eng::Time::setTimeScale(0);
+  eng::GameObject* revival = e.findIncludingInactive("revivalCanvas");
+  eng::GameObject* helmets = e.findIncludingInactive("helmetPanel");
+  eng::GameObject* title = e.findIncludingInactive("reviveTitle");
+  ASSERT_TRUE(revival && helmets && title);
+  revival->setActive(true);
+  const Shot alone = shoot(run, "panel_revival.png");
+  helmets->setActive(true);
+  const Shot stacked = shoot(run, "panel_over_panel.png");
+  eng::GameObject* box = e.findIncludingInactive("helmetBox");
+  ASSERT_NE(box, nullptr);
+  // The part of the title that the helmet panel's own box does not cover (screen rows from the
+  // top of the picture; rects count from the bottom).
+  const eng::Rect r = title->getComponent<eng::RectTransform>()->screenRect();
+  const float boxTop = box->getComponent<eng::RectTransform>()->screenRect().yMax();
+  const int top = std::max(0, static_cast<int>(stacked.h - r.yMax()));
+  const int bottom = std::min(stacked.h, static_cast<int>(stacked.h - std::max(r.y, boxTop + 2)));
+  ASSERT_GT(bottom - top, 4) << "the helmet panel covers the whole title";
+  int brightAlone = 0, brightStacked = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(stacked.w, static_cast<int>(r.xMax())); ++x) {
+      brightAlone = std::max<int>(brightAlone, *std::max_element(alone.at(x, y), alone.at(x, y) + 3));
+      brightStacked = std::max<int>(brightStacked, *std::max_element(stacked.at(x, y), stacked.at(x, y) + 3));
+    }
+  EXPECT_GT(brightAlone, 180) << "the title is not where it was looked for";
+  EXPECT_LT(brightStacked, 60) << "the revival title shows through the helmet panel";
+}
+
+// Every scene of the game draws a picture (not one flat colour) in the window.
+TEST(Screens, EveryScreenDraws) {
+  RUN_IN_XVFB();
+  WindowRun run({}, 800, 450);
+  ASSERT_TRUE(run.ok());
+  eng::Engine& e = run.game().engine();
+  for (int index = 0; index < 5; ++index) {
+    const std::string name = e.scenes().nameOf(index);
+    ASSERT_FALSE(name.empty()) << index;
+    e.scenes().load(name);
+    for (int i = 0; i < 20; ++i) run.frame();
+    const Shot s = shoot(run, "screen_" + std::to_string(index) + "_" + name + ".png");
+    int lo = 255, hi = 0;
+    for (size_t i = 0; i < s.px.size(); i += 4) {
+      lo = std::min<int>(lo, s.px[i + 1]);
+      hi = std::max<int>(hi, s.px[i + 1]);
+    }
+    EXPECT_GT(hi - lo, 60) << name << " draws a flat picture";
+  }
+}
+
+}  // namespace
