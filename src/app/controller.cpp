@@ -23,6 +23,19 @@ const TapMapping kTaps[] = {
     {"rightshoulder", {"WeaponFire"}},
 };
 
+// Keys that stand for controller buttons, so a keyboard reaches every race control too.
+struct KeyMapping {
+  eng::Key key;
+  std::string_view button;
+};
+const KeyMapping kKeys[] = {
+    {eng::Key::J, "a"},             // punch
+    {eng::Key::K, "x"},             // kick
+    {eng::Key::S, "leftshoulder"},  // shield
+    {eng::Key::W, "y"},             // boost
+    {eng::Key::F, "rightshoulder"}, // fire the gun
+};
+
 // The centre of a rider button (GUI coordinates, origin top-left) as a touch point.
 std::optional<eng::Vec2> centreOf(const eng::Rect& r) {
   if (r.width <= 0 || r.height <= 0) return std::nullopt;
@@ -78,6 +91,12 @@ bool ControllerButtons::button(std::string_view name, bool down) {
 }
 
 void ControllerButtons::beforeTick() {
+  const auto& held = engine_.stagedInput().held;
+  for (size_t i = 0; i < std::size(kKeys); ++i) {
+    const bool down = held[static_cast<size_t>(kKeys[i].key)];
+    if (down != keysDown_[i]) button(kKeys[i].button, down);
+    keysDown_[i] = down;
+  }
   // The rider reads touches in its physics steps, and a frame may run none: a press is let go
   // only once a step has seen it (or at once while time stands still, as nothing will).
   const int64_t steps = eng::Time::stepCount();

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/audio.h"
-#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "platform/main_thread.h"
@@ -40,10 +39,6 @@ class HouseAdOverlay : public eng::Component {
   int shownSeconds = -1;
 
   void update() override {
-    if (eng::Input::backPressed()) {  // the back key does what the close button does
-      close();
-      return;
-    }
     if (ran) return;
     const double left = endsAt - eng::Time::appTimeAsDouble();
     if (left <= 0) {
@@ -126,6 +121,7 @@ void HouseAds::show(AdKind kind, std::function<void(AdOutcome)> done) {
   eng::Button* closeBtn = overlay::button(root, "Close", "Skip", {1, 1}, {-20, -20}, {120, 44});
   o->closeCaption = closeBtn->gameObject()->child(0)->getComponent<eng::Text>();
   closeBtn->onClick([this] { close(); });
+  closeBtn->backButton = true;  // the back key closes it too
   overlay_ = o;
   o->update();  // the first number shows at once
 

@@ -26,6 +26,10 @@ class screenButtons : public eng::Component {
   screenButtons() {
     defineOp("play", [this] { play(); });
     defineOp("next", [this] { next(); });
+    defineOp("quit", [] {
+      if (auto* os = platform::services().os) os->quit();
+    });
+    defineOp("menu", [this] { gameObject()->engine().scenes().load("mainMenuScreen"); });
   }
 
   // Starts a race on the stored level (level 1 on a fresh profile).
@@ -62,12 +66,20 @@ void raceButton(eng::Engine& e, screenButtons* s, std::string_view caption) {
              {360, 96}, Palette::good, 40);
 }
 
+// The screen's back button, which Escape (the phone's back key) presses: `op` is "quit" or "menu".
+void backButton(eng::Engine& e, screenButtons* s, std::string_view caption, std::string op) {
+  ui::button(e, &s->transform(), "backBtn", caption, s, std::move(op), {0, 0}, {24, 24},
+             {200, 72}, Palette::buttonAlt, 30)
+      ->backButton = true;
+}
+
 }  // namespace
 
 void buildBootScreen(eng::Engine& e) {
   eng::Engine::BuildScope scope(e);
   screenButtons* s = screen(e, "boot", "MOTO MELEE", "Ride fast. Hit hard.");
   raceButton(e, s, "Ride");
+  backButton(e, s, "Quit", "quit");
 }
 
 void buildLoadingScreen(eng::Engine& e) {
@@ -83,12 +95,14 @@ void buildBikeSelectionScreen(eng::Engine& e) {
   screenButtons* s = screen(e, "bikeSelection", "Garage",
                             toLevels ? "Pick up where you left off" : "Your bike is ready");
   raceButton(e, s, "Race");
+  backButton(e, s, "Menu", "menu");
 }
 
 void buildMainMenuScreen(eng::Engine& e) {
   eng::Engine::BuildScope scope(e);
   screenButtons* s = screen(e, "mainMenuScreen", "MOTO MELEE", "Main menu");
   raceButton(e, s, "Play");
+  backButton(e, s, "Quit", "quit");
 }
 
 }  // namespace scenes

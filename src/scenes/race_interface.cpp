@@ -216,8 +216,11 @@ eng::GameObject* plate(eng::Engine& e, eng::Transform* parent, std::string name,
 void buildHud(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g, const Rider& rider) {
   eng::GameObject* hud = ui::group(e, &root->transform(), "gamePlayPanel");
   g->gamePlayPanel = hud;
+  // The race's own controls have keys of their own (Escape pauses, S raises the shield), so
+  // the arrow keys that steer never wander onto them.
   ui::button(e, &hud->transform(), "pauseBtn", "II", g, "Paused", kTopRight, {-24, -24},
-             {96, 96}, Palette::buttonAlt, 40);
+             {96, 96}, Palette::buttonAlt, 40)
+      ->navigable = false;
   eng::GameObject* levelPlate = plate(e, &hud->transform(), "levelPlate", kTop, {0, -24}, {300, 56});
   g->leveltext = ui::label(e, &levelPlate->transform(), "levelText", "Level No:", kCenter, {0, 0},
                            {290, 56}, 32);
@@ -233,6 +236,7 @@ void buildHud(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g, con
   eng::Button* shield = ui::button(e, &hud->transform(), "shieldBtn", "Shield", g, "shieldFtn",
                                    kBottomRight, {-24, 200}, {150, 96}, {0.2f, 0.5f, 0.9f, 1});
   g->shieldBtn = shield->gameObject();
+  shield->navigable = false;
   eng::GameObject* badge = ui::box(e, &shield->transform(), "shieldBadge", kTopRight, {14, 18},
                                    {52, 52}, {0.08f, 0.08f, 0.1f, 1});
   badge->getComponent<eng::Image>()->sprite = kDisc;
@@ -368,7 +372,8 @@ void buildRevival(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g,
              {0, -100}, kWide, Palette::good, 32);
   earned->setActive(false);
   ui::button(e, &hp->transform(), "closeHelmetPanel", "Close", reviver, "closeBundleFtn",
-             kBottomRight, {-20, 20}, {160, 56}, Palette::buttonAlt);
+             kBottomRight, {-20, 20}, {160, 56}, Palette::buttonAlt)
+      ->backButton = true;
   if (reviver) {
     reviver->bundlePanel = hm;
     reviver->helmetBundel = earned;

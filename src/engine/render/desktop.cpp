@@ -37,6 +37,7 @@ struct Desktop::Impl {
   eng::TouchTracker mouseTouches, fingerTouches;
   std::vector<eng::Touch> scratch;
   bool mouseDown = false;
+  std::optional<eng::Vec2> pointer;  // where the mouse points in the window, for hover states
   bool held[static_cast<size_t>(eng::Key::Count)] = {};
   bool pulse[static_cast<size_t>(eng::Key::Count)] = {};  // pressed and released within a frame
   bool padHeld[static_cast<size_t>(eng::Key::Count)] = {};  // keys the controller holds
@@ -292,6 +293,7 @@ bool Desktop::pumpEvents() {
       case SDL_APP_DIDENTERFOREGROUND: m.mixer.setSilenced(false); break;
       case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_CLOSE) m.closed = true;
+        if (ev.window.event == SDL_WINDOWEVENT_LEAVE) m.pointer.reset();
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           m.mixer.setSilenced(true);
           m.mouseTouches.cancelAll();
@@ -346,7 +348,10 @@ bool Desktop::pumpEvents() {
         m.mouseDown = true;
         break;
       case SDL_MOUSEMOTION:
-        if (ev.motion.which == SDL_TOUCH_MOUSEID || !m.mouseDown) break;
+        if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+        if (overlayMouse) m.pointer.reset();
+        else m.pointer = m.toScreen(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
+        if (!m.mouseDown) break;
         m.mouseTouches.move(0, m.toScreen(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
         break;
       case SDL_MOUSEBUTTONUP:
@@ -423,6 +428,7 @@ bool Desktop::pumpEvents() {
   // Stage this frame's input.
   eng::InputState& in = m.engine.stagedInput();
   for (size_t i = 0; i < in.held.size(); ++i) in.held[i] = m.held[i] || m.padHeld[i] || m.pulse[i];
+  in.pointer = m.pointer;
   m.mouseTouches.emit(in.touches);
   m.fingerTouches.emit(m.scratch);
   in.touches.insert(in.touches.end(), m.scratch.begin(), m.scratch.end());
