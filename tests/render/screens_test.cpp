@@ -146,3 +146,75 @@ TEST(Screens, EveryScreenDraws) {
 }
 
 }  // namespace
+
+namespace {
+
+// On an 800 x 600 screen: a 1280 x 720 window shrinks to fit, fullscreen covers the screen with
+// the layout made for it (the picture fills it to the corners), and leaving fullscreen gives a
+// window that fits again.
+TEST(Screens, FullscreenCoversTheScreenAndAWindowNeverExceedsIt) {
+  RUN_IN_XVFB_SIZED("800x600x24");
+  app::Options o;
+  o.scene = "boot";
+  WindowRun run(o, 1280, 720);
+  ASSERT_TRUE(run.ok());
+  run.frame();
+  int dw = 0, dh = 0, w = 0, h = 0;
+  run.desktop().displaySize(dw, dh);
+  ASSERT_EQ(dw, 800);
+  ASSERT_EQ(dh, 600);
+  run.desktop().windowSize(w, h);
+  EXPECT_LE(w, 800);
+  EXPECT_LE(h, 600);
+  EXPECT_NEAR(static_cast<float>(w) / h, 1280.0f / 720, 0.02f);  // its shape kept
+
+  run.desktop().toggleFullscreen();
+  for (int i = 0; i < 5; ++i) run.frame();
+  EXPECT_TRUE(run.desktop().isFullscreen());
+  run.desktop().windowSize(w, h);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 600);
+  EXPECT_EQ(eng::Screen::width(), 800);
+  EXPECT_EQ(eng::Screen::height(), 600);
+  const Shot full = shoot(run, "fullscreen_800x600.png");
+  EXPECT_EQ(full.w, 800);
+  EXPECT_EQ(full.h, 600);
+  // The screen's background reaches every corner: nothing of it is left undrawn.
+  if (full.w == 800 && full.h == 600)
+    for (auto [x, y] : {std::pair{2, 2}, {797, 2}, {2, 597}, {797, 597}}) {
+      const uint8_t* p = full.at(x, y);
+      EXPECT_GT(p[0] + p[1] + p[2], 40) << x << "," << y;
+    }
+  // And the button the layout puts in the middle is where a click lands.
+  eng::GameObject* ride = run.game().engine().find("playBtn");
+  ASSERT_NE(ride, nullptr);
+  const eng::Rect r = ride->getComponent<eng::RectTransform>()->screenRect();
+  EXPECT_NEAR(r.center().x, 400, 2);
+
+  run.desktop().toggleFullscreen();
+  for (int i = 0; i < 5; ++i) run.frame();
+  EXPECT_FALSE(run.desktop().isFullscreen());
+  run.desktop().windowSize(w, h);
+  EXPECT_LE(w, 800);
+  EXPECT_LE(h, 600);
+}
+
+TEST(Screens, StartingFullscreenLaysOutForTheWholeScreen) {
+  RUN_IN_XVFB_SIZED("800x600x24");
+  app::Options o;
+  o.scene = "boot";
+  o.fullscreen = true;
+  WindowRun run(o, 1280, 720);
+  ASSERT_TRUE(run.ok());
+  for (int i = 0; i < 3; ++i) run.frame();
+  int w = 0, h = 0;
+  run.desktop().windowSize(w, h);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 600);
+  EXPECT_EQ(eng::Screen::width(), 800);
+  EXPECT_EQ(eng::Screen::height(), 600);
+  const Shot s = shoot(run, "fullscreen_start.png");
+  EXPECT_EQ(s.w, 800);
+}
+
+}  // namespace
