@@ -208,7 +208,7 @@ eng::Color healthColor(float share) {
 // A dark plate that backs HUD texts over the road, sand and sky alike; it takes no touches.
 eng::GameObject* plate(eng::Engine& e, eng::Transform* parent, std::string name, Vec2 anchor,
                        Vec2 pos, Vec2 size) {
-  eng::GameObject* p = ui::box(e, parent, std::move(name), anchor, pos, size, {0, 0, 0, 0.6f});
+  eng::GameObject* p = ui::box(e, parent, std::move(name), anchor, pos, size, {0, 0, 0, 0.75f});
   p->getComponent<eng::Image>()->raycastTarget = false;
   return p;
 }
@@ -324,8 +324,11 @@ void buildRevival(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g,
   // The revival canvas is also the ring's panel: hiding the ring hides the canvas.
   eng::GameObject* c = ui::modal(e, &root->transform(), "revivalCanvas");
   g->canvas = c;
-  ui::label(e, &c->transform(), "reviveTitle", "Revive?", kCenter, {0, 230}, {480, 64}, 48,
-            Palette::accent);
+  eng::GameObject* titlePlate = plate(e, &c->transform(), "reviveTitlePlate", kCenter, {0, 230},
+                                     {320, 72});
+  ui::label(e, &titlePlate->transform(), "reviveTitle", "Revive?", kCenter, {0, 0}, {300, 64}, 48,
+            Palette::accent)
+      ->bold = true;
   eng::GameObject* back = ui::box(e, &c->transform(), "ringBack", kCenter, {0, 10}, {300, 300},
                                   {0, 0, 0, 0.55f});
   back->getComponent<eng::Image>()->sprite = kDisc;
