@@ -21,6 +21,7 @@ const TapMapping kTaps[] = {
     {"leftshoulder", {"shieldFtn", "shieldBtnClicked"}},
     {"y", {"BoostClick"}},
     {"rightshoulder", {"WeaponFire"}},
+    {"rightstick", {"SlowMotion"}},
 };
 
 // Keys that stand for controller buttons, so a keyboard reaches every race control too.

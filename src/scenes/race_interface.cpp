@@ -237,13 +237,7 @@ void buildHud(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g, con
                                    kBottomRight, {-24, 200}, {150, 96}, {0.2f, 0.5f, 0.9f, 1});
   g->shieldBtn = shield->gameObject();
   shield->navigable = false;
-  eng::GameObject* badge = ui::box(e, &shield->transform(), "shieldBadge", kTopRight, {14, 18},
-                                   {52, 52}, {0.08f, 0.08f, 0.1f, 1});
-  badge->getComponent<eng::Image>()->sprite = kDisc;
-  badge->getComponent<eng::Image>()->raycastTarget = false;
-  g->noOfshield = ui::label(e, &badge->transform(), "shieldCount", "0", kCenter, {0, 0},
-                            {52, 52}, 28);
-  g->noOfshield->bold = true;
+  g->noOfshield = ui::countBadge(e, &shield->transform(), "shieldCount", kTopRight, {14, 18});
   shield->gameObject()->setActive(false);
 
   // Health, distance and speed; the health bar object is what the opening camera hides.

@@ -129,6 +129,17 @@ eng::Button* button(eng::Engine& e, eng::Transform* parent, std::string name,
   return b;
 }
 
+eng::Text* countBadge(eng::Engine& e, eng::Transform* button, std::string name, eng::Vec2 anchor,
+                      eng::Vec2 pos, float size, int fontSize) {
+  eng::GameObject* badge = box(e, button, name + "Badge", anchor, pos, {size, size},
+                               {0.08f, 0.08f, 0.1f, 1});
+  badge->getComponent<eng::Image>()->raycastTarget = false;
+  eng::Text* t = label(e, &badge->transform(), std::move(name), "0", {0.5f, 0.5f}, {0, 0},
+                       {size, size}, fontSize);
+  t->bold = true;
+  return t;
+}
+
 eng::Slider* slider(eng::Engine& e, eng::Transform* parent, std::string name, eng::Vec2 anchor,
                     eng::Vec2 pos, eng::Vec2 size, float minValue, float maxValue, float value,
                     eng::Color fill, bool interactive) {

@@ -57,6 +57,10 @@ eng::Button* button(eng::Engine& e, eng::Transform* parent, std::string name,
                     std::string_view caption, eng::Component* target, std::string op,
                     eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size,
                     eng::Color color = Palette::button, int fontSize = 28);
+// A count on a dark badge at a button's corner (charges left, shields left): white on near
+// black, legible over any button colour. Returns the count's text.
+eng::Text* countBadge(eng::Engine& e, eng::Transform* button, std::string name, eng::Vec2 anchor,
+                      eng::Vec2 pos, float size = 52, int fontSize = 28);
 // A horizontal slider with a fill bar; not interactable unless `interactive`.
 eng::Slider* slider(eng::Engine& e, eng::Transform* parent, std::string name, eng::Vec2 anchor,
                     eng::Vec2 pos, eng::Vec2 size, float minValue, float maxValue, float value,
