@@ -6,13 +6,10 @@
 #include "engine/graphics.h"
 #include "engine/ui/ui.h"
 #include "game/rider/tiltControl.h"
-#include "scenes/scenes.h"
 
 #include <cmath>
 
 namespace {
-
-using racetest::ServicesFixture;
 
 // Relative luminance and contrast ratio of two colours, as accessibility guidelines define them.
 float channel(float c) { return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
@@ -52,22 +49,7 @@ bool under(const eng::GameObject* o, const eng::GameObject* root) {
   return false;
 }
 
-struct Hud : ServicesFixture {
-  std::unique_ptr<eng::Engine> engine;
-  void SetUp() override {
-    ServicesFixture::SetUp();
-    engine = std::make_unique<eng::Engine>();
-    scenes::registerGameScenes(*engine);
-  }
-  void TearDown() override {
-    engine.reset();
-    eng::Screen::setSize(1280, 720);
-    ServicesFixture::TearDown();
-  }
-  void seconds(float s) {
-    for (int i = 0, n = static_cast<int>(s * 60 + 0.5f); i < n; ++i) engine->tick(1 / 60.f);
-  }
-};
+using Hud = racetest::GameScenes;
 
 TEST_F(Hud, EveryHudTextStandsOutFromWhatIsBehindItOnEveryScreenShape) {
   prefs.setInt("levels", 7);  // a shielded level: the shield button and its count show

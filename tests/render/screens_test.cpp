@@ -44,25 +44,32 @@ int changedPixels(const Shot& a, const Shot& b) {
   return n;
 }
 
+// A level-1 race in the window.
+app::Options raceOptions() {
+  app::Options o;
+  o.level = 1;
+  o.seed = 5;
+  return o;
+}
+
+// Rides until the rider steers and the race camera has settled behind him, then holds the
+// picture still.
 void raceUntilSteering(WindowRun& run) {
+  ASSERT_TRUE(run.ok());
   for (int i = 0; i < 600 && !tiltControl::startTiltAfterCam; ++i) run.frame();
   ASSERT_TRUE(tiltControl::startTiltAfterCam);
-  for (int i = 0; i < 30; ++i) run.frame();  // the race camera settles behind the rider
+  for (int i = 0; i < 30; ++i) run.frame();
+  eng::Time::setTimeScale(0);
+  run.frame();
 }
 
 // A hurdle-sized block 20 units ahead in the rider's lane shows as much with the rider drawn
 // as without him: the chase view frames the rider low, with the lane ahead above his back.
 TEST(Screens, TheLaneTwentyUnitsAheadStaysInSightPastTheRider) {
   RUN_IN_XVFB();
-  app::Options o;
-  o.level = 1;
-  o.seed = 5;
-  WindowRun run(o, 800, 450);
-  ASSERT_TRUE(run.ok());
-  raceUntilSteering(run);
+  WindowRun run(raceOptions(), 800, 450);
+  ASSERT_NO_FATAL_FAILURE(raceUntilSteering(run));
   eng::Engine& e = run.game().engine();
-  eng::Time::setTimeScale(0);  // hold the picture still
-  run.frame();
   eng::GameObject* bike = e.findWithTag("Player");
   ASSERT_NE(bike, nullptr);
   const eng::Vec3 at = bike->transform().position();
@@ -89,14 +96,9 @@ TEST(Screens, TheLaneTwentyUnitsAheadStaysInSightPastTheRider) {
 // through the helmet panel.
 TEST(Screens, APanelOverAPanelHidesTheOneBelow) {
   RUN_IN_XVFB();
-  app::Options o;
-  o.level = 1;
-  o.seed = 5;
-  WindowRun run(o, 800, 450);
-  ASSERT_TRUE(run.ok());
-  raceUntilSteering(run);
+  WindowRun run(raceOptions(), 800, 450);
+  ASSERT_NO_FATAL_FAILURE(raceUntilSteering(run));
   eng::Engine& e = run.game().engine();
-  eng::Time::setTimeScale(0);
   eng::GameObject* revival = e.findIncludingInactive("revivalCanvas");
   eng::GameObject* helmets = e.findIncludingInactive("helmetPanel");
   eng::GameObject* title = e.findIncludingInactive("reviveTitle");
