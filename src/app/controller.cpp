@@ -76,8 +76,11 @@ bool ControllerButtons::hold(Held& h, std::optional<eng::Vec2> at, bool down) {
 }
 
 bool ControllerButtons::button(std::string_view name, bool down) {
-  if (name == "a") return hold(punch_, down ? punchPoint() : std::nullopt, down);
-  if (name == "x") return hold(kick_, down ? kickPoint() : std::nullopt, down);
+  // Punch and kick only while their buttons show (racing); otherwise A presses what the keys
+  // have focused, as the window maps it to a key.
+  const bool attacks = !down || engine_.find("punchButton") != nullptr;
+  if (name == "a") return hold(punch_, down && attacks ? punchPoint() : std::nullopt, down);
+  if (name == "x") return hold(kick_, down && attacks ? kickPoint() : std::nullopt, down);
   for (const TapMapping& m : kTaps) {
     if (m.button != name) continue;
     if (!down) return false;  // taps act on the press; the release has nothing to do

@@ -160,6 +160,9 @@ TEST_F(RaceWithController, StartPausesAndResumesAndUnmappedButtonsAreLeftToTheKe
   EXPECT_EQ(eng::Time::timeScale(), 0.0f);
   for (int i = 0; i < 30; ++i) frame();
   EXPECT_EQ(mode(), "Pause");  // nothing resumes it but the player
+  // Paused, A and X throw no blows: they are left to the keys, which press the panel's buttons.
+  EXPECT_FALSE(game_->controllerButton("a", true));
+  EXPECT_FALSE(game_->controllerButton("x", true));
   ASSERT_TRUE(game_->controllerButton("start", true));  // now the pause panel's resume
   frame();
   EXPECT_EQ(mode(), "Idle");
