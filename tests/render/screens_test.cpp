@@ -126,6 +126,27 @@ TEST(Screens, APanelOverAPanelHidesTheOneBelow) {
   EXPECT_LT(brightStacked, 60) << "the revival title shows through the helmet panel";
 }
 
+// The keys' focus is drawn: a bright frame just outside the focused button.
+TEST(Screens, TheKeysFocusShowsAsAFrameRoundTheButton) {
+  RUN_IN_XVFB();
+  app::Options o;
+  o.scene = "boot";
+  WindowRun run(o, 800, 450);
+  ASSERT_TRUE(run.ok());
+  for (int i = 0; i < 3; ++i) run.frame();
+  eng::GameObject* ride = run.game().engine().find("playBtn");
+  ASSERT_NE(ride, nullptr);
+  const eng::Rect r = ride->getComponent<eng::RectTransform>()->screenRect();
+  auto frameColoured = [&](const Shot& s) {
+    // Just above the button's top edge, in the middle (picture rows run downwards).
+    const uint8_t* p = s.at(static_cast<int>(r.center().x), static_cast<int>(s.h - r.yMax()) - 3);
+    return p[0] > 230 && p[1] > 200 && p[2] > 100 && p[2] < 190;
+  };
+  EXPECT_FALSE(frameColoured(shoot(run, "boot_plain.png")));
+  eng::EventSystem::setFocused(ride->getComponent<eng::Button>());  // as the arrow keys do
+  EXPECT_TRUE(frameColoured(shoot(run, "boot_focus.png")));
+}
+
 // Every scene of the game draws a picture (not one flat colour) in the window.
 TEST(Screens, EveryScreenDraws) {
   RUN_IN_XVFB();
