@@ -159,6 +159,12 @@ std::string Game::overlayText() const {
   return s;
 }
 
+GameScenarioHost::GameScenarioHost(Game& g) : game_(g) {
+  // Adverts stay open until the script answers them, as a player watching them would; a run
+  // without a script has nobody to answer, so its adverts end at once.
+  if (HeadlessServices* h = g.headless()) h->doubles.ads.holdOpen = true;
+}
+
 eng::Engine& GameScenarioHost::engine() { return game_.engine(); }
 
 void GameScenarioHost::frame() {

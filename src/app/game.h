@@ -82,7 +82,7 @@ std::string saveDataNotice(const platform::DesktopServices& s);
 // The scenario host of a headless run.
 class GameScenarioHost : public ScenarioHost {
  public:
-  explicit GameScenarioHost(Game& g) : game_(g) {}
+  explicit GameScenarioHost(Game& g);
   eng::Engine& engine() override;
   void frame() override;
   bool setAutopilot(bool on) override;

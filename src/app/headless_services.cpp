@@ -6,8 +6,7 @@
 
 namespace app {
 
-// Adverts stay open until the script answers them, as a player watching them would.
-HeadlessServices::HeadlessServices() { doubles.ads.holdOpen = true; }
+HeadlessServices::HeadlessServices() = default;
 
 HeadlessServices::~HeadlessServices() {
   if (prefs_) {

@@ -38,6 +38,7 @@ TEST(AdvertOverARace, TheRaceStandsStillUntilTheAdvertCloses) {
     ASSERT_NE(bike, nullptr);
 
     auto& ads = game.headless()->doubles.ads;
+    ads.holdOpen = true;  // as a scripted run holds it, until answered
     bool closed = false;
     ads.show(platform::AdKind::Interstitial, [&](platform::AdOutcome) { closed = true; });
     const float z = bike->transform().position().z;
