@@ -513,6 +513,10 @@ int ScenarioRunner::execute(const Command& c) {
            known.empty() ? "no buttons" : "only " + known);
       return 1;
     }
+    if (e.suspended() && !eng::Engine::runsWhileSuspended(b)) {
+      fail(c, "a button the player can reach: " + quote(name), "an advert covers the game");
+      return 1;
+    }
     probe::pressButton(e, b);
     step();
   } else if (v == "touch") {

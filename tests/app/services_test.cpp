@@ -132,6 +132,20 @@ until pref signedIn == 1 timeout 1
   EXPECT_EQ(storedInt(dir.str(), "signedIn"), 1);
 }
 
+// Under an open advert the game takes no taps: a script that taps it fails, naming why.
+TEST(HeadlessServices, ATapUnderAnOpenAdvertFails) {
+  TempDir dir;
+  const ScriptRun r = runScript(dir.str(), R"(
+scene services
+tap WatchButton
+expect advert open
+tap SignInButton
+)");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("services.mms:5"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("an advert covers the game"), std::string::npos) << r.err;
+}
+
 TEST(HeadlessServices, AnUnusableDataFolderStopsTheRun) {
   TempDir dir;
   fs::create_directories(dir / "");
