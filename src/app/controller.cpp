@@ -19,9 +19,13 @@ struct TapMapping {
 const TapMapping kTaps[] = {
     {"start", {"Paused", "resumeFtn"}},
     {"leftshoulder", {"shieldFtn", "shieldBtnClicked"}},
-    {"y", {"BoostClick"}},
-    {"rightshoulder", {"WeaponFire"}},
+    // In an open supply panel Y buys with cash and the right shoulder asks for the advert.
+    {"y", {"purchasePack", "BoostClick"}},
+    {"rightshoulder", {"watchAmmoAd", "watchBoostAd", "WeaponFire"}},
     {"rightstick", {"SlowMotion"}},
+    // The d-pad steers with left and right; up and down swing the melee weapon left and right.
+    {"dpup", {"AxeAttack_Left"}},
+    {"dpdown", {"AxeAttack_Right"}},
 };
 
 // Keys that stand for controller buttons, so a keyboard reaches every race control too.
@@ -30,11 +34,8 @@ struct KeyMapping {
   std::string_view button;
 };
 const KeyMapping kKeys[] = {
-    {eng::Key::J, "a"},             // punch
-    {eng::Key::K, "x"},             // kick
-    {eng::Key::S, "leftshoulder"},  // shield
-    {eng::Key::W, "y"},             // boost
-    {eng::Key::F, "rightshoulder"}, // fire the gun
+    {eng::Key::J, "a"},  // punch
+    {eng::Key::K, "x"},  // kick
 };
 
 // The centre of a rider button (GUI coordinates, origin top-left) as a touch point.

@@ -90,6 +90,7 @@ void Engine::tick(float realSeconds) {
   if (frontEnd_) frontEnd_->draw(*this);
   processDestroys();
   compactLists();
+  for (auto& s : systems_) s->endOfFrame();
 }
 
 bool Engine::runsWhileSuspended(const GameObject* obj) {
@@ -116,6 +117,7 @@ void Engine::tickSuspended(float) {
   if (frontEnd_) frontEnd_->draw(*this);
   processDestroys();
   compactLists();
+  for (auto& s : systems_) s->endOfFrame();  // what was written meanwhile is still committed
 }
 
 void Engine::runStarts(bool coversOnly) {

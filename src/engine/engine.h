@@ -11,7 +11,7 @@
 //   7. lateUpdate()
 //   8. a pending scene load
 //   9. the GUI pass (onGui) and the draw (front end)
-//  10. deferred destroys
+//  10. deferred destroys, then the systems' end of frame
 // A time scale of 0 runs no steps, no scaled delays and no scaled routines.
 //
 // A suspended engine (a full-screen advert covers the game, as another app covers it on a
@@ -47,6 +47,7 @@ class EngineSystem {
   virtual void beforeGui() {}                // start of the GUI pass
   virtual void beforeSceneLoad() {}
   virtual void afterSceneLoad() {}
+  virtual void endOfFrame() {}               // the last thing a tick does
   // True for systems that serve the cover of a suspended engine (the UI's touches).
   virtual bool runsWhileSuspended() const { return false; }
 };

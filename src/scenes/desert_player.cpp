@@ -7,6 +7,8 @@
 // 3.32 and 4.11, from z -1000 to 900; the top of the road is y = 0.
 #include "scenes/desert_parts.h"
 #include "scenes/desert_player.h"
+#include "scenes/scene_nodes.h"
+#include "scenes/weapon_props.h"
 
 #include "engine/animation.h"
 #include "engine/audio.h"
@@ -62,21 +64,6 @@ Color mix(Color a, Color b, float t) {
 }
 
 Color shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-
-GameObject* node(Engine& e, std::string name, Transform* parent, Vec3 pos = {0, 0, 0},
-                 Vec3 euler = {0, 0, 0}) {
-  GameObject* o = e.createObject(std::move(name), parent);
-  o->transform().setLocalPosition(pos);
-  o->transform().setLocalEulerAngles(euler);
-  return o;
-}
-
-GameObject* part(Engine& e, std::string name, Transform* parent, Vec3 pos, Mesh mesh, Material* mat,
-                 Vec3 euler = {0, 0, 0}) {
-  GameObject* o = node(e, std::move(name), parent, pos, euler);
-  o->addComponent<eng::MeshRenderer>(mesh, mat);
-  return o;
-}
 
 Mesh offsetMesh(Mesh m, Vec3 offset) {
   m.offset = offset;
@@ -891,6 +878,7 @@ GameObject* buildPlayerBike(Engine& e, Vec3 at) {
                                 {"playerFatguy", "bike_body", "biker_fat-01", "harley", harleyBikeModel,
                                  0.39f, -0.14f, 1.45f, 0.95f, {-0.12f, 0.16f, -0.47f}, {0.12f, 0.16f, -0.47f}});
 
+  buildRiderWeapons(e, bike, tall.rider, fat.rider);
   setLayerTree(bike, 9);
 
   turns->tallguy = tall.rider;

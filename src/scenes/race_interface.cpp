@@ -216,11 +216,8 @@ eng::GameObject* plate(eng::Engine& e, eng::Transform* parent, std::string name,
 void buildHud(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g, const Rider& rider) {
   eng::GameObject* hud = ui::group(e, &root->transform(), "gamePlayPanel");
   g->gamePlayPanel = hud;
-  // The race's own controls have keys of their own (Escape pauses, S raises the shield), so
-  // the arrow keys that steer never wander onto them.
   ui::button(e, &hud->transform(), "pauseBtn", "II", g, "Paused", kTopRight, {-24, -24},
-             {96, 96}, Palette::buttonAlt, 40)
-      ->navigable = false;
+             {96, 96}, Palette::buttonAlt, 40);
   eng::GameObject* levelPlate = plate(e, &hud->transform(), "levelPlate", kTop, {0, -24}, {300, 56});
   g->leveltext = ui::label(e, &levelPlate->transform(), "levelText", "Level No:", kCenter, {0, 0},
                            {290, 56}, 32);
@@ -236,7 +233,6 @@ void buildHud(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g, con
   eng::Button* shield = ui::button(e, &hud->transform(), "shieldBtn", "Shield", g, "shieldFtn",
                                    kBottomRight, {-24, 200}, {150, 96}, {0.2f, 0.5f, 0.9f, 1});
   g->shieldBtn = shield->gameObject();
-  shield->navigable = false;
   g->noOfshield = ui::countBadge(e, &shield->transform(), "shieldCount", kTopRight, {14, 18});
   shield->gameObject()->setActive(false);
 
