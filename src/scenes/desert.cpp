@@ -19,7 +19,7 @@ void buildDesert(eng::Engine& e) {
 
   // The race's on-screen controls and its supply panels have keys of their own: the arrow keys
   // that steer, and Enter in a panel, never reach them through the keys' focus.
-  for (const char* name : {"gamePlayPanel", "ammoPanel", "missilePanel", "boostPanel", "shieldPanel"})
+  for (const char* name : {"gamePlayPanel", "weaponCanvas", "supplyCanvas"})
     if (eng::GameObject* g = e.findIncludingInactive(name)) {
       std::vector<eng::Button*> buttons;
       g->getComponentsInChildren(buttons, true);

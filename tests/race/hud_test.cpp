@@ -127,3 +127,27 @@ TEST_F(Hud, TheHealthBarIsColouredByHealth) {
 }
 
 }  // namespace
+
+namespace {
+
+// The arrow keys steer in a race and Enter buys in a supply panel: none of the race's own
+// controls takes the keys' focus, while the pause panel's buttons do.
+TEST_F(Hud, TheKeysFocusLeavesTheRaceControlsAloneAndReachesThePausePanel) {
+  prefs.setInt("levels", 7);
+  engine->scenes().load("desert");
+  seconds(7);
+  ASSERT_TRUE(tiltControl::startTiltAfterCam);
+  auto& ui = eng::UiSystem::of(*engine);
+  EXPECT_TRUE(ui.reachableButtons().empty()) << ui.reachableButtons().front()->gameObject()->name;
+  eng::GameObject* ammo = engine->findIncludingInactive("ammoPanel");
+  ASSERT_NE(ammo, nullptr);
+  ammo->setActive(true);
+  EXPECT_TRUE(ui.reachableButtons().empty()) << "a supply panel's keys would press twice";
+  ammo->setActive(false);
+  ASSERT_TRUE(tap("Paused"));
+  const auto& reachable = ui.reachableButtons();
+  ASSERT_FALSE(reachable.empty());
+  EXPECT_TRUE(reachable.front()->isBoundTo("resumeFtn"));
+}
+
+}  // namespace
