@@ -13,6 +13,8 @@ void buildDesert(eng::Engine& e) {
   eng::Engine::BuildScope scope(e);
   buildDesertRoadAndPlayer(e);
   buildDesertTrack(e);
+  buildDesertTraffic(e);
+  buildDesertPickups(e);
   buildRaceInterface(e);
   buildWeaponHud(e);
   buildCameraHud(e);

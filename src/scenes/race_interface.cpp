@@ -293,7 +293,8 @@ void buildPause(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g, c
                            false);
   g->pausePanel = layer;
   ui::button(e, &p->transform(), "resumeBtn", "Resume", g, "resumeFtn", kTop, {0, -120}, kWide,
-             Palette::good);
+             Palette::good)
+      ->defaultButton = true;
   ui::button(e, &p->transform(), "restartBtn", "Restart", g, "restartFtn", kTop, {0, -200}, kWide);
   ui::button(e, &p->transform(), "menuBtn", "Main Menu", g, "menuFtn", kTop, {0, -280}, kWide);
   ui::button(e, &p->transform(), "statsBtn", "Statistics", g, "statsPanelOpen", kTop,

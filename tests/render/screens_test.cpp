@@ -134,7 +134,7 @@ TEST(Screens, TheKeysFocusShowsAsAFrameRoundTheButton) {
   WindowRun run(o, 800, 450);
   ASSERT_TRUE(run.ok());
   for (int i = 0; i < 3; ++i) run.frame();
-  eng::GameObject* ride = run.game().engine().find("playBtn");
+  eng::GameObject* ride = run.game().engine().find("acceptBtn");
   ASSERT_NE(ride, nullptr);
   const eng::Rect r = ride->getComponent<eng::RectTransform>()->screenRect();
   auto frameColoured = [&](const Shot& s) {
@@ -208,11 +208,16 @@ TEST(Screens, FullscreenCoversTheScreenAndAWindowNeverExceedsIt) {
       const uint8_t* p = full.at(x, y);
       EXPECT_GT(p[0] + p[1] + p[2], 40) << x << "," << y;
     }
-  // And the button the layout puts in the middle is where a click lands.
-  eng::GameObject* ride = run.game().engine().find("playBtn");
-  ASSERT_NE(ride, nullptr);
-  const eng::Rect r = ride->getComponent<eng::RectTransform>()->screenRect();
-  EXPECT_NEAR(r.center().x, 400, 2);
+  // And where the layout puts the green accept button, the picture shows it: a click there
+  // lands on it.
+  eng::GameObject* accept = run.game().engine().find("acceptBtn");
+  ASSERT_NE(accept, nullptr);
+  const eng::Vec2 c = accept->getComponent<eng::RectTransform>()->screenRect().center();
+  ASSERT_TRUE(c.x > 0 && c.x < 800 && c.y > 0 && c.y < 600);
+  if (full.w == 800 && full.h == 600) {
+    const uint8_t* p = full.at(static_cast<int>(c.x), static_cast<int>(600 - c.y));
+    EXPECT_GT(p[1], p[0] + 40) << "no green button under the accept button's place";
+  }
 
   run.desktop().toggleFullscreen();
   for (int i = 0; i < 5; ++i) run.frame();

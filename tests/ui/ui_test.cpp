@@ -345,13 +345,18 @@ TEST_F(Keys, ArrowsMoveTheFocusAndReturnPressesIt) {
   EXPECT_EQ(menu->plays, 1);
 }
 
-TEST_F(Keys, ReturnWithNothingFocusedPressesTheFirstButton) {
-  makeButton("later", canvasObj, {100, 100, 150, 60}, "quitFtn");
-  Button* first = makeButton("first", canvasObj, {100, 400, 150, 60});
+TEST_F(Keys, ReturnWithNothingFocusedPressesTheDefaultButtonOrShowsTheFocus) {
+  Button* first = makeButton("first", canvasObj, {100, 400, 150, 60}, "quitFtn");
+  Button* play = makeButton("play", canvasObj, {100, 100, 150, 60});
   frame();
+  key(eng::Key::Return);  // no default: the focus shows on the first button, nothing pressed
+  EXPECT_EQ(focus(), first);
+  EXPECT_EQ(menu->quits + menu->plays, 0);
+  eng::EventSystem::setFocused(nullptr);
+  play->defaultButton = true;
   key(eng::Key::Return);
   EXPECT_EQ(menu->plays, 1);
-  EXPECT_EQ(focus(), first);
+  EXPECT_EQ(focus(), play);
 }
 
 TEST_F(Keys, AModalPanelKeepsTheFocusAndEscapeFindsItsBackButton) {

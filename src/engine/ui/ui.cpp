@@ -537,8 +537,13 @@ void UiSystem::navigate() {
   if (submit) {
     if (!EventSystem::focused_) {
       const std::vector<Button*>& all = reachableButtons();
-      if (all.empty()) return;
-      EventSystem::focused_ = all.front();
+      auto def = std::find_if(all.begin(), all.end(), [](Button* b) { return b->defaultButton; });
+      if (def == all.end()) {
+        // No default: the first press shows where the focus starts, the next one presses.
+        if (!all.empty()) EventSystem::focused_ = all.front();
+        return;
+      }
+      EventSystem::focused_ = *def;
     }
     if (auto* b = dynamic_cast<Button*>(EventSystem::focused_.get())) press(b);
   }

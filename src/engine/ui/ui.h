@@ -14,7 +14,8 @@
 //
 // Keys and a gamepad: the arrow keys (a d-pad) move a focus between the navigable buttons a touch
 // could reach now, so a modal panel keeps the focus inside it; Return or Space (A, Start)
-// presses the focused button, or the screen's first one when nothing is focused yet; Escape (B,
+// presses the focused button, or with nothing focused the screen's default button (else it
+// focuses the screen's first button); Escape (B,
 // the back key) presses the reachable button marked as the screen's back button. A mouse that
 // points without pressing hovers the button under it.
 //
@@ -209,6 +210,8 @@ class Button : public Selectable {
 
   // Escape presses it when a touch could reach it (a screen's "Back", a dialog's "Close").
   bool backButton = false;
+  // Return presses it while nothing has the keys' focus (a screen's "Play", a notice's "Accept").
+  bool defaultButton = false;
 
   // Runs the click handlers (as a completed tap does). Records the button as the last pressed.
   void click();
