@@ -355,8 +355,8 @@ void buildRoadVariant(Engine& e, const RoadVariant& v, int index, GameObject* pa
   eng::Material* kerb = material("kerb_" + v.name, v.kerb);
   part(e, root, "verge left", Mesh::plane(4, length), verge, {-1.5f, 0.012f, mid});
   part(e, root, "verge right", Mesh::plane(4, length), verge, {7.2f, 0.012f, mid});
-  part(e, root, "edge line left", Mesh::plane(0.12f, length), kerb, {0.6f, 0.014f, mid});
-  part(e, root, "edge line right", Mesh::plane(0.12f, length), kerb, {5.1f, 0.014f, mid});
+  part(e, root, "edge line left", Mesh::plane(0.12f, length), kerb, {kRoadLeftEdge, 0.014f, mid});
+  part(e, root, "edge line right", Mesh::plane(0.12f, length), kerb, {kRoadRightEdge, 0.014f, mid});
 
   GameObject* props = make(e, "scenery", root, {0, 0, 0});
   int n = 0;

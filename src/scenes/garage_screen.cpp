@@ -341,8 +341,10 @@ void buildBikeSelectionScreen(eng::Engine& e) {
   g->rewardBtn = harleyAd->gameObject();
   for (const auto& o : {g->priceObject, g->buyBtn, g->rewardBtn}) o->setActive(false);
 
-  eng::GameObject* next = ui::button(e, gu, "nextItem", "NEXT", g, "nextBtnFtn", kBottomRight, {-40, 20}, {220, 80},
-                                     Palette::good, 36)->gameObject();
+  eng::Button* nextBtn = ui::button(e, gu, "nextItem", "NEXT", g, "nextBtnFtn", kBottomRight, {-40, 20},
+                                    {220, 80}, Palette::good, 36);
+  nextBtn->defaultButton = true;  // Return goes on
+  eng::GameObject* next = nextBtn->gameObject();
   g->nextItem = next;
   menu::Dialog warn = menu::dialog(e, gu, "warningBox", "HARLEY LOCKED", {620, 300});
   menu::bodyText(e, warn.box, "Unlock the harley first, or ride the heavy bike.", {0, 10}, {560, 60}, 24);
@@ -435,7 +437,8 @@ void buildBikeSelectionScreen(eng::Engine& e) {
   ls->levelNameText = name;
   ls->levelObjText = obj;
   ls->levelDistText = dist;
-  ui::button(e, lv, "playLevel", "PLAY", ls, "LetsGo", kBottomRight, {-40, 20}, {220, 90}, Palette::good, 44);
+  ui::button(e, lv, "playLevel", "PLAY", ls, "LetsGo", kBottomRight, {-40, 20}, {220, 90}, Palette::good, 44)
+      ->defaultButton = true;  // Return rides the chosen level
   eng::Button* missiles = ui::button(e, lv, "buyMissileLauncher", "MISSILES 70,000", ls, "BuyMissileLauncher",
                                      kBottomRight, {-40, 124}, {220, 60}, Palette::button, 22);
   missiles->gameObject()->setActive(!profile::flag(profile::key::missilePurchased));

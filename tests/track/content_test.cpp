@@ -3,8 +3,10 @@
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/playerHealthBar.h"
 #include "game/rider/turnLevelcontrols.h"
+#include "engine/graphics.h"
 #include "engine/physics/physics.h"
 #include "game/world/barrierFlew.h"
+#include "game/world/hideit.h"
 #include "game/world/hurdleManagement.h"
 #include "game/world/position_ramp.h"
 #include "game/world/rampManagment.h"
@@ -139,6 +141,49 @@ TEST(LevelContent, BadFilesAreRefusedWithTheirPlace) {
   EXPECT_NE(error.find("at least four"), std::string::npos) << error;
   EXPECT_FALSE(scenes::loadLevelContent("/nonexistent/levels.json", out, error));
   EXPECT_NE(error.find("cannot read"), std::string::npos);
+}
+
+// Every road variant's scenery, as built, stands clear of the road and its shoulders: its meshes'
+// world bounds never reach across the shoulder line. Knockable roadside signs are meant to be
+// hit and may stand on the shoulder; so may the road's own pieces.
+TEST_F(TrackFixture, SceneryOfEveryRoadVariantStaysOffTheRoadAndShoulders) {
+  setLevel(1);
+  scenes::buildDesertTrack(engine);  // every variant exists until the first frame keeps one
+  const float left = scenes::kRoadLeftEdge - scenes::kShoulderWidth;
+  const float right = scenes::kRoadRightEdge + scenes::kShoulderWidth;
+  eng::GameObject* track = engine.find("track");
+  ASSERT_NE(track, nullptr);
+  int variants = 0, checked = 0;
+  for (eng::Transform* v : track->transform().children()) {
+    if (!v->gameObject()->name.starts_with("road variant")) continue;
+    ++variants;
+    eng::Transform* props = v->find("scenery");
+    ASSERT_NE(props, nullptr) << v->gameObject()->name;
+    for (eng::Transform* prop : props->children()) {
+      eng::GameObject* o = prop->gameObject();
+      // Rows of scenery are named by their kind; the road's own pieces (debris) are not scenery.
+      if (!o->getComponent<hideit>() || !scenes::isSceneryKind(o->name)) continue;
+      std::vector<eng::MeshRenderer*> meshes;
+      o->getComponentsInChildren(meshes, true);
+      for (eng::MeshRenderer* m : meshes) {
+        const eng::Vec3 lo = m->mesh.boundsMin(), hi = m->mesh.boundsMax();
+        float minX = 1e9f, maxX = -1e9f;
+        for (int c = 0; c < 8; ++c) {
+          const eng::Vec3 corner{c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z};
+          const float x = m->transform().transformPoint(corner).x;
+          minX = std::min(minX, x);
+          maxX = std::max(maxX, x);
+        }
+        ++checked;
+        EXPECT_TRUE(maxX <= left || minX >= right)
+            << v->gameObject()->name << ": " << o->name << " at z " << o->transform().position().z
+            << " spans x " << minX << " to " << maxX << ", into the road (" << left << " to " << right << ")";
+        if (::testing::Test::HasFailure()) return;  // one line per fault is enough
+      }
+    }
+  }
+  EXPECT_EQ(variants, static_cast<int>(content().roadVariants.size()));
+  EXPECT_GT(checked, 100);
 }
 
 // The whole track of a level built as the race scene builds it.

@@ -37,6 +37,7 @@ struct Desktop::Impl {
   eng::TouchTracker mouseTouches, fingerTouches;
   std::vector<eng::Touch> scratch;
   bool mouseDown = false;
+  std::optional<eng::Vec2> pointer;  // where the mouse points in the window, for hover states
   bool held[static_cast<size_t>(eng::Key::Count)] = {};
   bool pulse[static_cast<size_t>(eng::Key::Count)] = {};  // pressed and released within a frame
   bool padHeld[static_cast<size_t>(eng::Key::Count)] = {};  // keys the controller holds
@@ -93,6 +94,49 @@ struct Desktop::Impl {
   }
 
   void drawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window, &w, &h); }
+
+  // The part of the window's display a window may use, and the whole display.
+  SDL_Rect usableBounds() const {
+    const int d = window ? std::max(0, SDL_GetWindowDisplayIndex(window)) : 0;
+    SDL_Rect r{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(d, &r) != 0 || r.w <= 0 || r.h <= 0) SDL_GetDisplayBounds(d, &r);
+    return r;
+  }
+  SDL_Rect displayBounds() const {
+    const int d = window ? std::max(0, SDL_GetWindowDisplayIndex(window)) : 0;
+    SDL_Rect r{0, 0, 0, 0};
+    SDL_GetDisplayBounds(d, &r);
+    return r;
+  }
+  // A windowed size that fits on the display, keeping its shape.
+  void fitWindowed(int& w, int& h) const {
+    const SDL_Rect u = usableBounds();
+    if (u.w <= 0 || u.h <= 0 || (w <= u.w && h <= u.h)) return;
+    const double k = std::min(static_cast<double>(u.w) / w, static_cast<double>(u.h) / h);
+    w = std::max(1, static_cast<int>(w * k));
+    h = std::max(1, static_cast<int>(h * k));
+  }
+  // Fullscreen covers the display: the window itself is made that big and put at its corner
+  // first, so the picture and the layout agree even where no window manager acts on the
+  // fullscreen request.
+  void enterFullscreen() {
+    windowedW = 0;
+    SDL_GetWindowSize(window, &windowedW, &windowedH);
+    const SDL_Rect d = displayBounds();
+    if (d.w > 0 && d.h > 0) {
+      SDL_SetWindowPosition(window, d.x, d.y);
+      SDL_SetWindowSize(window, d.w, d.h);
+    }
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+  void leaveFullscreen() {
+    SDL_SetWindowFullscreen(window, 0);
+    int w = windowedW > 0 ? windowedW : opts.width, h = windowedW > 0 ? windowedH : opts.height;
+    fitWindowed(w, h);
+    SDL_SetWindowSize(window, w, h);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  int windowedW = 0, windowedH = 0;  // the window's size before it went fullscreen
 
   // Window coordinates (top-left origin) to engine touch pixels (bottom-left origin).
   eng::Vec2 toScreen(float wx, float wy) const {
@@ -213,13 +257,16 @@ bool Desktop::open(const WindowOptions& o, std::string& error) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
-  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Never larger than the screen it opens on.
+  int width = o.width, height = o.height;
+  m.fitWindowed(width, height);
   m.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              o.width, o.height, flags);
+                              width, height, flags);
   if (!m.window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
+  if (o.fullscreen) m.enterFullscreen();
   m.gl = SDL_GL_CreateContext(m.window);
   if (!m.gl) {
     error = std::string("cannot get an OpenGL 3.3 core context: ") + SDL_GetError();
@@ -295,6 +342,7 @@ bool Desktop::pumpEvents() {
         break;
       case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_CLOSE) m.closed = true;
+        if (ev.window.event == SDL_WINDOWEVENT_LEAVE) m.pointer.reset();
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           m.mixer.setSilenced(true);
           m.mouseTouches.cancelAll();
@@ -352,7 +400,10 @@ bool Desktop::pumpEvents() {
         m.mouseDown = true;
         break;
       case SDL_MOUSEMOTION:
-        if (ev.motion.which == SDL_TOUCH_MOUSEID || !m.mouseDown) break;
+        if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+        if (overlayMouse) m.pointer.reset();
+        else m.pointer = m.toScreen(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
+        if (!m.mouseDown) break;
         m.mouseTouches.move(0, m.toScreen(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
         break;
       case SDL_MOUSEBUTTONUP:
@@ -429,6 +480,7 @@ bool Desktop::pumpEvents() {
   // Stage this frame's input.
   eng::InputState& in = m.engine.stagedInput();
   for (size_t i = 0; i < in.held.size(); ++i) in.held[i] = m.held[i] || m.padHeld[i] || m.pulse[i];
+  in.pointer = m.pointer;
   m.mouseTouches.emit(in.touches);
   m.fingerTouches.emit(m.scratch);
   in.touches.insert(in.touches.end(), m.scratch.begin(), m.scratch.end());
@@ -515,8 +567,23 @@ const std::string& Desktop::lastScreenshot() const { return impl_->lastShot; }
 void Desktop::toggleFullscreen() {
   Impl& m = *impl_;
   if (!m.window) return;
-  const bool full = (SDL_GetWindowFlags(m.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(m.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (isFullscreen()) m.leaveFullscreen();
+  else m.enterFullscreen();
+}
+
+bool Desktop::isFullscreen() const {
+  return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Desktop::windowSize(int& w, int& h) const {
+  w = h = 0;
+  if (impl_->window) SDL_GetWindowSize(impl_->window, &w, &h);
+}
+
+void Desktop::displaySize(int& w, int& h) const {
+  const SDL_Rect d = impl_->displayBounds();
+  w = d.w;
+  h = d.h;
 }
 
 void Desktop::minimise() {

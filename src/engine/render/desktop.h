@@ -50,7 +50,12 @@ class Desktop : public eng::FrontEnd {
   // The outcome of the last screenshot: the path written, or empty after a failure.
   const std::string& lastScreenshot() const;
 
+  // Fullscreen covers the display; windowed, the window never exceeds the screen.
   void toggleFullscreen();
+  bool isFullscreen() const;
+  // The window's size in screen points, and the size of the display it is on.
+  void windowSize(int& w, int& h) const;
+  void displaySize(int& w, int& h) const;
   // What the window lends the operating-system layer: minimising it, the clipboard, and
   // quitting as closing the window does (pumpEvents() returns false from the next call).
   void minimise();

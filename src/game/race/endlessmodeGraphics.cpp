@@ -148,6 +148,7 @@ void endlessmodeGraphics::start() {
   eng::Time::setFixedDeltaTime(kNormalStep);
   gameMode = kIdle;
   levelCompleteAdd = true;
+  gameservices::raceStarted();
 
   soundOff_ = p.getInt(key::soundOff) != 0;
   if (soundOff_) {
@@ -260,6 +261,7 @@ void endlessmodeGraphics::Paused() {
   if (weaponAI::boostBundleOpened || ammo || shield || PhycamViews::slowBundleOpened || levelClear)
     return;
 
+  bool resumed = false;
   if (started && !death && tiltControl::startTiltAfterCam) {
     show(pausePanel, true);
     storeRiderCash(riderScore());
@@ -270,9 +272,10 @@ void endlessmodeGraphics::Paused() {
       setListener(0);
     } else if (gameMode == kPause) {
       backToRace();
+      resumed = true;
     }
   }
-  gameservices::requestInterstitial();
+  gameservices::requestInterstitial(resumed);
 }
 
 void endlessmodeGraphics::backToRace() {
