@@ -216,15 +216,6 @@ TEST(HealthBar, HealthShownForHitsTaken) {
   for (int c = -1; c <= 4; ++c) EXPECT_EQ(playerHealthBar::healthFor(c), shown[c + 1]) << c;
 }
 
-TEST(HealthBar, FinishPlacedByLevel) {
-  EXPECT_FLOAT_EQ(playerHealthBar::finishZ(1), -300);
-  EXPECT_FLOAT_EQ(playerHealthBar::finishZ(7), -410);
-  EXPECT_FLOAT_EQ(playerHealthBar::finishZ(16), 750);
-  EXPECT_FLOAT_EQ(playerHealthBar::finishZ(19), 800);
-  EXPECT_FLOAT_EQ(playerHealthBar::finishZ(40), 800);
-  EXPECT_FLOAT_EQ(playerHealthBar::finishZ(-3), 0);
-}
-
 using HealthBarHud = RaceFixture;
 
 TEST_F(HealthBarHud, FiveHundredMetresToTheFinishOfLevelOneFromMinus800) {

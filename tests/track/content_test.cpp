@@ -1,5 +1,6 @@
 // The level content file: it loads, it fits the layouts of the levels that use it, every
 // stretch of road leaves the rider a way through, and the race scene's track builds from it.
+#include "game/levels/levelRules.h"
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/playerHealthBar.h"
 #include "game/rider/turnLevelcontrols.h"
@@ -57,10 +58,11 @@ TEST(LevelContent, LoadsWithEnoughVariantsSetsAndPieces) {
 TEST(LevelContent, NoSetHasMoreHurdlesThanTheSlotsOfItsLevels) {
   const LevelContent& c = content();
   for (int level = 1; level <= 16; ++level) {
-    float spacing;
-    int slots;
-    if (!hurdleManagement::layoutFor(level, spacing, slots)) continue;
-    size_t set = static_cast<size_t>(hurdleManagement::hurdleSetFor(level));
+    const levels::LevelRules& rules = levels::rules(level);
+    if (!rules.hasHurdleLayout()) continue;
+    const float spacing = rules.slotSpacing;
+    const int slots = rules.slotCount;
+    size_t set = static_cast<size_t>(rules.hurdleSet);
     ASSERT_LT(set, c.hurdleSets.size());
     EXPECT_LE(c.hurdleSets[set].hurdles.size(), static_cast<size_t>(slots)) << "level " << level;
     // Dealt slots run from origin + spacing; the first must be past the opening run and the
@@ -77,7 +79,7 @@ TEST(LevelContent, FixedSetsLeaveAWayThroughEverywhere) {
   // The sets kept where they stand, with the fixed pieces where those levels put them.
   std::map<size_t, std::vector<scenes::TrackPiece>> sets;
   for (int level : {7, 8, 9, 10, 15, 16}) {
-    size_t s = static_cast<size_t>(hurdleManagement::hurdleSetFor(level));
+    size_t s = static_cast<size_t>(levels::rules(level).hurdleSet);
     std::vector<scenes::TrackPiece> all = c.hurdleSets[s].hurdles;
     for (auto& h : all) h.z += c.hurdleSets[s].z;
     const auto& f = c.fixedPieces;
@@ -219,9 +221,7 @@ TEST_P(BuiltTrack, RampsLeaveAClearRunOut) {
   ASSERT_NE(hm, nullptr);
 
   std::vector<Hazard> hazards;
-  float spacing;
-  int slots;
-  const bool dealt = hurdleManagement::layoutFor(level, spacing, slots);
+  const bool dealt = levels::rules(level).hasHurdleLayout();
   std::vector<float> setSlots = hm->Zpos;  // the dealt hurdles' slots and the ones left free
   for (eng::Transform* h : hm->levelHurdles) setSlots.push_back(h->localPosition().z);
   const float setZ = hm->currentHurdle->transform().position().z;

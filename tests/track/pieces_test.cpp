@@ -1,5 +1,6 @@
 // The pieces along the road: ramps steering the bike onto their track, the finish, flying
 // hurdles and barriers, broken crates, props knocked over and roadside objects hidden.
+#include "engine/inspector.h"
 #include "engine/animation.h"
 #include "engine/physics/physics.h"
 #include "game/cameras/PhycamViews.h"
@@ -26,12 +27,7 @@ namespace {
 using track_test::TrackFixture;
 
 void resetRaceState() {
-  heavyBikeTurnControls::levelClear = heavyBikeTurnControls::timeover = false;
-  turnLevelcontrols::levelClear = turnLevelcontrols::timeover = false;
-  heavyBikeTurns::boostbool = false;
-  endlessmodeGraphics::gameMode = "Idle";
-  weaponAI::noOfCarsHit = 0;
-  PhycamViews::counter = 2;
+  eng::Inspector::resetAll();
   missionTargets::clearAll();
 }
 

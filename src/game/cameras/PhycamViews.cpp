@@ -7,6 +7,7 @@
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/turnLevelcontrols.h"
 #include "platform/services.h"
+#include "game/levels/levelRules.h"
 
 #include <cmath>
 #include <limits>
@@ -68,7 +69,7 @@ void PhycamViews::start() {
   startedValue = prefs.getInt("timers");
   updatedValue = 0;
   slowBundleOpened = false;
-  cameraSwitchTime = prefs.getInt("levels") == 6 ? 2.0f : 6.0f;
+  cameraSwitchTime = levels::rules(prefs.getInt("levels")).cameraSwitchTime;
   levelClear = false;
   slowingDown = false;
   counter = 2;

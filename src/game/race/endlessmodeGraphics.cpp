@@ -19,6 +19,7 @@
 #include "game/services/gameServices.h"
 #include "game/world/handleArrow.h"
 #include "platform/services.h"
+#include "game/levels/levelRules.h"
 
 #include <charconv>
 #include <cmath>
@@ -30,8 +31,11 @@ eng::InspectorFields fields{
     {"endlessmodeGraphics.gameMode", &endlessmodeGraphics::gameMode},
     {"endlessmodeGraphics.crashedOpponent", &endlessmodeGraphics::crashedOpponent},
     {"endlessmodeGraphics.reviveCounter", &endlessmodeGraphics::reviveCounter},
-    {"endlessmodeGraphics.leaderBoardScore", &endlessmodeGraphics::leaderBoardScore},
 };
+// The leaderboard total grows from one level to the next; restart and the menu clear it.
+eng::InspectorFields processFields{eng::Keep::process, {
+    {"endlessmodeGraphics.leaderBoardScore", &endlessmodeGraphics::leaderBoardScore},
+}};
 
 namespace key = profile::key;
 
@@ -74,9 +78,7 @@ int endlessmodeGraphics::distanceBonus(float z) {
   return eng::roundToInt((z - kRaceStartZ) * 0.5f);
 }
 
-bool endlessmodeGraphics::shieldedLevel(int level) {
-  return level == 7 || level == 8 || level == 11 || level == 12 || level == 15 || level == 16;
-}
+bool endlessmodeGraphics::shieldedLevel(int level) { return levels::rules(level).shielded; }
 
 std::string endlessmodeGraphics::unlockKey(int level) { return profile::levelUnlockedKey(level); }
 
@@ -346,7 +348,7 @@ void endlessmodeGraphics::levelCompleteFtn() {
   gameservices::levelCompleteEvent(levelNumber);
   gameservices::levelUpEvent(levelNumber);
 
-  if (levelNumber >= 2 && levelNumber <= 15) p.setString(unlockKey(levelNumber + 1), "true");
+  if (levelNumber >= 2 && levelNumber < levels::kLevelCount) p.setString(unlockKey(levelNumber + 1), "true");
 
   p.save();
   eng::AudioListener::setVolume(0);
@@ -355,7 +357,7 @@ void endlessmodeGraphics::levelCompleteFtn() {
     clickEnabled_ = false;
   }
 
-  const bool last = levelNumber > 15;
+  const bool last = levelNumber >= levels::kLevelCount;
   show(levelclearButtons, !last);
   show(comingSoonButton, last);
   show(levelCompletePanel, true);
@@ -485,7 +487,7 @@ void endlessmodeGraphics::nextLevelFtn() {
   bikeSelection::backFromLevel = true;
 
   const int level = p.getInt(key::levels);
-  if (level <= 15) p.setInt(key::levels, level + 1);
+  if (level < levels::kLevelCount) p.setInt(key::levels, level + 1);
 
   gameObject()->engine().scenes().load("desert");
   gameservices::scoreNextEvent();

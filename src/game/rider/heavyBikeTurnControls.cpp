@@ -19,6 +19,7 @@
 #include "game/rivals/newLevelCrashed.h"
 #include "game/world/handleArrow.h"
 #include "platform/services.h"
+#include "game/levels/levelRules.h"
 
 #include <string_view>
 
@@ -50,7 +51,7 @@ eng::AudioSource* audioOf(const eng::Ref<eng::GameObject>& obj) {
   return o ? o->getComponent<eng::AudioSource>() : nullptr;
 }
 
-bool levelWithoutRagdoll(int level) { return level == 11 || level == 12; }
+bool levelWithoutRagdoll(int level) { return !levels::rules(level).ragdoll; }
 
 constexpr float kNormalStep = 0.02f;
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/rider/turnLevelcontrols.h"
 #include "game/world/handleArrow.h"
 #include "platform/services.h"
+#include "game/levels/levelRules.h"
 
 #include <string_view>
 
@@ -39,10 +40,6 @@ eng::InspectorFields fields{
 
 bool contains(std::string_view s, std::string_view part) {
   return s.find(part) != std::string_view::npos;
-}
-
-bool shieldedLevel(int level) {
-  return level == 7 || level == 8 || level == 11 || level == 12 || level == 15 || level == 16;
 }
 
 void show(const eng::Ref<eng::GameObject>& obj, bool on) {
@@ -85,7 +82,7 @@ void heavyBikeTurns::start() {
   activateShield = false;
 
   level_ = prefs.getInt("levels");
-  if (shieldedLevel(level_)) {
+  if (levels::rules(level_).shielded) {
     shieldOn = true;
     shieldCounter = 3;
     show(shieldEffect, true);

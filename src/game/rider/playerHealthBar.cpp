@@ -12,6 +12,7 @@
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rider/turnLevelcontrols.h"
 #include "platform/services.h"
+#include "game/levels/levelRules.h"
 
 #include <charconv>
 #include <iterator>
@@ -22,9 +23,6 @@ eng::InspectorFields fields{
     {"playerHealthBar.Remainingdistance", &playerHealthBar::Remainingdistance},
 };
 
-// z of the finish marker, by stored level number.
-constexpr float kFinishZ[] = {0,   -300, -250, -200, -150, -100, -50, -410, 200, 250,
-                              300, 350,  450,  550,  650,  750,  750, 750,  800, 800};
 constexpr eng::Vec3 kFinishMarker{2.85f, -0.075f, 0};
 constexpr float kSpeedFactor = 7.5f;
 
@@ -42,10 +40,7 @@ void writeNumber(std::string& out, int v, const char (&suffix)[N]) {
 }
 }  // namespace
 
-float playerHealthBar::finishZ(int level) {
-  const int last = static_cast<int>(std::size(kFinishZ)) - 1;
-  return kFinishZ[eng::clamp(level, 0, last)];
-}
+float playerHealthBar::finishZ(int level) { return levels::rules(level).finishZ; }
 
 int playerHealthBar::healthFor(int c) {
   if (c <= 0) return 3;

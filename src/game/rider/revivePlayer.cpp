@@ -15,6 +15,7 @@
 #include "game/rider/turnLevelcontrols.h"
 #include "game/services/gameServices.h"
 #include "platform/services.h"
+#include "game/levels/levelRules.h"
 
 #include <string_view>
 #include <utility>
@@ -166,8 +167,9 @@ void revivePlayer::restart(bool fromContinue) {
   const int level = platform::prefs().getInt(key::levels);
 
   eng::AudioListener::setPaused(false);
-  if (level == 15 || level == 16) callNamed(heliMissileScript.get(), "revive");
-  if (level == 7 || level == 8) callNamed(jeepControls.get(), "revive");
+  const levels::Enemies& enemies = levels::rules(level).enemies;
+  if (enemies.helicopter) callNamed(heliMissileScript.get(), "revive");
+  if (enemies.jeep) callNamed(jeepControls.get(), "revive");
 
   if (auto* panel = ringPanel()) panel->setActive(false);
   show(bundlePanel, false);

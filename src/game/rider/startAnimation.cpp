@@ -5,7 +5,8 @@
 #include "game/rider/tiltControl.h"
 
 namespace {
-eng::InspectorFields fields{{"startAnimation.counter", &startAnimation::counter}};
+// The opening moves take turns from race to race.
+eng::InspectorFields fields{eng::Keep::process, {{"startAnimation.counter", &startAnimation::counter}}};
 
 struct Placement {
   eng::Vec3 position, euler;
