@@ -266,14 +266,16 @@ bool loadLevelData(std::string& error) {
       g_state = 1;
     }
   }
-  if (g_state != 1) eng::logLine("levels: " + g_error);
   error = g_error;
   return g_state == 1;
 }
 
 const LevelContent* levelContent() {
   std::string error;
-  return loadLevelData(error) ? &g_content : nullptr;
+  const bool first = g_state == 0;
+  if (loadLevelData(error)) return &g_content;
+  if (first) eng::logLine("levels: " + error);
+  return nullptr;
 }
 
 }  // namespace scenes

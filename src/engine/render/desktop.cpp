@@ -562,4 +562,8 @@ bool Desktop::soundSilenced() const { return impl_->mixer.silenced(); }
 void Desktop::setOverlayVisible(bool v) { impl_->overlay = v; }
 const Desktop::FrameStats& Desktop::frameStats() const { return impl_->stats; }
 
+bool showErrorWindow(const std::string& title, const std::string& text) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+}
+
 }  // namespace render
