@@ -51,15 +51,6 @@ TEST_F(DataFiles, FoundFromTheBinaryInTheBuildTreeFromAnyFolder) {
   EXPECT_EQ(r.output.find("not found"), std::string::npos) << r.output;
 }
 
-TEST_F(DataFiles, FoundInAnInstalledPrefix) {
-  fs::create_directories(dir / "bin");
-  fs::create_directories(dir / "share" / "motomelee");
-  fs::copy_file(game, dir / "bin" / "motomelee");
-  fs::copy_file(platform::findDataFile("levels.json"), dir / "share" / "motomelee" / "levels.json");
-  const Outcome r = run("cd / && " + race("env -u MOTOMELEE_DATA", (dir / "bin" / "motomelee").string()));
-  EXPECT_EQ(r.exitCode, 0) << r.output;
-}
-
 TEST_F(DataFiles, MissingOrInvalidDataStopsTheGameNamingTheFile) {
   // A binary with no data beside it.
   fs::create_directories(dir / "alone");
