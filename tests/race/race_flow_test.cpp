@@ -276,6 +276,20 @@ TEST_F(LevelComplete, TwoXAdvertPaysTwiceTheRewardAndHidesItsButton) {
   EXPECT_EQ(ads.count(AdKind::Rewarded), 2);
 }
 
+TEST_F(LevelComplete, RestartKeepsTheCashTheLevelPaid) {
+  prefs.setInt("cash", 1000);
+  build(3, 100);  // distance bonus 500
+  heavyBikeTurns::score = 60;
+  heavyBikeTurnControls::score = 1060;
+  endlessmodeGraphics::gameMode = "LevelComplete";
+  g->levelCompleteFtn();
+  ASSERT_EQ(prefs.getInt("cash"), 1560);
+  ASSERT_TRUE(tap("twoXAd"));
+  ASSERT_EQ(prefs.getInt("cash"), 1560 + 2 * 560);
+  g->restartFtn();
+  EXPECT_EQ(prefs.getInt("cash"), 1560 + 2 * 560);
+}
+
 // ---- Failure --------------------------------------------------------------------------------
 
 using Failure = RaceFixture;

@@ -62,6 +62,8 @@ TEST_F(Revival, SecondDeathWithNoHelmetsOpensTheHelmetPanelAndTheRingWaits) {
   EXPECT_EQ(prefs.getInt("helmets"), 0);
   EXPECT_TRUE(revivePlayer::stopTimer);
   EXPECT_TRUE(shown(reviver->bundlePanel));
+  EXPECT_FALSE(shown(g->canvas)) << "the ring and its helmet button behind the helmet panel";
+  EXPECT_FALSE(shown("helmetBtn"));
   EXPECT_TRUE(eng::AudioListener::paused());
   seconds(5);
   EXPECT_EQ(endlessmodeGraphics::gameMode, "Revival");

@@ -292,6 +292,8 @@ void endlessmodeGraphics::revivePlayer() {
   auto& p = prefs();
   if (reviveCounter == 0 && p.getInt(key::helmets) <= 1) p.setInt(key::helmets, 1);
   ++reviveCounter;
+  // The canvas first: with no helmet left the helmet panel replaces it (ring and button hidden).
+  show(canvas, true);
   if (p.getInt(key::helmets) <= 0) {
     ::revivePlayer* reviver = nullptr;
     if (auto* tagged = gameObject()->engine().findWithTag("Player"))
@@ -299,7 +301,6 @@ void endlessmodeGraphics::revivePlayer() {
     if (!reviver) reviver = ::revivePlayer::instance;
     if (reviver) reviver->revival();
   }
-  show(canvas, true);
 }
 
 void endlessmodeGraphics::gameOverFtn() { show(rewardIntersitialPanal, true); }
@@ -330,7 +331,8 @@ void endlessmodeGraphics::Game_Failed() {
     clickEnabled_ = false;
   }
 
-  if (p.getInt(key::levels) == 8 && !profile::flag(key::missilePurchased)) show(warningBox, true);
+  if (levels::rules(p.getInt(key::levels)).missileOffer && !profile::flag(key::missilePurchased))
+    show(warningBox, true);
 
   eng::Time::setTimeScale(0);
   gameservices::requestInterstitial();
@@ -442,7 +444,9 @@ void endlessmodeGraphics::restartFtn() {
   leaderBoardScore = 0;
   p.setInt(key::leaderBoardScore, 0);
 
-  storeRiderCash(riderScore());
+  // The level-complete panel has paid the reward (and any 2X) into the stored cash already: the
+  // race's running balance would take that money back.
+  if (gameMode != kLevelComplete) storeRiderCash(riderScore());
   const int bonus = storeLevelScore();
   // Leaving from the pause panel pays the distance so far; the result panels paid it already.
   if (gameMode == kPause) {
