@@ -262,6 +262,31 @@ TEST_P(BuiltTrack, RampsLeaveAClearRunOut) {
   }
 }
 
+// A ramp road deals its ramps only where a rider meets them: after the opening run and with room
+// to land before the finish, whatever the seed; the ramps with no such slot are switched off.
+TEST_P(BuiltTrack, EveryDealtRampLiesOnTheRoadBeforeTheFinish) {
+  const int level = GetParam();
+  for (uint32_t seed : {1u, 4u, 9u, 23u}) {
+    SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
+    eng::Engine e;  // a fresh road for each seed
+    setLevel(level);
+    eng::Random::seed(seed);
+    scenes::buildDesertTrack(e);
+    for (int i = 0; i < 2; ++i) e.tick(track_test::kFrame);
+    auto* rm = e.findObjectOfType<rampManagment>();
+    if (!rm) return;  // no ramp road on this level
+    const float finish = playerHealthBar::finishZ(level);
+    int onRoad = 0;
+    for (eng::Transform* r : rm->hurdles) {
+      if (!r->gameObject()->activeSelf()) continue;
+      ++onRoad;
+      EXPECT_GE(r->position().z, kStart + kClearRun);
+      EXPECT_LE(r->position().z, finish - rampManagment::kRunOut);
+    }
+    EXPECT_GT(onRoad, 0);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, BuiltTrack, ::testing::Range(1, 17));
 
 }  // namespace
