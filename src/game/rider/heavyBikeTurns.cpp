@@ -147,9 +147,12 @@ void heavyBikeTurns::update() {
   }
 
   // Motor: brake whenever the race is not running for the rider; otherwise creep the torque
-  // one unit per frame towards the target power.
+  // one unit per frame towards the target power. At time over the rider has stopped the bike
+  // for good: the motor is off and the brake holds it.
   if (wheel_r) {
-    if (!startRace || playerdead || crash || endlessmodeGraphics::gameMode != "Idle") {
+    refreshRiderState();
+    if (timeover) wheel_r->motorTorque = 0;
+    if (!startRace || playerdead || crash || timeover || endlessmodeGraphics::gameMode != "Idle") {
       wheel_r->brakeTorque = wheel_r->motorTorque + 150;
     } else {
       if (eng::GameObject* p = parent.get()) {
