@@ -287,7 +287,8 @@ GameObject* buildTrackPiece(Engine& e, const TrackPiece& p, GameObject* parent, 
     return o;
   }
   if (p.kind == "barrier") {
-    GameObject* o = make(e, name == "barrier" ? "barrier hurdle" : name, parent, at);
+    // The bike's contact rule knows a flown barrier by this name.
+    GameObject* o = make(e, "barrier hurdle", parent, at);
     box(o, {1.4f, 1.0f, 0.3f}, {0, 0.5f + kLift, 0}, false);
     restingBody(o, 15);
     o->addComponent<barrierFlew>();

@@ -169,6 +169,10 @@ TEST_P(BuiltTrack, KeepsOneVariantAndOneSetWithTheLevelsHazards) {
   std::vector<eng::GameObject*> found;
   engine.findAllWithTag("newLevelHurdle", found);
   EXPECT_FALSE(found.empty());
+  // Barriers carry the name the bike's contact rule for a flown barrier looks for.
+  std::vector<barrierFlew*> barriers;
+  engine.findObjectsOfType<barrierFlew>(barriers, true);
+  for (barrierFlew* b : barriers) EXPECT_EQ(b->gameObject()->name, "barrier hurdle");
   // What was dealt lies on the road between the start and the far end of the road (the
   // fixed pieces, roots of their own, may be parked beyond it on some levels).
   for (eng::GameObject* h : found) {

@@ -325,7 +325,7 @@ void heavyBikeTurns::playExplosionSound() {
 }
 
 void heavyBikeTurns::mineBurst(eng::GameObject* mine) {
-  if (level_ != 11 && level_ != 12) return;
+  if (!levels::rules(level_).mineBlasts) return;
   playExplosionSound();
   if (camshakeScript) camshakeScript->shake(0.2f, 0.1f);
   show(explosion, true);
@@ -407,7 +407,7 @@ void heavyBikeTurns::onCollisionEnter(const eng::Collision& c) {
   } else if (tag == "rocket") {
     if (shieldTakes(true)) return;
     dropShield();
-    if (level_ == 7) {
+    if (levels::rules(level_).rocketBlast) {
       playExplosionSound();
       show(explosion, true);
     }
