@@ -57,6 +57,18 @@ TEST_F(RaceStart, ShieldButtonOnlyOnShieldedLevels) {
   }
 }
 
+TEST_F(RaceStart, ShieldCounterFollowsTheStoreWhilePaused) {
+  prefs.setInt("shields", 3);
+  build(7);
+  racing();
+  EXPECT_EQ(g->noOfshield->text, "3");
+  ASSERT_TRUE(tap("Paused"));
+  ASSERT_FLOAT_EQ(eng::Time::timeScale(), 0);
+  prefs.setInt("shields", 5);  // bought from a supply panel while paused
+  seconds(0.5f);
+  EXPECT_EQ(g->noOfshield->text, "5");
+}
+
 // ---- Pause ----------------------------------------------------------------------------------
 
 using Pause = RaceFixture;

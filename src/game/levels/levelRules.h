@@ -11,6 +11,8 @@
 //   4. add it to the table test (tests/track/level_table_test.cpp).
 #pragma once
 
+#include "game/profile/profile.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -19,7 +21,7 @@
 namespace levels {
 
 constexpr int kFirstLevel = 1;
-constexpr int kLevelCount = 16;
+constexpr int kLevelCount = profile::kLevelCount;  // the career's levels, 1..16
 
 // The goal tested at the finish line.
 enum class Mission {

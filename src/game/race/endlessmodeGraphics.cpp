@@ -183,10 +183,8 @@ void endlessmodeGraphics::start() {
 
   syncRaceFlags();
   shownCoins_ = -1;
-  if (shieldedLevel(level)) {
-    refreshShieldText();
-    invokeRepeating("refreshShieldText", kShieldTextRefresh, kShieldTextRefresh);
-  }
+  shieldTextClock_ = shieldedLevel(level) ? 0.0f : -1.0f;
+  if (shieldTextClock_ >= 0) refreshShieldText();
 }
 
 float endlessmodeGraphics::bikeZ() const { return bike_ ? bike_->position().z : kRaceStartZ; }
@@ -233,6 +231,15 @@ void endlessmodeGraphics::update() {
     setNumber(gamePlayCoins, shownCoins_);
   }
   syncRaceFlags();
+  // The shield counter follows the stored count on real time, so it stays right while paused
+  // (shields bought from the pause panel's supplies).
+  if (shieldTextClock_ >= 0) {
+    shieldTextClock_ += eng::Time::unscaledDeltaTime();
+    if (shieldTextClock_ >= kShieldTextRefresh) {
+      shieldTextClock_ = 0;
+      refreshShieldText();
+    }
+  }
   if (soundOff_ && click_ && click_->isPlaying()) click_->pause();
 
   if (eng::Input::backPressed()) {

@@ -31,7 +31,6 @@ class endlessmodeGraphics : public eng::Component {
   static constexpr const char* kLevelComplete = "LevelComplete";
 
   static constexpr int kMissileLauncherPrice = 70000;
-  static constexpr int kLastLevel = 16;
 
   // Shared race state (one copy per process).
   static inline endlessmodeGraphics* instance = nullptr;
@@ -126,4 +125,5 @@ class endlessmodeGraphics : public eng::Component {
   bool clickEnabled_ = true;
   bool soundOff_ = false;  // stored "SoundOff" at start (only the main menu changes it)
   int shownCoins_ = -1;
+  float shieldTextClock_ = -1;  // real seconds since the shield counter was refreshed; -1: none
 };
