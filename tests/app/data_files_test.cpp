@@ -49,6 +49,9 @@ TEST_F(DataFiles, FoundFromTheBinaryInTheBuildTreeFromAnyFolder) {
   const Outcome r = run("cd / && " + race("env -u MOTOMELEE_DATA", game));
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(r.output.find("not found"), std::string::npos) << r.output;
+  // A headless run has no sound device and says nothing about one.
+  for (const char* word : {"sound", "audio", "ALSA"})
+    EXPECT_EQ(r.output.find(word), std::string::npos) << r.output;
 }
 
 TEST_F(DataFiles, MissingOrInvalidDataStopsTheGameNamingTheFile) {
