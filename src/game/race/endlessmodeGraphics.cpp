@@ -113,10 +113,12 @@ endlessmodeGraphics::endlessmodeGraphics() {
 
 endlessmodeGraphics::~endlessmodeGraphics() {
   if (instance == this) instance = nullptr;
+  if (RaceFlowLink::current == this) RaceFlowLink::current = nullptr;
 }
 
 void endlessmodeGraphics::awake() {
   instance = this;
+  RaceFlowLink::current = this;
   // At creation the player is the bike; start() replaces it with the active rider.
   if (!player) {
     if (auto* bike = gameObject()->engine().findObjectOfType<heavyBikeTurns>())
@@ -127,6 +129,7 @@ void endlessmodeGraphics::awake() {
 
 void endlessmodeGraphics::onDestroy() {
   if (instance == this) instance = nullptr;
+  if (RaceFlowLink::current == this) RaceFlowLink::current = nullptr;
 }
 
 void endlessmodeGraphics::start() {
@@ -311,6 +314,8 @@ void endlessmodeGraphics::revivePlayer() {
 }
 
 void endlessmodeGraphics::gameOverFtn() { show(rewardIntersitialPanal, true); }
+void endlessmodeGraphics::hideReviveOffer() { show(rewardIntersitialPanal, false); }
+void endlessmodeGraphics::showNotEnoughCash() { show(notEnoughCash, true); }
 
 void endlessmodeGraphics::No_Thanks() {
   Game_Failed();

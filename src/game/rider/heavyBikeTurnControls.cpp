@@ -12,7 +12,7 @@
 #include "game/cameras/CameraSettings.h"
 #include "game/cameras/camFollow.h"
 #include "game/combat/weaponAI.h"
-#include "game/race/endlessmodeGraphics.h"
+#include "game/rider/raceLink.h"
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rider/startAnimation.h"
 #include "game/rider/tiltControl.h"
@@ -97,8 +97,7 @@ void heavyBikeTurnControls::start() {
   isAttacking = false;
   isdead = false;
   attackOnce = punchOnce = audioplayOnce = true;
-  if (eng::GameObject* g = e.findIncludingInactive("graphics"))
-    script = g->getComponent<endlessmodeGraphics>();
+  script = RaceFlowLink::current;
   eng::Screen::neverSleep = true;
 
   auto& prefs = platform::prefs();
@@ -277,7 +276,7 @@ void heavyBikeTurnControls::update() {
     show(raceSound, false);
     if (levelClear) {
       show(rampSound, true);
-      if (endlessmodeGraphics::gameMode == "Idle") {
+      if (raceMode::gameMode == "Idle") {
         if (auto* w = frontWheel.get()) w->transform().rotate({0, 0, 80});
         if (auto* w = rearWheel.get()) w->transform().rotate({0, 0, 80});
       }
@@ -659,16 +658,16 @@ void heavyBikeTurnControls::playerSurvivalDeath() {
 }
 
 void heavyBikeTurnControls::revivalScreen() {
-  if (endlessmodeGraphics::gameMode != "Idle") return;
-  endlessmodeGraphics::gameMode = "Revival";
-  if (script) script->revivePlayer();
+  if (raceMode::gameMode != "Idle") return;
+  raceMode::gameMode = "Revival";
+  if (RaceFlowLink* flow = script ? script : RaceFlowLink::current) flow->revivePlayer();
   if (audio_) audio_->setEnabled(false);
   setAudioEnabled(raceSound, false);
 }
 
 void heavyBikeTurnControls::gameover() {
-  endlessmodeGraphics::gameMode = "GameOver";
-  if (script) script->gameOverFtn();
+  raceMode::gameMode = "GameOver";
+  if (RaceFlowLink* flow = script ? script : RaceFlowLink::current) flow->gameOverFtn();
   if (audio_) audio_->setEnabled(false);
   setAudioEnabled(raceSound, false);
 }

@@ -9,7 +9,7 @@
 #include "engine/time.h"
 #include "game/cameras/PhycamViews.h"
 #include "game/cameras/camShake.h"
-#include "game/race/endlessmodeGraphics.h"
+#include "game/rider/raceLink.h"
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/tiltControl.h"
 #include "game/rider/turnLevelcontrols.h"
@@ -152,7 +152,7 @@ void heavyBikeTurns::update() {
   if (wheel_r) {
     refreshRiderState();
     if (timeover) wheel_r->motorTorque = 0;
-    if (!startRace || playerdead || crash || timeover || endlessmodeGraphics::gameMode != "Idle") {
+    if (!startRace || playerdead || crash || timeover || raceMode::gameMode != "Idle") {
       wheel_r->brakeTorque = wheel_r->motorTorque + 150;
     } else {
       if (eng::GameObject* p = parent.get()) {

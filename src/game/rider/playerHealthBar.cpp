@@ -7,7 +7,7 @@
 #include "engine/ui/ui.h"
 #include "game/cameras/PhycamViews.h"
 #include "game/profile/profile.h"
-#include "game/race/endlessmodeGraphics.h"
+#include "game/rider/raceLink.h"
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rider/turnLevelcontrols.h"
@@ -84,7 +84,7 @@ void playerHealthBar::update() {
   }
   levelClear = bikeNo == 1 ? heavyBikeTurnControls::levelClear : turnLevelcontrols::levelClear;
   playerDeath = bikeNo == 1 ? heavyBikeTurnControls::isdead : turnLevelcontrols::isdead;
-  if (gameOver != endlessmodeGraphics::gameMode) gameOver = endlessmodeGraphics::gameMode;
+  if (gameOver != raceMode::gameMode) gameOver = raceMode::gameMode;
 
   if (levelClear) {
     gameObject()->setActive(false);
@@ -98,9 +98,9 @@ void playerHealthBar::update() {
     slider->setValue(health);
   }
   if (slider) {
-    const bool gameOverMode = gameOver == endlessmodeGraphics::kGameOver;
+    const bool gameOverMode = gameOver == raceMode::kGameOver;
     if (gameOverMode || jump || ramp) slider->setEnabled(false);
-    else if (gameOver == endlessmodeGraphics::kIdle) slider->setEnabled(true);
+    else if (gameOver == raceMode::kIdle) slider->setEnabled(true);
   }
 
   if (rider_) distance = static_cast<float>(eng::roundToInt(levelClearLoc - rider_->position().z));

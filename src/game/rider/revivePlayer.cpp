@@ -8,7 +8,7 @@
 #include "game/cameras/camFollow.h"
 #include "game/combat/weaponAI.h"
 #include "game/profile/profile.h"
-#include "game/race/endlessmodeGraphics.h"
+#include "game/rider/raceLink.h"
 #include "game/rider/fillingSprite.h"
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/heavyBikeTurns.h"
@@ -80,7 +80,6 @@ void revivePlayer::start() {
   stopTimer = false;
   bike_ = getComponent<heavyBikeTurns>();
   if (bike_ && bike_->player) player = bike_->player;
-  if (!gameOverMode) gameOverMode = endlessmodeGraphics::instance;
   if (!weaponAIScript) weaponAIScript = getComponent<weaponAI>();
 }
 
@@ -102,7 +101,7 @@ eng::Transform* revivePlayer::rivalRoot(const eng::Ref<eng::GameObject>& rider) 
 }
 
 void revivePlayer::revival() {
-  if (endlessmodeGraphics::gameMode != endlessmodeGraphics::kRevival) return;
+  if (raceMode::gameMode != raceMode::kRevival) return;
   auto& p = platform::prefs();
   if (p.getInt(key::helmets) > 0) {
     profile::addInt(key::helmetUsed, 1);
@@ -121,8 +120,8 @@ void revivePlayer::closeBundleFtn() {
   if (auto* panel = ringPanel()) panel->setActive(false);
   show(bundlePanel, false);
   stopTimer = false;
-  endlessmodeGraphics::gameMode = endlessmodeGraphics::kGameOver;
-  if (auto* g = gameOverMode ? gameOverMode : endlessmodeGraphics::instance) g->gameOverFtn();
+  raceMode::gameMode = raceMode::kGameOver;
+  if (auto* g = gameOverMode ? gameOverMode : RaceFlowLink::current) g->gameOverFtn();
 }
 
 void revivePlayer::revivead() {
@@ -145,8 +144,8 @@ void revivePlayer::helmetAd() {
 void revivePlayer::buyHelmetsWithCash() {
   auto& p = platform::prefs();
   if (p.getInt(key::cash) < helmetPackPrice) {
-    if (auto* g = gameOverMode ? gameOverMode : endlessmodeGraphics::instance)
-      show(g->notEnoughCash, true);
+    if (auto* g = gameOverMode ? gameOverMode : RaceFlowLink::current)
+      g->showNotEnoughCash();
     return;
   }
   profile::addInt(key::cash, -helmetPackPrice);
@@ -180,7 +179,7 @@ void revivePlayer::restart(bool fromContinue) {
   pos.z += kReviveAhead;
   bike.setPosition(pos);
 
-  endlessmodeGraphics::gameMode = endlessmodeGraphics::kIdle;
+  raceMode::gameMode = raceMode::kIdle;
   if (auto* img = imageRefill.get()) img->setFillAmount(0);
   if (auto* f = ring()) {
     f->adder = 0;
@@ -223,8 +222,8 @@ void revivePlayer::restart(bool fromContinue) {
 
 eng::Routine revivePlayer::hideOfferLater() {
   co_await eng::waitSeconds{kHideOfferAfter};
-  if (auto* g = gameOverMode ? gameOverMode : endlessmodeGraphics::instance)
-    show(g->rewardIntersitialPanal, false);
+  if (auto* g = gameOverMode ? gameOverMode : RaceFlowLink::current)
+    g->hideReviveOffer();
 }
 
 // Both rivals to their edges of the road, `behind` units behind the bike, keeping their height.

@@ -7,7 +7,7 @@
 #include "engine/random.h"
 #include "engine/time.h"
 #include "engine/ui/ui.h"
-#include "game/race/endlessmodeGraphics.h"
+#include "game/rider/raceLink.h"
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rivals/newLevelCrashed.h"
 #include "platform/services.h"
@@ -175,7 +175,7 @@ void tiltControl::update() {
   clampToRoad();
 
   // 5. Steering runs only while racing.
-  if (!heavyBikeTurns::startRace || riderDown() || endlessmodeGraphics::gameMode != "Idle" ||
+  if (!heavyBikeTurns::startRace || riderDown() || raceMode::gameMode != "Idle" ||
       !startTiltAfterCam || !(eng::Time::timeScale() > 0.0f)) {
     return;
   }

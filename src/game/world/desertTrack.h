@@ -4,7 +4,7 @@
 
 #include "engine/component.h"
 
-class endlessmodeGraphics;
+class RaceFlowLink;
 class PhycamViews;
 
 class desertTrack : public eng::Component {
@@ -12,7 +12,7 @@ class desertTrack : public eng::Component {
   ENG_COMPONENT(desertTrack)
   desertTrack();
 
-  endlessmodeGraphics* levelClearMode = nullptr;
+  RaceFlowLink* levelClearMode = nullptr;  // the race flow; else RaceFlowLink::current
   eng::Transform* player = nullptr;
   PhycamViews* mainCamera = nullptr;
   eng::GameObject* levelClearObject = nullptr;  // the finish marker
