@@ -14,7 +14,7 @@
 #include "game/rider/playerHealthBar.h"
 #include "game/rider/revivePlayer.h"
 #include "game/rider/tiltControl.h"
-#include "game/world/handleArrow.h"
+#include "game/rider/handleArrow.h"
 #include "platform/memory_prefs.h"
 #include "platform/services.h"
 #include "scenes/desert_parts.h"

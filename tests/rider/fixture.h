@@ -14,7 +14,7 @@
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rider/startAnimation.h"
 #include "game/rider/tiltControl.h"
-#include "game/world/handleArrow.h"
+#include "game/rider/handleArrow.h"
 #include "platform/memory_prefs.h"
 #include "platform/services.h"
 #include "scenes/desert_player.h"

@@ -17,7 +17,7 @@
 #include "game/rider/startAnimation.h"
 #include "game/rider/tiltControl.h"
 #include "game/rivals/newLevelCrashed.h"
-#include "game/world/handleArrow.h"
+#include "game/rider/handleArrow.h"
 #include "platform/services.h"
 #include "game/levels/levelRules.h"
 

@@ -13,7 +13,7 @@
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/tiltControl.h"
 #include "game/rider/turnLevelcontrols.h"
-#include "game/world/handleArrow.h"
+#include "game/rider/handleArrow.h"
 #include "platform/services.h"
 #include "game/levels/levelRules.h"
 

@@ -1,4 +1,4 @@
-#include "game/world/handleArrow.h"
+#include "game/rider/handleArrow.h"
 
 bool handleArrow::start = false;
 
