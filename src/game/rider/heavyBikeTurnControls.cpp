@@ -262,7 +262,7 @@ void heavyBikeTurnControls::playOneShot(const eng::AudioClip* c) {
 }
 
 void heavyBikeTurnControls::update() {
-  // 1-3: time over, level clear and death switch the engine sounds and pose the bike.
+  // Time over, level clear and death switch the engine sounds off and pose the bike.
   if (timeover) {
     show(raceSound, false);
     if (brakeOnce) {
@@ -288,7 +288,7 @@ void heavyBikeTurnControls::update() {
     if (!levelWithoutRagdoll(level_) && bikerV3_) bikerV3_->setActive(false);
   }
 
-  // 4: ease the slow motion of a hit back to normal speed.
+  // Ease the slow motion of a hit back to normal speed.
   if (racing() && setTimeScale) {
     float ts = eng::Time::timeScale();
     float step = eng::Time::fixedDeltaTime();
@@ -298,7 +298,7 @@ void heavyBikeTurnControls::update() {
       setTimeScale = false;
   }
 
-  // 5: riding sounds and the riding animation.
+  // Riding sounds and the riding animation.
   if (!isAttacking && racing() && !timeover && !unstability) {
     const bool grounded = front && rear && front->isGrounded() && rear->isGrounded();
     if (grounded) {
@@ -328,13 +328,13 @@ void heavyBikeTurnControls::update() {
   }
   if (!heavyBikeTurns::boostbool) setFlames(false);
 
-  // 6.
+  // Blows, attacks and stunts only while racing.
   if (!racing()) return;
 
-  // 7: a blow in progress may land.
+  // A blow in progress may land.
   if (isAttacking) landBlows();
 
-  // 8: requested punch or kick.
+  // A requested punch or kick.
   if (leftPunchbool) {
     if (!blockedByBike()) {
       isAttacking = true;
@@ -356,7 +356,7 @@ void heavyBikeTurnControls::update() {
     leftAttackbool = false;
   }
 
-  // 9: stunt request (waits while a weapon attack is in progress).
+  // A stunt request (it waits while a weapon attack is in progress).
   if (stuntbool) doStunt();
 }
 

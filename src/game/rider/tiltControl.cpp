@@ -151,17 +151,17 @@ void tiltControl::sendRivalsBack(float leftX, float rightX) {
 }
 
 void tiltControl::update() {
-  // 1. The active rider's state.
+  // The active rider's state.
   refreshRiderState();
 
-  // 2. After the player's respawn the rivals drop far back and return 5 s later.
+  // After the player's respawn the rivals drop far back and return 5 s later.
   if (playerCrashed) {
     sendRivalsBack(-3.8f, 8.4f);
     invoke("resetFollowing", 5.0f);
     playerCrashed = false;
   }
 
-  // 3. When a boost ends the rivals drop back and return 1.5 s later.
+  // When a boost ends the rivals drop back and return 1.5 s later.
   if (heavyBikeTurns::boostbool) {
     setOnce = true;
   } else if (setOnce) {
@@ -171,10 +171,10 @@ void tiltControl::update() {
     setOnce = false;
   }
 
-  // 4. Keep the bike on the road.
+  // Keep the bike on the road.
   clampToRoad();
 
-  // 5. Steering runs only while racing.
+  // Steering runs only while racing.
   if (!heavyBikeTurns::startRace || riderDown() || raceMode::gameMode != "Idle" ||
       !startTiltAfterCam || !(eng::Time::timeScale() > 0.0f)) {
     return;
@@ -185,7 +185,7 @@ void tiltControl::update() {
   const bool right = a > kDeadZone && z_position != kMaxX;
   const bool left = a < -kDeadZone && z_position != kMinX;
 
-  // 6. In a ramp flight, or without a tilt to follow: straighten and hold the lane.
+  // In a ramp flight, or without a tilt to follow: straighten and hold the lane.
   if (flyoverStart || rampControl || (!right && !left)) {
     straighten();
     eng::Vec3 p = p_->position();
@@ -203,7 +203,7 @@ void tiltControl::update() {
   const bool rAlongside = rRoot && alongside(dz(rRoot));
 
   if (right) {
-    // 7. Tilting right.
+    // Tilting right.
     if (rAlongside) {
       float d = dx(rRoot);
       if (d < -0.55f || d > 0.0f) moveRight(t);
@@ -224,7 +224,7 @@ void tiltControl::update() {
       moveRight(t);
     }
   } else {
-    // 8. Tilting left.
+    // Tilting left.
     if (lAlongside) {
       float d = dx(lRoot);
       if (d > 0.55f || d < 0.0f) {
@@ -242,7 +242,7 @@ void tiltControl::update() {
     }
   }
 
-  // 9. And back inside the road.
+  // Whatever the steering did, the bike ends the frame inside the road.
   clampToRoad();
 }
 
