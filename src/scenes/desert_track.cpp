@@ -22,6 +22,7 @@
 #include "scenes/desert_parts.h"
 #include "scenes/level_content.h"
 #include "scenes/track_pieces.h"
+#include "game/profile/profile.h"
 
 #include <string>
 
@@ -383,7 +384,7 @@ void buildRoadVariant(Engine& e, const RoadVariant& v, int index, GameObject* pa
 
 GameObject* buildFinish(Engine& e) {
   const Looks& L = looks();
-  int level = platform::prefs().getInt("levels");
+  int level = platform::prefs().getInt(profile::key::levels);
   GameObject* f = make(e, "finishLine", nullptr, {2.85f, -0.075f, playerHealthBar::finishZ(level)});
   f->tag = "Finish";
   box(f, {5.2f, 4, 1}, {0, 2, 0}, true);

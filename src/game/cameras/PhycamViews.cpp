@@ -8,6 +8,7 @@
 #include "game/rider/turnLevelcontrols.h"
 #include "platform/services.h"
 #include "game/levels/levelRules.h"
+#include "game/profile/profile.h"
 
 #include <cmath>
 #include <limits>
@@ -66,10 +67,10 @@ void PhycamViews::onDestroy() {
 
 void PhycamViews::start() {
   auto& prefs = platform::prefs();
-  startedValue = prefs.getInt("timers");
+  startedValue = prefs.getInt(profile::key::timers);
   updatedValue = 0;
   slowBundleOpened = false;
-  cameraSwitchTime = levels::rules(prefs.getInt("levels")).cameraSwitchTime;
+  cameraSwitchTime = levels::rules(prefs.getInt(profile::key::levels)).cameraSwitchTime;
   levelClear = false;
   slowingDown = false;
   counter = 2;

@@ -20,6 +20,7 @@
 #include "game/rider/handleArrow.h"
 #include "platform/services.h"
 #include "game/levels/levelRules.h"
+#include "game/sceneObjects.h"
 
 #include <charconv>
 #include <cmath>
@@ -39,9 +40,6 @@ eng::InspectorFields processFields{eng::Keep::process, {
 
 namespace key = profile::key;
 
-// Profile entries only the race result writes.
-constexpr std::string_view kScoreKey = "score";
-constexpr std::string_view kHasRatedKey = "hasRated";
 
 constexpr float kRaceStartZ = -900;
 constexpr float kNormalStep = 0.02f;
@@ -49,13 +47,9 @@ constexpr float kShieldTextRefresh = 0.25f;  // s between refreshes of the shiel
 
 platform::PreferenceStore& prefs() { return platform::prefs(); }
 
-bool contains(std::string_view s, std::string_view part) {
-  return s.find(part) != std::string_view::npos;
-}
+using game::contains;
 
-void show(const eng::Ref<eng::GameObject>& obj, bool on) {
-  if (auto* o = obj.get()) o->setActive(on);
-}
+using game::show;
 
 // Writes a number into a text widget without building a temporary string.
 void setNumber(const eng::Ref<eng::Text>& t, long long v) {
@@ -466,7 +460,7 @@ void endlessmodeGraphics::restartFtn() {
     storeRiderCash(bonus + riderScore());
   }
 
-  p.setInt(kScoreKey, 0);
+  p.setInt(key::score, 0);
   p.save();
   auto& scenes = gameObject()->engine().scenes();
   scenes.load(scenes.activeName());
@@ -482,7 +476,7 @@ void endlessmodeGraphics::menuFtn() {
   if (gameMode == kPause) storeRiderCash(bonus + riderScore());
 
   p.save();
-  p.setInt(kScoreKey, 0);
+  p.setInt(key::score, 0);
   bikeSelection::backFromLevel = false;
   bikeSelection::backToMode = true;
   gameObject()->engine().scenes().load(1);
@@ -496,7 +490,7 @@ void endlessmodeGraphics::nextLevelFtn() {
   storeLevelScore();
   leaderBoardScore += p.getInt(key::singleLevelScore);
   p.save();
-  p.setInt(kScoreKey, 0);
+  p.setInt(key::score, 0);
 
   setListener(1);
   bikeSelection::backToMode = true;
@@ -545,7 +539,7 @@ void endlessmodeGraphics::rateUsFtn() { show(rateUsPanel, true); }
 
 void endlessmodeGraphics::yesRate() {
   auto& p = prefs();
-  p.setString(kHasRatedKey, "true");
+  p.setString(key::hasRated, "true");
   p.save();
   gameservices::openUrl(storePageUrl);
 }

@@ -20,6 +20,8 @@
 #include "game/rider/handleArrow.h"
 #include "platform/services.h"
 #include "game/levels/levelRules.h"
+#include "game/sceneObjects.h"
+#include "game/profile/profile.h"
 
 #include <string_view>
 
@@ -33,13 +35,9 @@ eng::InspectorFields fields{
     {"heavyBikeTurnControls.cash", &heavyBikeTurnControls::cash},
 };
 
-bool contains(std::string_view s, std::string_view part) {
-  return s.find(part) != std::string_view::npos;
-}
+using game::contains;
 
-void show(const eng::Ref<eng::GameObject>& obj, bool on) {
-  if (auto* o = obj.get()) o->setActive(on);
-}
+using game::show;
 
 void setAudioEnabled(const eng::Ref<eng::GameObject>& obj, bool on) {
   if (auto* o = obj.get())
@@ -101,8 +99,8 @@ void heavyBikeTurnControls::start() {
   eng::Screen::neverSleep = true;
 
   auto& prefs = platform::prefs();
-  score = cash = prefs.getInt("cash");
-  level_ = prefs.getInt("levels");
+  score = cash = prefs.getInt(profile::key::cash);
+  level_ = prefs.getInt(profile::key::levels);
 
   layoutButtons();
 
@@ -157,7 +155,7 @@ void heavyBikeTurnControls::starting() {
 }
 
 void heavyBikeTurnControls::soundOn() {
-  const bool off = platform::prefs().getInt("SoundOff") != 0;
+  const bool off = platform::prefs().getInt(profile::key::soundOff) != 0;
   if (audio_) {
     if (off) {
       audio_->pause();
@@ -174,8 +172,8 @@ void heavyBikeTurnControls::soundOn() {
 
 void heavyBikeTurnControls::dressCode() {
   auto& prefs = platform::prefs();
-  bike = "heavy" + prefs.getString("bikeColor");
-  biker = prefs.getString("shirtColor");
+  bike = "heavy" + prefs.getString(profile::key::bikeColor);
+  biker = prefs.getString(profile::key::shirtColor);
 
   static constexpr std::string_view kShirts[10] = {"shirt1", "shirt2", "shirt3", "shirt4",
                                                    "shirt5", "shirt6", "shirt7", "shirt8",
@@ -276,7 +274,7 @@ void heavyBikeTurnControls::update() {
     show(raceSound, false);
     if (levelClear) {
       show(rampSound, true);
-      if (raceMode::gameMode == "Idle") {
+      if (raceMode::racing()) {
         if (auto* w = frontWheel.get()) w->transform().rotate({0, 0, 80});
         if (auto* w = rearWheel.get()) w->transform().rotate({0, 0, 80});
       }
@@ -609,7 +607,7 @@ void heavyBikeTurnControls::spawnRagdoll() {
 void heavyBikeTurnControls::playerSurvivalDeath() {
   if (!collideOnce) return;
   if (audioplayOnce) {
-    if (platform::prefs().getInt("SoundOff") == 0 && rootAudio_ && deathSound)
+    if (platform::prefs().getInt(profile::key::soundOff) == 0 && rootAudio_ && deathSound)
       rootAudio_->playOneShot(deathSound);
     audioplayOnce = false;
   }
@@ -658,15 +656,15 @@ void heavyBikeTurnControls::playerSurvivalDeath() {
 }
 
 void heavyBikeTurnControls::revivalScreen() {
-  if (raceMode::gameMode != "Idle") return;
-  raceMode::gameMode = "Revival";
+  if (!raceMode::racing()) return;
+  raceMode::gameMode = raceMode::kRevival;
   if (RaceFlowLink* flow = script ? script : RaceFlowLink::current) flow->revivePlayer();
   if (audio_) audio_->setEnabled(false);
   setAudioEnabled(raceSound, false);
 }
 
 void heavyBikeTurnControls::gameover() {
-  raceMode::gameMode = "GameOver";
+  raceMode::gameMode = raceMode::kGameOver;
   if (RaceFlowLink* flow = script ? script : RaceFlowLink::current) flow->gameOverFtn();
   if (audio_) audio_->setEnabled(false);
   setAudioEnabled(raceSound, false);
@@ -709,7 +707,7 @@ void heavyBikeTurnControls::RevivalStart() {
   brakeOnce = collideOnce = countonce = attackOnce = punchOnce = audioplayOnce = true;
 
   invoke("soundOn", 0.25f);
-  score = cash = platform::prefs().getInt("cash");
+  score = cash = platform::prefs().getInt(profile::key::cash);
   if (anim_) anim_->play(race);
 }
 

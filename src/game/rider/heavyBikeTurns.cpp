@@ -16,6 +16,8 @@
 #include "game/rider/handleArrow.h"
 #include "platform/services.h"
 #include "game/levels/levelRules.h"
+#include "game/sceneObjects.h"
+#include "game/profile/profile.h"
 
 #include <string_view>
 
@@ -38,13 +40,9 @@ eng::InspectorFields fields{
     {"heavyBikeTurns.opponentCrashedCash", &heavyBikeTurns::opponentCrashedCash},
 };
 
-bool contains(std::string_view s, std::string_view part) {
-  return s.find(part) != std::string_view::npos;
-}
+using game::contains;
 
-void show(const eng::Ref<eng::GameObject>& obj, bool on) {
-  if (auto* o = obj.get()) o->setActive(on);
-}
+using game::show;
 
 constexpr float kNormalStep = 0.02f;
 }  // namespace
@@ -75,13 +73,13 @@ void heavyBikeTurns::awake() {
 
 void heavyBikeTurns::start() {
   auto& prefs = platform::prefs();
-  if (!prefs.hasKey("singelLevelScore")) prefs.setInt("singelLevelScore", 0);
+  if (!prefs.hasKey(profile::key::singleLevelScore)) prefs.setInt(profile::key::singleLevelScore, 0);
 
   isShielded = false;
   score = coins = coinCash = opponentCrashedCash = 0;
   activateShield = false;
 
-  level_ = prefs.getInt("levels");
+  level_ = prefs.getInt(profile::key::levels);
   if (levels::rules(level_).shielded) {
     shieldOn = true;
     shieldCounter = 3;
@@ -152,7 +150,7 @@ void heavyBikeTurns::update() {
   if (wheel_r) {
     refreshRiderState();
     if (timeover) wheel_r->motorTorque = 0;
-    if (!startRace || playerdead || crash || timeover || raceMode::gameMode != "Idle") {
+    if (!startRace || playerdead || crash || timeover || !raceMode::racing()) {
       wheel_r->brakeTorque = wheel_r->motorTorque + 150;
     } else {
       if (eng::GameObject* p = parent.get()) {
@@ -320,7 +318,7 @@ void heavyBikeTurns::pushBackLayer14(eng::GameObject* obj) {
 }
 
 void heavyBikeTurns::playExplosionSound() {
-  if (audio_ && explosionSound && platform::prefs().getInt("SoundOff") == 0)
+  if (audio_ && explosionSound && platform::prefs().getInt(profile::key::soundOff) == 0)
     audio_->playOneShot(explosionSound);
 }
 

@@ -13,6 +13,7 @@
 #include "game/rider/turnLevelcontrols.h"
 #include "platform/services.h"
 #include "game/levels/levelRules.h"
+#include "game/sceneObjects.h"
 
 #include <charconv>
 #include <iterator>
@@ -26,9 +27,7 @@ eng::InspectorFields fields{
 constexpr eng::Vec3 kFinishMarker{2.85f, -0.075f, 0};
 constexpr float kSpeedFactor = 7.5f;
 
-bool contains(std::string_view s, std::string_view part) {
-  return s.find(part) != std::string_view::npos;
-}
+using game::contains;
 
 template <size_t N>
 void writeNumber(std::string& out, int v, const char (&suffix)[N]) {

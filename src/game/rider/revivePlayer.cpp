@@ -16,6 +16,7 @@
 #include "game/services/gameServices.h"
 #include "platform/services.h"
 #include "game/levels/levelRules.h"
+#include "game/sceneObjects.h"
 
 #include <string_view>
 #include <utility>
@@ -30,9 +31,7 @@ namespace key = profile::key;
 constexpr float kNormalStep = 0.02f;
 constexpr float kHideOfferAfter = 3;  // s after the rewarded continue
 
-void show(const eng::Ref<eng::GameObject>& obj, bool on) {
-  if (auto* o = obj.get()) o->setActive(on);
-}
+using game::show;
 
 // Components of later steps (rival followers, level attackers, weapons) are reached through
 // named operations, so a revival re-arms whatever the scene holds.

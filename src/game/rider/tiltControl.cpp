@@ -11,6 +11,7 @@
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rivals/newLevelCrashed.h"
 #include "platform/services.h"
+#include "game/profile/profile.h"
 
 namespace {
 eng::InspectorFields fields{
@@ -42,13 +43,13 @@ void tiltControl::awake() {
 
 void tiltControl::start() {
   platform::PreferenceStore& store = platform::prefs();
-  if (!store.hasKey(kTiltSpeedKey)) {
-    store.setFloat(kTiltSpeedKey, kDefaultTiltSpeed);
+  if (!store.hasKey(profile::key::tiltSpeed)) {
+    store.setFloat(profile::key::tiltSpeed, kDefaultTiltSpeed);
     store.save();
   }
-  tiltSpeed = store.getFloat(kTiltSpeedKey, kDefaultTiltSpeed);
+  tiltSpeed = store.getFloat(profile::key::tiltSpeed, kDefaultTiltSpeed);
   if (sal) sal->setValueWithoutNotify(tiltSpeed);
-  invertTilt = store.getInt(kInvertTiltKey, 0) != 0;
+  invertTilt = store.getInt(profile::key::invertTilt, 0) != 0;
   startTiltAfterCam = false;
   playerCrashed = false;
   setOnce = false;
@@ -64,13 +65,13 @@ void tiltControl::changeSliderFtn() {
   // The slider's value becomes the sensitivity at once and is kept for the next races.
   if (!sal) return;
   tiltSpeed = sal->value();
-  platform::prefs().setFloat(kTiltSpeedKey, tiltSpeed);
+  platform::prefs().setFloat(profile::key::tiltSpeed, tiltSpeed);
   platform::prefs().save();
 }
 
 void tiltControl::setInvertTilt(bool on) {
   invertTilt = on;
-  platform::prefs().setInt(kInvertTiltKey, on ? 1 : 0);
+  platform::prefs().setInt(profile::key::invertTilt, on ? 1 : 0);
   platform::prefs().save();
 }
 
@@ -175,7 +176,7 @@ void tiltControl::update() {
   clampToRoad();
 
   // Steering runs only while racing.
-  if (!heavyBikeTurns::startRace || riderDown() || raceMode::gameMode != "Idle" ||
+  if (!heavyBikeTurns::startRace || riderDown() || !raceMode::racing() ||
       !startTiltAfterCam || !(eng::Time::timeScale() > 0.0f)) {
     return;
   }

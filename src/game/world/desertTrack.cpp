@@ -11,6 +11,7 @@
 #include "game/rider/turnLevelcontrols.h"
 #include "game/world/missionTargets.h"
 #include "platform/services.h"
+#include "game/profile/profile.h"
 
 #include <string_view>
 
@@ -25,7 +26,7 @@ desertTrack::desertTrack() {
 }
 
 void desertTrack::start() {
-  level = platform::prefs().getInt("levels");
+  level = platform::prefs().getInt(profile::key::levels);
   if (!mainCamera) mainCamera = PhycamViews::instance;
   // The race controller's player is the bike; with no race controller in the scene this is it.
   if (!player) player = &transform();

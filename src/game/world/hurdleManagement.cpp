@@ -5,6 +5,7 @@
 #include "engine/random.h"
 #include "platform/services.h"
 #include "game/levels/levelRules.h"
+#include "game/profile/profile.h"
 
 #include <array>
 #include <string>
@@ -37,7 +38,7 @@ hurdleManagement::hurdleManagement() {
 }
 
 void hurdleManagement::awake() {
-  level = platform::prefs().getInt("levels");
+  level = platform::prefs().getInt(profile::key::levels);
   for (eng::GameObject* o : {player, opponent1, opponent2, coins1, coins2})
     if (o) o->setActive(true);
   const levels::LevelRules& rules = levels::rules(level);

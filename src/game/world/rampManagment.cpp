@@ -5,6 +5,7 @@
 #include "engine/random.h"
 #include "game/levels/levelRules.h"
 #include "platform/services.h"
+#include "game/profile/profile.h"
 
 #include <algorithm>
 
@@ -25,7 +26,7 @@ rampManagment::rampManagment() {
 void rampManagment::start() {
   if (hurdlesParent) hurdlesParent->setActive(true);
   totalPosition = 23;
-  if (const levels::LevelRules& r = levels::rules(platform::prefs().getInt("levels")); r.level != 0)
+  if (const levels::LevelRules& r = levels::rules(platform::prefs().getInt(profile::key::levels)); r.level != 0)
     finishZ = r.finishZ;
   SetzPosition();
 }
