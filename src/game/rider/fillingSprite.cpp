@@ -68,7 +68,7 @@ void fillingSprite::update() {
   if (image_) image_->setFillAmount(adder);
   if (adder >= 1) {
     raceMode::gameMode = raceMode::kGameOver;
-    if (auto* g = gameOverMode ? gameOverMode : RaceFlowLink::current) g->gameOverFtn();
+    if (auto* g = RaceFlowLink::current) g->gameOverFtn();
     if (auto* parent = transform().parent()) parent->gameObject()->setActive(false);
   }
 }

@@ -95,7 +95,6 @@ void heavyBikeTurnControls::start() {
   isAttacking = false;
   isdead = false;
   attackOnce = punchOnce = audioplayOnce = true;
-  script = RaceFlowLink::current;
   eng::Screen::neverSleep = true;
 
   auto& prefs = platform::prefs();
@@ -658,14 +657,14 @@ void heavyBikeTurnControls::playerSurvivalDeath() {
 void heavyBikeTurnControls::revivalScreen() {
   if (!raceMode::racing()) return;
   raceMode::gameMode = raceMode::kRevival;
-  if (RaceFlowLink* flow = script ? script : RaceFlowLink::current) flow->revivePlayer();
+  if (RaceFlowLink* flow = RaceFlowLink::current) flow->revivePlayer();
   if (audio_) audio_->setEnabled(false);
   setAudioEnabled(raceSound, false);
 }
 
 void heavyBikeTurnControls::gameover() {
   raceMode::gameMode = raceMode::kGameOver;
-  if (RaceFlowLink* flow = script ? script : RaceFlowLink::current) flow->gameOverFtn();
+  if (RaceFlowLink* flow = RaceFlowLink::current) flow->gameOverFtn();
   if (audio_) audio_->setEnabled(false);
   setAudioEnabled(raceSound, false);
 }

@@ -120,7 +120,7 @@ void revivePlayer::closeBundleFtn() {
   show(bundlePanel, false);
   stopTimer = false;
   raceMode::gameMode = raceMode::kGameOver;
-  if (auto* g = gameOverMode ? gameOverMode : RaceFlowLink::current) g->gameOverFtn();
+  if (auto* g = RaceFlowLink::current) g->gameOverFtn();
 }
 
 void revivePlayer::revivead() {
@@ -143,7 +143,7 @@ void revivePlayer::helmetAd() {
 void revivePlayer::buyHelmetsWithCash() {
   auto& p = platform::prefs();
   if (p.getInt(key::cash) < helmetPackPrice) {
-    if (auto* g = gameOverMode ? gameOverMode : RaceFlowLink::current)
+    if (auto* g = RaceFlowLink::current)
       g->showNotEnoughCash();
     return;
   }
@@ -221,7 +221,7 @@ void revivePlayer::restart(bool fromContinue) {
 
 eng::Routine revivePlayer::hideOfferLater() {
   co_await eng::waitSeconds{kHideOfferAfter};
-  if (auto* g = gameOverMode ? gameOverMode : RaceFlowLink::current)
+  if (auto* g = RaceFlowLink::current)
     g->hideReviveOffer();
 }
 

@@ -10,7 +10,6 @@
 namespace eng {
 class Image;
 }
-class RaceFlowLink;
 class fillingSprite;
 class heavyBikeTurns;
 class weaponAI;
@@ -41,7 +40,6 @@ class revivePlayer : public eng::Component {
   weaponAI* weaponAIScript = nullptr;
   // Level attackers re-armed by a revival: any component with a "revive" operation.
   eng::Ref<eng::Component> heliMissileScript, jeepControls;
-  RaceFlowLink* gameOverMode = nullptr;  // the race flow; else RaceFlowLink::current
   int helmetPackSize = 1;      // helmets bought with cash in the helmet panel
   int helmetPackPrice = 500;   // cash per pack
 

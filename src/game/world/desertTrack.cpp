@@ -71,5 +71,5 @@ void desertTrack::success(float delay) {
 
 void desertTrack::levelclear() {
   raceMode::gameMode = raceMode::kLevelComplete;
-  if (RaceFlowLink* flow = levelClearMode ? levelClearMode : RaceFlowLink::current) flow->levelCompleteFtn();
+  if (RaceFlowLink* flow = RaceFlowLink::current) flow->levelCompleteFtn();
 }

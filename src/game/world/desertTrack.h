@@ -4,7 +4,6 @@
 
 #include "engine/component.h"
 
-class RaceFlowLink;
 class PhycamViews;
 
 class desertTrack : public eng::Component {
@@ -12,7 +11,6 @@ class desertTrack : public eng::Component {
   ENG_COMPONENT(desertTrack)
   desertTrack();
 
-  RaceFlowLink* levelClearMode = nullptr;  // the race flow; else RaceFlowLink::current
   eng::Transform* player = nullptr;
   PhycamViews* mainCamera = nullptr;
   eng::GameObject* levelClearObject = nullptr;  // the finish marker
