@@ -21,6 +21,7 @@ const TapMapping kTaps[] = {
     {"leftshoulder", {"shieldFtn", "shieldBtnClicked"}},
     {"y", {"BoostClick"}},
     {"rightshoulder", {"WeaponFire"}},
+    {"rightstick", {"SlowMotion"}},
 };
 
 // The centre of a rider button (GUI coordinates, origin top-left) as a touch point.

@@ -195,6 +195,10 @@ class Engine {
   };
   std::vector<Call> calls_;  // a heap, see engine.cpp
   uint64_t callSeq_ = 0;
+  std::string repeatOp_;  // the name of the repeating call being run (keeps its buffer)
+  // Children being told of an activation change, shared by the nested refreshes of one change
+  // (each works on its own range at the end), so telling them never allocates once grown.
+  std::vector<Transform*> activationScratch_;
 
   struct RoutineEntry {
     RoutineId id;

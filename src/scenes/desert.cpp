@@ -16,6 +16,7 @@ void buildDesert(eng::Engine& e) {
   buildDesertRoadAndPlayer(e);
   buildDesertTrack(e);
   buildRaceInterface(e);
+  buildCameraHud(e);
 
   // The HUD's health bar is hidden during the opening camera move and in the side views.
   if (eng::GameObject* bar = e.findIncludingInactive("healthBar")) {

@@ -16,5 +16,7 @@ void buildDesertRoadAndPlayer(eng::Engine& e);
 void buildDesertTrack(eng::Engine& e);
 // The in-race interface object "graphics" with the HUD and every race panel.
 void buildRaceInterface(eng::Engine& e);
+// The race camera's interface on it: slow-motion button and gauge, charge offer, cockpit panels.
+void buildCameraHud(eng::Engine& e);
 
 }  // namespace scenes

@@ -953,6 +953,7 @@ GameObject* buildPlayerBike(Engine& e, Vec3 at) {
   camera->farClip = 700;
   camera->fieldOfView = 60;
   camera->background = eng::RenderSettings::current().sky;
+  camera->setEnabled(false);  // shown from the opening camera's hand-over on
   auto* follow = cam->addComponent<camFollow>();
   follow->target = anchor;
   follow->player = anchor;

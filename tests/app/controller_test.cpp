@@ -149,6 +149,14 @@ TEST_F(RaceWithController, StartPausesAndResumesAndUnmappedButtonsAreLeftToTheKe
   }
 }
 
+TEST_F(RaceWithController, AClickOfTheRightStickPressesTheSlowMotionButton) {
+  // A fresh profile has no charge: the button opens the offer of more and freezes the race.
+  ASSERT_TRUE(game_->controllerButton("rightstick", true));
+  EXPECT_FALSE(game_->controllerButton("rightstick", false));
+  EXPECT_EQ(eng::Inspector::get("PhycamViews.slowBundleOpened"), std::optional<std::string>("true"));
+  EXPECT_EQ(eng::Time::timeScale(), 0.0f);
+}
+
 TEST(OutsideARace, TheOverlayShowsNoRaceMode) {
   const fs::path dir = fs::temp_directory_path() / ("mm-pad-fixture-" + std::to_string(::getpid()));
   {
