@@ -85,6 +85,7 @@ void Engine::tick(float realSeconds) {
   if (frontEnd_) frontEnd_->draw(*this);
   processDestroys();
   compactLists();
+  for (auto& s : systems_) s->endOfFrame();
 }
 
 void Engine::runStarts() {

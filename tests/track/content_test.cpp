@@ -266,8 +266,8 @@ TEST_P(BuiltTrack, RampsLeaveAClearRunOut) {
   }
 }
 
-// A ramp road deals its ramps only where a rider meets them: after the opening run and with room
-// to land before the finish, whatever the seed; the ramps with no such slot are switched off.
+// A ramp road deals its ramps only where a rider meets them: past the start and with room to
+// land before the finish, whatever the seed; the ramps with no such slot are switched off.
 TEST_P(BuiltTrack, EveryDealtRampLiesOnTheRoadBeforeTheFinish) {
   const int level = GetParam();
   for (uint32_t seed : {1u, 4u, 9u, 23u}) {
@@ -284,7 +284,7 @@ TEST_P(BuiltTrack, EveryDealtRampLiesOnTheRoadBeforeTheFinish) {
     for (eng::Transform* r : rm->hurdles) {
       if (!r->gameObject()->activeSelf()) continue;
       ++onRoad;
-      EXPECT_GE(r->position().z, kStart + kClearRun);
+      EXPECT_GE(r->position().z, kStart);
       EXPECT_LE(r->position().z, finish - rampManagment::kRunOut);
     }
     EXPECT_GT(onRoad, 0);

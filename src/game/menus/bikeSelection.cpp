@@ -1,6 +1,7 @@
 #include "game/menus/bikeSelection.h"
 
 #include "engine/inspector.h"
+#include "engine/time.h"
 
 int bikeSelection::bikeCount = 1;
 bool bikeSelection::backToMode = false;
@@ -14,3 +15,5 @@ eng::InspectorFields fields{eng::Keep::process, {
     {"bikeSelection.backFromLevel", &bikeSelection::backFromLevel},
 }};
 }  // namespace
+
+void bikeSelection::start() { eng::Time::setTimeScale(1); }

@@ -41,7 +41,6 @@ class revivePlayer : public eng::Component {
   // Level attackers re-armed by a revival: any component with a "revive" operation.
   eng::Ref<eng::Component> heliMissileScript, jeepControls;
   int helmetPackSize = 1;      // helmets bought with cash in the helmet panel
-  int helmetPackPrice = 500;   // cash per pack
 
   // The helmet button of the revival canvas (also the race flow when no helmet is left).
   void revival();
