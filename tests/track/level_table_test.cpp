@@ -133,6 +133,37 @@ TEST(LevelTable, PickupDistancesAndSelectionStrip) {
   for (int l = 1; l <= 16; ++l) EXPECT_FLOAT_EQ(loaded(l).selectionStripX, strip[l - 1]) << l;
 }
 
+TEST(LevelTable, Traffic) {
+  struct Row {
+    int level, cars;
+    float from, step;
+    int crossroads;
+    bool brakes;
+  };
+  const Row rows[] = {{1, 0, -640, 85, 0, false},    {2, 4, -620, 90, 0, false},
+                      {3, 5, -640, 100, 4, true},    {4, 6, -640, 85, 0, false},
+                      {5, 0, -640, 85, 6, true},     {6, 4, -600, 120, 0, false},
+                      {7, 3, -640, 80, 0, false},    {8, 6, -600, 150, 4, true},
+                      {9, 0, -640, 85, 10, true},    {10, 6, -620, 170, 6, false},
+                      {11, 5, -600, 220, 0, false},  {12, 0, -640, 85, 8, true},
+                      {13, 14, -660, 85, 0, false},  {14, 20, -660, 64, 6, true},
+                      {15, 4, -600, 300, 4, true},   {16, 4, -600, 300, 4, false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE("level " + std::to_string(r.level));
+    const LevelRules& e = loaded(r.level);
+    EXPECT_EQ(e.laneCars, r.cars);
+    if (r.cars > 0) {
+      EXPECT_FLOAT_EQ(e.laneCarsFrom, r.from);
+      EXPECT_FLOAT_EQ(e.laneCarSpacing, r.step);
+      // The last lane car stands before the finish.
+      EXPECT_LT(e.laneCarsFrom + e.laneCarSpacing * static_cast<float>(r.cars - 1), e.finishZ);
+    }
+    EXPECT_EQ(e.crossroads, r.crossroads);
+    EXPECT_EQ(e.crossroadBrakes, r.brakes);
+    EXPECT_EQ(e.coinRows, 2);
+  }
+}
+
 TEST(LevelTable, UnknownLevelsGetTheNeutralEntry) {
   for (int l : {0, -3, 17, 40}) {
     const LevelRules& e = loaded(l);

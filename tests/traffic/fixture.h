@@ -13,7 +13,7 @@
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rider/turnLevelcontrols.h"
 #include "game/world/handleArrow.h"
-#include "game/world/roadsideLevels.h"
+#include "engine/inspector.h"
 #include "platform/memory_prefs.h"
 #include "platform/services.h"
 
@@ -24,7 +24,7 @@ namespace traffic_test {
 constexpr float kFrame = 1.0f / 60.0f;
 
 inline void resetShared() {
-  roadside::resetRaceState();
+  eng::Inspector::resetAll();
   heavyBikeTurns::boostbool = false;
   heavyBikeTurns::coins = heavyBikeTurns::coinCash = heavyBikeTurns::score = 0;
   heavyBikeTurnControls::score = turnLevelcontrols::score = 0;

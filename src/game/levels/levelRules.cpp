@@ -25,7 +25,8 @@ constexpr std::string_view kFields[] = {
     "level", "name", "objective", "finishZ", "selectionStripX", "roadVariant", "hurdleSet",
     "slotSpacing", "slotCount", "swapFixedPieces", "shielded", "ragdoll", "mineBlasts",
     "rocketBlast", "mission", "missionCount", "missileOffer", "enemies", "pickupDistances",
-    "missilePickup", "laneChanges", "laneCars", "crossroads", "rivalDodge", "rivalFalls",
+    "missilePickup", "laneChanges", "laneCars", "laneCarsFrom", "laneCarSpacing", "crossroads",
+    "crossroadBrakes", "coinRows", "rivalDodge", "rivalFalls",
     "rivalMaxHeight", "rivalGetUpDelay", "rivalReturnDelay", "cameraSwitchTime",
     "heliMissileSpeed", "heliFollowOffTime"};
 
@@ -206,7 +207,11 @@ LevelRules readEntry(EntryReader& r) {
   e.missilePickup = r.flag("missilePickup");
   e.laneChanges = r.flag("laneChanges");
   e.laneCars = r.whole("laneCars", 0, 50);
-  e.crossroads = r.whole("crossroads", 0, 20);
+  e.laneCarsFrom = r.real("laneCarsFrom", kMinRaceZ, kMaxRaceZ);
+  e.laneCarSpacing = r.real("laneCarSpacing", 0, 1000);
+  e.crossroads = r.whole("crossroads", 0, 16);
+  e.crossroadBrakes = r.flag("crossroadBrakes");
+  e.coinRows = r.whole("coinRows", 0, 2);
 
   e.rivalDodge = r.choice("rivalDodge", kDodges);
   r.names("rivalFalls", {{"obstacles", &e.rivalFalls.obstacles},

@@ -93,8 +93,12 @@ struct LevelRules {
   std::vector<PickupDistance> pickupDistances;
   bool missilePickup = false;     // the missile pickup lies on the road
   bool laneChanges = false;       // lane cars change lanes every 20 s
-  int laneCars = 0;               // lane cars on the road
-  int crossroads = 0;             // crossroad groups on the road
+  int laneCars = 0;               // lane cars parked along the road
+  float laneCarsFrom = 0;         // z of the first lane car
+  float laneCarSpacing = 0;       // z between consecutive lane cars
+  int crossroads = 0;             // crossroad groups dealt onto the junctions (at most 16)
+  bool crossroadBrakes = false;   // crossroad cars brake for the rider (screech and smoke)
+  int coinRows = 0;               // rows of coins recycled ahead (0 to 2)
 
   // Rivals.
   RivalDodge rivalDodge = RivalDodge::hurdles;
