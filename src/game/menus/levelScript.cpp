@@ -1,10 +1,10 @@
-#include "game/levels/levelRules.h"
 #include "game/menus/levelScript.h"
 
 #include "engine/engine.h"
 #include "engine/inspector.h"
 #include "engine/log.h"
 #include "engine/ui/ui.h"
+#include "game/levels/levelRules.h"
 #include "game/menus/bikeSelection.h"
 #include "game/menus/menuKit.h"
 #include "game/profile/profile.h"
