@@ -156,7 +156,7 @@ endlessmodeGraphics* Game::raceController() const {
 
 void Game::pauseRaceIfRacing() {
   endlessmodeGraphics* race = raceController();
-  if (race && endlessmodeGraphics::gameMode == "Idle") race->Paused();
+  if (race && raceMode::racing()) race->Paused();
 }
 
 bool Game::controllerButton(std::string_view sdlName, bool down) {

@@ -1,5 +1,8 @@
 #include "platform/services.h"
 
+#include "engine/log.h"
+#include "platform/memory_prefs.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -9,6 +12,15 @@
 #include "engine/time.h"
 
 namespace platform {
+
+PreferenceStore& prefs() {
+  if (PreferenceStore* p = services().prefs) return *p;
+  static MemoryPreferenceStore standIn;
+  static bool said = false;
+  if (!said) eng::logLine("prefs: no preference store is attached; values stay in memory only");
+  said = true;
+  return standIn;
+}
 
 Services& services() {
   static Services s;

@@ -142,7 +142,9 @@ struct Services {
   OperatingSystem* os = nullptr;
 };
 Services& services();
-inline PreferenceStore& prefs() { return *services().prefs; }
+// The attached preference store; before one is attached (or after it is taken away) an in-memory
+// store stands in, said once in the log, so a caller never meets a null store.
+PreferenceStore& prefs();
 
 // True for an address this game may hand to the system: scheme http, https or market
 // (any case), something after the colon, and no control characters.

@@ -4,12 +4,15 @@
 
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
+#include "engine/inspector.h"
 #include "game/cameras/PhycamViews.h"
 #include "game/rider/startAnimation.h"
 
 namespace scenes {
 
 void buildDesert(eng::Engine& e) {
+  // Every race starts from the same shared state, whichever way the race before it ended.
+  eng::Inspector::resetRace();
   eng::Engine::BuildScope scope(e);
   buildDesertRoadAndPlayer(e);
   buildDesertTrack(e);

@@ -331,7 +331,6 @@ void buildRevival(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g,
   ring->setFillAmount(0);
   ring->raycastTarget = false;
   auto* fs = ringObj->addComponent<fillingSprite>();
-  fs->gameOverMode = g;
   eng::Button* helmet = ui::button(e, &c->transform(), "helmetBtn", "Use Helmet", reviver,
                                    "revival", kCenter, {0, 10}, {196, 196}, Palette::good, 30);
   helmet->getComponent<eng::Image>()->sprite = kDisc;
@@ -504,7 +503,6 @@ void buildRaceInterface(eng::Engine& e) {
   if (rider.bike) {
     reviver = rider.bike->getComponent<revivePlayer>();
     if (!reviver) reviver = rider.bike->addComponent<revivePlayer>();
-    reviver->gameOverMode = g;
     reviver->weaponAIScript = rider.weapons;
     if (auto* follow = e.findObjectOfType<camFollow>(true)) {
       reviver->MainCamera = follow->gameObject();
@@ -516,7 +514,6 @@ void buildRaceInterface(eng::Engine& e) {
       reviver->rightBike = rider.steering->rightBike;
     }
   }
-  if (rider.heavy && !rider.heavy->script) rider.heavy->script = g;
 
   buildHud(e, root, g, rider);
   buildPause(e, root, g, rider);

@@ -38,6 +38,16 @@ std::vector<nlohmann::json> readJsonLines(const std::string& path) {
   return out;
 }
 
+TEST(Services, PrefsWithoutAnAttachedStoreStillAnswer) {
+  platform::PreferenceStore* saved = platform::services().prefs;
+  platform::services().prefs = nullptr;
+  platform::PreferenceStore& p = platform::prefs();
+  p.setInt("levels", 4);
+  EXPECT_EQ(platform::prefs().getInt("levels"), 4);
+  EXPECT_EQ(&platform::prefs(), &p) << "one stand-in store for the process";
+  platform::services().prefs = saved;
+}
+
 TEST(Analytics, OneValidJsonObjectPerLine) {
   TempDir dir;
   const std::string path = dir.file("events.jsonl");

@@ -4,6 +4,7 @@
 
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/inspector.h"
 #include "engine/time.h"
 #include "engine/ui/ui.h"
 #include "game/menus/bikeSelection.h"
@@ -13,7 +14,7 @@
 #include "game/rider/playerHealthBar.h"
 #include "game/rider/revivePlayer.h"
 #include "game/rider/tiltControl.h"
-#include "game/world/handleArrow.h"
+#include "game/rider/handleArrow.h"
 #include "platform/memory_prefs.h"
 #include "platform/services.h"
 #include "scenes/desert_parts.h"
@@ -94,26 +95,7 @@ struct ServicesFixture : ::testing::Test {
     platform::services() = {&prefs, &ads, nullptr, &analytics, &os};
     eng::Time::reset();
     eng::AudioListener::reset();
-    endlessmodeGraphics::gameMode = "Idle";
-    endlessmodeGraphics::reviveCounter = 0;
-    endlessmodeGraphics::leaderBoardScore = 0;
-    endlessmodeGraphics::crashedOpponent = 0;
-    heavyBikeTurnControls::isdead = false;
-    heavyBikeTurnControls::levelClear = false;
-    heavyBikeTurnControls::timeover = false;
-    heavyBikeTurnControls::score = 0;
-    heavyBikeTurnControls::cash = 0;
-    heavyBikeTurns::score = 0;
-    heavyBikeTurns::coins = 0;
-    heavyBikeTurns::coinCash = 0;
-    heavyBikeTurns::opponentCrashedCash = 0;
-    heavyBikeTurns::isdead = false;
-    heavyBikeTurns::speed_now = 0;
-    handleArrow::start = false;
-    tiltControl::startTiltAfterCam = false;
-    revivePlayer::stopTimer = false;
-    bikeSelection::backToMode = false;
-    bikeSelection::backFromLevel = false;
+    eng::Inspector::resetAll();
   }
   void TearDown() override {
     platform::services() = saved;

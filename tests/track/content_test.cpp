@@ -1,5 +1,6 @@
 // The level content file: it loads, it fits the layouts of the levels that use it, every
 // stretch of road leaves the rider a way through, and the race scene's track builds from it.
+#include "game/levels/levelRules.h"
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/playerHealthBar.h"
 #include "game/rider/turnLevelcontrols.h"
@@ -59,10 +60,11 @@ TEST(LevelContent, LoadsWithEnoughVariantsSetsAndPieces) {
 TEST(LevelContent, NoSetHasMoreHurdlesThanTheSlotsOfItsLevels) {
   const LevelContent& c = content();
   for (int level = 1; level <= 16; ++level) {
-    float spacing;
-    int slots;
-    if (!hurdleManagement::layoutFor(level, spacing, slots)) continue;
-    size_t set = static_cast<size_t>(hurdleManagement::hurdleSetFor(level));
+    const levels::LevelRules& rules = levels::rules(level);
+    if (!rules.hasHurdleLayout()) continue;
+    const float spacing = rules.slotSpacing;
+    const int slots = rules.slotCount;
+    size_t set = static_cast<size_t>(rules.hurdleSet);
     ASSERT_LT(set, c.hurdleSets.size());
     EXPECT_LE(c.hurdleSets[set].hurdles.size(), static_cast<size_t>(slots)) << "level " << level;
     // Dealt slots run from origin + spacing; the first must be past the opening run and the
@@ -79,7 +81,7 @@ TEST(LevelContent, FixedSetsLeaveAWayThroughEverywhere) {
   // The sets kept where they stand, with the fixed pieces where those levels put them.
   std::map<size_t, std::vector<scenes::TrackPiece>> sets;
   for (int level : {7, 8, 9, 10, 15, 16}) {
-    size_t s = static_cast<size_t>(hurdleManagement::hurdleSetFor(level));
+    size_t s = static_cast<size_t>(levels::rules(level).hurdleSet);
     std::vector<scenes::TrackPiece> all = c.hurdleSets[s].hurdles;
     for (auto& h : all) h.z += c.hurdleSets[s].z;
     const auto& f = c.fixedPieces;
@@ -212,6 +214,10 @@ TEST_P(BuiltTrack, KeepsOneVariantAndOneSetWithTheLevelsHazards) {
   std::vector<eng::GameObject*> found;
   engine.findAllWithTag("newLevelHurdle", found);
   EXPECT_FALSE(found.empty());
+  // Barriers carry the name the bike's contact rule for a flown barrier looks for.
+  std::vector<barrierFlew*> barriers;
+  engine.findObjectsOfType<barrierFlew>(barriers, true);
+  for (barrierFlew* b : barriers) EXPECT_EQ(b->gameObject()->name, "barrier hurdle");
   // What was dealt lies on the road between the start and the far end of the road (the
   // fixed pieces, roots of their own, may be parked beyond it on some levels).
   for (eng::GameObject* h : found) {
@@ -264,9 +270,7 @@ TEST_P(BuiltTrack, RampsLeaveAClearRunOut) {
   ASSERT_NE(hm, nullptr);
 
   std::vector<Hazard> hazards;
-  float spacing;
-  int slots;
-  const bool dealt = hurdleManagement::layoutFor(level, spacing, slots);
+  const bool dealt = levels::rules(level).hasHurdleLayout();
   std::vector<float> setSlots = hm->Zpos;  // the dealt hurdles' slots and the ones left free
   for (eng::Transform* h : hm->levelHurdles) setSlots.push_back(h->localPosition().z);
   const float setZ = hm->currentHurdle->transform().position().z;
@@ -304,6 +308,31 @@ TEST_P(BuiltTrack, RampsLeaveAClearRunOut) {
               << "a hazard at (" << h.x << ", " << z << ") in the run-out of the ramp at (" << rx << ", "
               << rz << ")";
       }
+  }
+}
+
+// A ramp road deals its ramps only where a rider meets them: past the start and with room to
+// land before the finish, whatever the seed; the ramps with no such slot are switched off.
+TEST_P(BuiltTrack, EveryDealtRampLiesOnTheRoadBeforeTheFinish) {
+  const int level = GetParam();
+  for (uint32_t seed : {1u, 4u, 9u, 23u}) {
+    SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
+    eng::Engine e;  // a fresh road for each seed
+    setLevel(level);
+    eng::Random::seed(seed);
+    scenes::buildDesertTrack(e);
+    for (int i = 0; i < 2; ++i) e.tick(track_test::kFrame);
+    auto* rm = e.findObjectOfType<rampManagment>();
+    if (!rm) return;  // no ramp road on this level
+    const float finish = playerHealthBar::finishZ(level);
+    int onRoad = 0;
+    for (eng::Transform* r : rm->hurdles) {
+      if (!r->gameObject()->activeSelf()) continue;
+      ++onRoad;
+      EXPECT_GE(r->position().z, kStart);
+      EXPECT_LE(r->position().z, finish - rampManagment::kRunOut);
+    }
+    EXPECT_GT(onRoad, 0);
   }
 }
 

@@ -18,9 +18,39 @@
 #include <imgui_impl_sdl.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace render {
+
+namespace {
+// Sends the process's stderr to /dev/null until restored (or destroyed).
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() { restore(); }
+  void restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+    saved_ = -1;
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+}  // namespace
 
 struct Desktop::Impl {
   eng::Engine& engine;
@@ -288,6 +318,9 @@ bool Desktop::open(const WindowOptions& o, std::string& error) {
   m.imgui = true;
 
   if (o.audio) {
+    // The sound libraries under SDL print their own complaints when there is no device; the
+    // player gets one line from us instead.
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       SDL_AudioSpec want{}, have{};
       want.freq = 48000;
@@ -299,11 +332,10 @@ bool Desktop::open(const WindowOptions& o, std::string& error) {
         static_cast<Mixer*>(ud)->mix(reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
       };
       m.audioDev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-      if (m.audioDev) SDL_PauseAudioDevice(m.audioDev, 0);
-      else eng::logLine(std::string("no sound: ") + SDL_GetError());
-    } else {
-      eng::logLine(std::string("no sound: ") + SDL_GetError());
     }
+    quiet.restore();
+    if (m.audioDev) SDL_PauseAudioDevice(m.audioDev, 0);
+    else eng::logLine(std::string("no sound device (") + SDL_GetError() + "): playing without sound");
   }
   // The phone's tilt sensor, read as a sensor (not as a joystick).
   for (int i = 0; i < SDL_NumSensors(); ++i)
@@ -634,5 +666,9 @@ bool Desktop::overlayVisible() const { return impl_->overlay; }
 bool Desktop::soundSilenced() const { return impl_->mixer.silenced(); }
 void Desktop::setOverlayVisible(bool v) { impl_->overlay = v; }
 const Desktop::FrameStats& Desktop::frameStats() const { return impl_->stats; }
+
+bool showErrorWindow(const std::string& title, const std::string& text) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+}
 
 }  // namespace render

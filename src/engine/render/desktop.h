@@ -97,4 +97,8 @@ class Desktop : public eng::FrontEnd {
   std::unique_ptr<Impl> impl_;
 };
 
+// Shows `text` in a message window titled `title` and waits until the player closes it; false
+// when no window can be shown (no display), so the caller can fall back to the terminal.
+bool showErrorWindow(const std::string& title, const std::string& text);
+
 }  // namespace render
