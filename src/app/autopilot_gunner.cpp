@@ -2,8 +2,8 @@
 
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
-#include "game/combat/enemyLevels.h"
-#include "game/combat/huntTarget.h"
+#include "game/levels/levelRules.h"
+#include "game/combat/huntedCars.h"
 #include "game/combat/jeepRockets.h"
 #include "game/combat/weaponAI.h"
 #include "game/rider/heavyBikeTurns.h"
@@ -23,12 +23,13 @@ constexpr float kMissileReach = 0.55f;        // across the road, from the car's
 }  // namespace
 
 void Gunner::scan(eng::Engine& e) {
-  const combat::EnemyLevel& row = combat::enemyLevel(platform::prefs().getInt("levels"));
+  const levels::LevelRules& rules = levels::rules(platform::prefs().getInt("levels"));
+  const levels::Enemies& row = rules.enemies;
   jeep_ = row.jeep;
-  cars_ = row.huntCars > 0;
-  gangsters_ = row.gangsters > 0;
+  cars_ = row.targetCars;
+  gangsters_ = row.gangsters;
   fire_from_above_ = row.jeep || row.helicopter || row.bombStrike;
-  heliSpeed_ = row.heliMissileSpeed;
+  heliSpeed_ = rules.heliMissileSpeed;
   active_ = jeep_ || cars_ || gangsters_ || fire_from_above_;
   fire_.reset();
   soft_.reset();
@@ -86,7 +87,9 @@ bool Gunner::wantsShield(eng::Vec3) const {
 
 float Gunner::laneCost(float x) const {
   if (!haveLane_ || !weaponAI::instance) return 0;
-  return weaponAI::instance->sameLane(laneX_, x) ? 0 : 6.0f;
+  // While a missile is about to leave, hold the car's line itself.
+  const float hold = holdLine_ ? 40.0f * std::abs(x - laneX_) : 0.0f;
+  return hold + (weaponAI::instance->sameLane(laneX_, x) ? 0 : 6.0f);
 }
 
 bool Gunner::stockLeft() const {
@@ -97,6 +100,7 @@ bool Gunner::stockLeft() const {
 
 bool Gunner::wantsToFire(eng::Vec3 bike) {
   haveLane_ = false;
+  holdLine_ = false;
   shoot_ = false;
   weaponAI* w = weaponAI::instance;
   if (!active_ || !w) return false;
@@ -128,17 +132,20 @@ void Gunner::aimAtJeep(eng::Vec3 bike, weaponAI& w, bool ready) {
 }
 
 void Gunner::aimAtCar(eng::Vec3 bike, weaponAI& w, bool ready) {
-  // The nearest target car ahead not yet wrecked, as the weapons will pick it.
-  std::vector<huntTarget*> all;
-  eng::Engine::current().findObjectsOfType<huntTarget>(all);
-  huntTarget* best = nullptr;
+  // The nearest target car ahead not yet wrecked.
+  found_.clear();
+  eng::Engine::current().findAllWithTag("newLevelHurdle", found_);
+  eng::GameObject* best = nullptr;
+  huntedCar* bestCar = nullptr;
   float bestDz = 1e9f;
-  for (huntTarget* t : all) {
-    if (t->missileHit) continue;
-    const float dz = t->transform().position().z - bike.z;
+  for (eng::GameObject* o : found_) {
+    huntedCar* car = combat::huntedCarOf(o);
+    if (!car || car->missileHit) continue;
+    const float dz = o->transform().position().z - bike.z;
     if (dz > 6 && dz < bestDz) {
       bestDz = dz;
-      best = t;
+      best = o;
+      bestCar = car;
     }
   }
   if (!best) {
@@ -146,13 +153,17 @@ void Gunner::aimAtCar(eng::Vec3 bike, weaponAI& w, bool ready) {
     return;
   }
   const eng::Vec3 c = best->transform().position();
+  // The car's root: what the planner is told to ride at.
+  eng::GameObject* root = best->transform().parent() && best->transform().parent()->parent()
+                              ? best->transform().parent()->parent()->gameObject()
+                              : best;
   const bool missile = w.pistolSelected > 1;
   if (!missile) {
     haveLane_ = true;
     laneX_ = c.x;
-    soft_ = best->gameObject();
+    soft_ = root;
     eng::GameObject* nearest = w.GetCars();
-    const bool ours = nearest && combat::huntedCarOf(nearest) == best;
+    const bool ours = nearest && combat::huntedCarOf(nearest) == bestCar;
     if (ready && ours && bestDz <= rangeOf(w) - 2 && w.sameLane(c.x, bike.x)) shoot_ = true;
     return;
   }
@@ -167,7 +178,8 @@ void Gunner::aimAtCar(eng::Vec3 bike, weaponAI& w, bool ready) {
   // Ridden at only while a missile is on its way to it or can leave for it now.
   const eng::GameObject* rocket = w.rocket.get();
   const bool inFlight = w.missileAttack || (rocket && rocket->activeSelf());
-  if (ready || inFlight) soft_ = best->gameObject();
+  holdLine_ = w.missileAttack && !(rocket && rocket->activeSelf());
+  if (ready || inFlight) soft_ = root;
   else soft_.reset();
   if (ready && std::abs(c.x - bike.x) < kMissileReach && atLaunch > 12 && atLaunch < 40) shoot_ = true;
 }

@@ -62,6 +62,7 @@ class Gunner {
   float incoming_ = 1e9f;  // s until the nearest enemy fire reaches the bike's line
   eng::Ref<eng::GameObject> soft_;
   bool haveLane_ = false;
+  bool holdLine_ = false;  // a missile is about to leave for the car at laneX_
   float laneX_ = 0;
   bool shoot_ = false;
   int shots_ = 0;

@@ -1,7 +1,7 @@
-// The level enemies of the race scene, as the level's row in the enemy table asks: the
+// The level enemies of the race scene, as the level's entry in the level table asks: the
 // gangsters with their burning barrels, the armoured jeep with its launcher, rockets, health
-// bar and wreck, the target cars of the car hunt, the helicopter with its missiles, and the
-// bomb holders of the strike. Everything is made of primitives; blasts, smoke and fire are
+// bar and wreck, the helicopter with its missiles, and the bomb holders of the strike. (The car
+// hunt's targets are the level's lane cars, marked by the traffic builder.) Everything is made of primitives; blasts, smoke and fire are
 // particle effects.
 #include "engine/animation.h"
 #include "engine/audio.h"
@@ -11,15 +11,12 @@
 #include "engine/physics/physics.h"
 #include "game/cameras/camShake.h"
 #include "game/combat/blastEffects.h"
-#include "game/combat/enemyLevels.h"
 #include "game/combat/gangsters.h"
 #include "game/combat/helicopter.h"
-#include "game/combat/huntTarget.h"
 #include "game/combat/jeepControl.h"
 #include "game/combat/jeepRockets.h"
-#include "game/combat/missileScript.h"
 #include "game/combat/missileStrike.h"
-#include "game/rider/heavyBikeTurns.h"
+#include "game/levels/levelRules.h"
 #include "game/rider/revivePlayer.h"
 #include "platform/services.h"
 #include "scenes/desert_parts.h"
@@ -261,12 +258,12 @@ void burningBarrel(Engine& e, int index, Vec3 at, GameObject* bike, const eng::A
   b->addComponent<gangster_hide>()->player = bike;
 }
 
-void buildGangsters(Engine& e, const combat::EnemyLevel& row, GameObject* bike) {
+void buildGangsters(Engine& e, const levels::LevelRules& row, GameObject* bike) {
   e.registerPrefab("gangsterRagdoll", buildGangsterRagdoll);
   const eng::AudioClip* hit = eng::AudioClips::add("gangsterHit", eng::SoundKind::Grunt, 0.5f, 140);
   const eng::AudioClip* crackle = eng::AudioClips::add("fireCrackle", eng::SoundKind::Whoosh, 2.0f, 90);
-  for (int i = 0; i < row.gangsters; ++i) {
-    const float z = row.gangstersFrom + row.gangsterStep * static_cast<float>(i);
+  for (int i = 0; i < row.gangsterCount; ++i) {
+    const float z = row.gangstersFrom + row.gangsterSpacing * static_cast<float>(i);
     // Lanes 2, 4, 1, 3, ...: never two in a row in the same lane.
     const float x = kLanes[static_cast<size_t>((i * 2 + 1 + i / 2) % 4)];
     buildGangster(e, i, {x, 0, z}, bike, hit);
@@ -346,38 +343,6 @@ void buildJeep(Engine& e, GameObject* bike, GameObject* finish) {
   shoot->bike = bike;
   shoot->missileFireSound = eng::AudioClips::add("rocketLaunch", eng::SoundKind::Whoosh, 0.7f, 150);
   reviverOf(bike)->jeepControls = shoot;
-}
-
-// ---- The car hunt ---------------------------------------------------------------------------
-
-void buildHuntCar(Engine& e, int index, Vec3 at, GameObject* bike, GameObject* finish) {
-  const Looks& L = looks();
-  GameObject* group = node(e, "target car " + std::to_string(index), nullptr, at);
-  auto* hunt = group->addComponent<huntTarget>();
-  hunt->player = bike;
-  hunt->finishLine = finish;
-  GameObject* car = node(e, "intact car", &group->transform());
-  Transform* c = &car->transform();
-  Material* paint = L.carPaint[index % 4];
-  part(e, "car body", c, {0, 0.45f, 0}, Mesh::box({1.1f, 0.5f, 2.2f}), paint);
-  part(e, "car cabin", c, {0, 0.85f, -0.15f}, Mesh::box({0.95f, 0.38f, 1.1f}), L.glass);
-  for (float dx : {-0.5f, 0.5f})
-    for (float dz : {-0.7f, 0.7f}) wheel(e, c, {dx, 0.22f, dz}, 0.44f);
-  // A red beacon on the roof marks it as a target.
-  part(e, "target lamp", c, {0, 1.12f, -0.15f}, Mesh::sphere(0.2f), L.warning);
-  GameObject* col = node(e, "targetCar", c);
-  col->tag = "newLevelHurdle";
-  col->setLayer(kCarLayer);
-  box(col, {1.1f, 1.0f, 2.2f}, {0, 0.56f, 0}, true);
-  GameObject* wreck = wreckModel(e, "car wreck", &group->transform(), {1.1f, 0.9f, 2.2f});
-  blast(e, "carBlast", &wreck->transform(), {0, 0.8f, 0}, 1.0f)->setActive(true);
-}
-
-void buildHunt(Engine& e, const combat::EnemyLevel& row, GameObject* bike, GameObject* finish) {
-  for (int i = 0; i < row.huntCars; ++i) {
-    const float z = row.huntFrom + row.huntStep * static_cast<float>(i);
-    buildHuntCar(e, i, {kLanes[static_cast<size_t>((i * 3 + 1) % 4)], 0, z}, bike, finish);
-  }
 }
 
 // ---- The helicopter -------------------------------------------------------------------------
@@ -487,30 +452,20 @@ void buildBombStrike(Engine& e, GameObject* bike, GameObject* finish) {
 
 }  // namespace
 
-void resetEnemyRaceState() {
-  jeepControl::resetRaceState();
-  Rocketshoot::resetRaceState();
-  heliControls::resetRaceState();
-  missileScript::resetRaceState();
-  fireSound::audioSource = nullptr;
-  MissleDestroy::car = nullptr;
-}
-
 void buildLevelEnemies(Engine& e) {
   Engine::BuildScope scope(e);
-  resetEnemyRaceState();
-  const combat::EnemyLevel& row = combat::enemyLevel(platform::prefs().getInt("levels"));
+  const levels::LevelRules& row = levels::rules(platform::prefs().getInt("levels"));
   GameObject* bike = e.findWithTag("Player");
   GameObject* finish = e.findWithTag("Finish");
   if (!bike) {
     eng::logLine("enemies: no bike tagged Player; the level's enemies stay away");
     return;
   }
-  if (row.gangsters > 0) buildGangsters(e, row, bike);
-  if (row.jeep) buildJeep(e, bike, finish);
-  if (row.huntCars > 0) buildHunt(e, row, bike, finish);
-  if (row.helicopter) buildHelicopter(e, bike);
-  if (row.bombStrike) buildBombStrike(e, bike, finish);
+  const levels::Enemies& on = row.enemies;
+  if (on.gangsters && row.gangsterCount > 0) buildGangsters(e, row, bike);
+  if (on.jeep) buildJeep(e, bike, finish);
+  if (on.helicopter) buildHelicopter(e, bike);
+  if (on.bombStrike) buildBombStrike(e, bike, finish);
 }
 
 }  // namespace scenes

@@ -7,6 +7,12 @@ class Engine;
 
 namespace scenes {
 
+// The road across x: its painted edges, and the shoulder beyond each edge that scenery keeps
+// clear of (the rivals ride near x 1 and 4.7, the bike between 1.15 and 4.5).
+inline constexpr float kRoadLeftEdge = 0.6f;
+inline constexpr float kRoadRightEdge = 5.1f;
+inline constexpr float kShoulderWidth = 0.5f;
+
 // The whole race scene (calls the parts below in order).
 void buildDesert(eng::Engine& e);
 
@@ -14,15 +20,17 @@ void buildDesert(eng::Engine& e);
 void buildDesertRoadAndPlayer(eng::Engine& e);
 // Track content: road variants, hurdle sets, fixed pieces, ramps, barriers, mines, finish.
 void buildDesertTrack(eng::Engine& e);
+// Traffic: lane cars and the crossroad groups the level carries.
+void buildDesertTraffic(eng::Engine& e);
+// Pickups, the magnet, coin rows and the boost's camera blur.
+void buildDesertPickups(eng::Engine& e);
 // The in-race interface object "graphics" with the HUD and every race panel.
 void buildRaceInterface(eng::Engine& e);
 // The weapon HUD (attack, fire and boost buttons, counters) and the supply panels.
 void buildWeaponHud(eng::Engine& e);
-// The level's enemies: gangsters, the armoured jeep, the car hunt's targets, the helicopter and
-// the bomb strike, as the level asks. Call after the bike and the finish exist.
+// The level's enemies: gangsters, the armoured jeep, the helicopter and the bomb strike, as the
+// level asks. Call after the bike and the finish exist.
 void buildLevelEnemies(eng::Engine& e);
-// The level enemies' shared race state back to its start values.
-void resetEnemyRaceState();
 // The race camera's interface on it: slow-motion button and gauge, charge offer, cockpit panels.
 void buildCameraHud(eng::Engine& e);
 

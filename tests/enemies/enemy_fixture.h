@@ -1,11 +1,12 @@
 // The real bike, race interface and weapons on a bare road (the combat fixture), with a finish
-// marker and the level's enemies built as the race scene builds them.
+// marker, the level's traffic and its enemies built as the race scene builds them.
 #pragma once
 
 #include "combat/combat_fixture.h"
 #include "engine/graphics.h"
 #include "engine/physics/physics.h"
 #include "game/rider/turnLevelcontrols.h"
+#include "game/world/laneTraffic.h"
 #include "game/combat/jeepRockets.h"
 #include "game/world/missionTargets.h"
 #include "scenes/desert_parts.h"
@@ -25,6 +26,7 @@ class EnemyFixture : public combattest::CombatFixture {
       finish->tag = "Finish";
       finish->transform().setPosition({2.85f, -0.075f, 750});
       content(e);
+      scenes::buildDesertTraffic(e);
       scenes::buildLevelEnemies(e);
     };
   }
@@ -44,6 +46,15 @@ class EnemyFixture : public combattest::CombatFixture {
     const eng::Vec3 p = bikePos();
     body->setPosition({p.x, p.y, z});
     bikeObj->transform().setPosition({p.x, p.y, z});
+    frames(1);
+  }
+
+  // Takes the level's traffic off the road, for tests that move the bike about.
+  void clearTraffic() {
+    std::vector<startMove*> cars;
+    engine->findObjectsOfType<startMove>(cars, true);
+    for (startMove* c : cars) engine->destroy(c->gameObject());
+    if (eng::GameObject* x = engine->findIncludingInactive("crossroads")) engine->destroy(x);
     frames(1);
   }
 

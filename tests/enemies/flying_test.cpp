@@ -5,7 +5,8 @@
 #include "game/cameras/camShake.h"
 #include "game/combat/blastEffects.h"
 #include "game/combat/helicopter.h"
-#include "game/combat/huntTarget.h"
+#include "game/combat/huntedCars.h"
+#include "game/world/laneTraffic.h"
 #include "game/combat/missileScript.h"
 #include "game/combat/missileStrike.h"
 #include "game/rider/playerHealthBar.h"
@@ -17,9 +18,10 @@ namespace {
 
 class Flying : public EnemyFixture {
  protected:
-  std::vector<huntTarget*> cars() const {
-    std::vector<huntTarget*> all;
-    engine->findObjectsOfType<huntTarget>(all, true);
+  // The lane cars of the race (the targets on the car hunt).
+  std::vector<startMove*> cars() const {
+    std::vector<startMove*> all;
+    engine->findObjectsOfType<startMove>(all, true);
     return all;
   }
   // Launches the player's missile from the bike, as the missile attack does.
@@ -32,29 +34,37 @@ class Flying : public EnemyFixture {
   }
 };
 
-TEST_F(Flying, TheHuntLevelsParkMoreTargetCarsThanTheyAskFor) {
+TEST_F(Flying, OnTheHuntLevelsTheLaneCarsAreTheTargets) {
   const struct {
     int level;
-    size_t cars;
     int goal;
-  } cases[] = {{13, 14, 10}, {14, 20, 15}, {12, 0, 0}};
+    bool targets;
+  } cases[] = {{13, 10, true}, {14, 15, true}, {12, 0, false}, {10, 0, false}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
     race(c.level);
-    EXPECT_EQ(cars().size(), c.cars) << c.level;
-    EXPECT_EQ(weaponAI::noOfCarsHit, c.goal) << c.level;
-    for (huntTarget* t : cars())
-      EXPECT_LT(t->transform().position().z, playerHealthBar::finishZ(c.level) - 20);
+    EXPECT_EQ(weaponAI::noOfCarsHit, c.goal);
+    std::vector<eng::GameObject*> tagged;
+    engine->findAllWithTag("newLevelHurdle", tagged);
+    size_t hunted = 0;
+    for (eng::GameObject* o : tagged) hunted += combat::huntedCarOf(o) ? 1 : 0;
+    if (c.targets) {
+      EXPECT_GT(static_cast<int>(hunted), c.goal);  // more cars than the hunt asks for
+      EXPECT_EQ(hunted, cars().size());
+    } else {
+      EXPECT_EQ(hunted, 0u);
+    }
   }
 }
 
 TEST_F(Flying, TheMissileWrecksTheFirstCarItTouchesAndPassesAWreck) {
   race(13);
   holdBike();
-  std::vector<huntTarget*> all = cars();
+  std::vector<startMove*> all = cars();
   ASSERT_GE(all.size(), 2u);
   const eng::Vec3 me = bikePos();
-  huntTarget* wrecked = all[0];
-  huntTarget* next = all[1];
+  startMove* wrecked = all[0];
+  startMove* next = all[1];
   wrecked->missileHit = true;
   wrecked->transform().setPosition({me.x, 0, me.z + 10});
   next->transform().setPosition({me.x, 0, me.z + 40});
@@ -75,30 +85,13 @@ TEST_F(Flying, TheMissileWrecksTheFirstCarItTouchesAndPassesAWreck) {
 TEST_F(Flying, AMissileThatMeetsNothingIsPutAwayAfterTwoSeconds) {
   race(13);
   holdBike();
-  for (huntTarget* t : cars()) t->transform().setPosition({0, 0, 5000});
+  for (startMove* t : cars()) t->transform().setPosition({0, 0, 5000});
   missileScript* m = launch();
   gameSeconds(1.9f);
   EXPECT_TRUE(m->gameObject()->activeSelf());
   gameSeconds(0.2f);
   EXPECT_FALSE(m->gameObject()->activeSelf());
   EXPECT_EQ(weaponAI::noOfCarsHit, 10);
-}
-
-TEST_F(Flying, TargetCarsDriveOffWhenThePlayerComesWithinFortyAndStopWhenWrecked) {
-  race(13);
-  holdBike();
-  huntTarget* t = cars()[0];
-  const eng::Vec3 me = bikePos();
-  t->transform().setPosition({me.x, 0, me.z + 41});
-  gameSeconds(0.5f);
-  EXPECT_FLOAT_EQ(t->transform().position().z, me.z + 41);
-  t->transform().setPosition({me.x, 0, me.z + 30});
-  gameSeconds(1);
-  EXPECT_NEAR(t->transform().position().z, me.z + 35, 0.2f);
-  t->missileHit = true;
-  const float z = t->transform().position().z;
-  gameSeconds(1);
-  EXPECT_FLOAT_EQ(t->transform().position().z, z);
 }
 
 // ---- The helicopter ---------------------------------------------------------------------------
@@ -109,6 +102,7 @@ class Heli : public Flying {
   heliMissileShoot* pod = nullptr;
   void heliRace(int level) {
     race(level);
+    clearTraffic();
     heli = find<heliControls>();
     pod = find<heliMissileShoot>();
     ASSERT_NE(heli, nullptr);
@@ -204,6 +198,7 @@ class Strike : public Flying {
   MissileFire* strike = nullptr;
   void strikeRace(int level = 16) {
     race(level);
+    clearTraffic();
     strike = find<MissileFire>();
   }
   // Rides from `left` units before the finish for `units`, the bike held at each step.
@@ -298,7 +293,7 @@ TEST_F(Flying, AFiredProjectileGoesAQuarterSecondAfterThePlayerPassesIt) {
 }
 
 TEST_F(Flying, AWreckComesApartIntoLooseBodiesThatSettle) {
-  race(13);
+  race(8);
   ExplosionOnContact* apart = find<ExplosionOnContact>();
   ASSERT_NE(apart, nullptr);
   apart->gameObject()->setActive(true);
@@ -319,7 +314,7 @@ TEST_F(Flying, AWreckComesApartIntoLooseBodiesThatSettle) {
 }
 
 TEST_F(Flying, DebrisIsFlungUpAndOut) {
-  race(13);
+  race(8);
   std::vector<missileHitEffect*> bits;
   engine->findObjectsOfType<missileHitEffect>(bits, true);
   ASSERT_FALSE(bits.empty());

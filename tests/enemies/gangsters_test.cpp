@@ -120,7 +120,7 @@ TEST_F(Gangsters, TheFireBarrelsCrackleOnlyWithTheSoundOn) {
     auto* a = f->getComponent<eng::AudioSource>();
     EXPECT_EQ(a->enabled(), off == 0);
     EXPECT_EQ(a->isPlaying(), off == 0);
-    EXPECT_EQ(fireSound::audioSource != nullptr, off == 0);  // the last barrel started
+    EXPECT_EQ(static_cast<bool>(fireSound::audioSource), off == 0);  // the last barrel started
   }
 }
 

@@ -16,6 +16,7 @@ class Jeep : public EnemyFixture {
 
   void jeepRace(int level = 8) {
     race(level);
+    clearTraffic();
     jeep = find<jeepControl>();
     launcher = find<Rocketshoot>();
     ASSERT_NE(jeep, nullptr);

@@ -5,6 +5,14 @@ pref set levels int 8
 pref set ammos int 10
 pref set pistolSelect int 0
 scene desert
+# The rider rides a straight line here: the traffic is put out of the way.
+place crossroads 0 0 5000
+place "lane car 0" 1.46 0 5000
+place "lane car 1" 1.46 0 5100
+place "lane car 2" 1.46 0 5200
+place "lane car 3" 1.46 0 5300
+place "lane car 4" 1.46 0 5400
+place "lane car 5" 1.46 0 5500
 wait 7
 expect static jeepControl.towardPlayer == false
 expect count tag jeep == 1

@@ -20,7 +20,7 @@ class MissleDestroy : public eng::Component {
  public:
   ENG_COMPONENT(MissleDestroy)
   static constexpr float kAfter = 0.25f;
-  static inline eng::GameObject* car = nullptr;  // the object tagged "Player"; refreshed at creation
+  static inline eng::Ref<eng::GameObject> car;  // the object tagged "Player", as the last one found it
   eng::Ref<eng::GameObject> explosionEffect;
   void awake() override;
   void update() override;

@@ -164,5 +164,5 @@ void fireSound::start() {
 }
 
 void fireSound::onDestroy() {
-  if (audioSource == getComponent<eng::AudioSource>()) audioSource = nullptr;
+  if (audioSource.get() == getComponent<eng::AudioSource>()) audioSource.reset();
 }

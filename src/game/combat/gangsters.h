@@ -76,7 +76,7 @@ class gangster_hide : public eng::Component {
 class fireSound : public eng::Component {
  public:
   ENG_COMPONENT(fireSound)
-  static inline eng::AudioSource* audioSource = nullptr;  // the playing one; reset at race start
+  static inline eng::Ref<eng::AudioSource> audioSource;  // the one playing
   void start() override;
   void onDestroy() override;
 };

@@ -7,7 +7,7 @@
 #include "engine/physics/physics.h"
 #include "engine/random.h"
 #include "engine/time.h"
-#include "game/combat/enemyLevels.h"
+#include "game/levels/levelRules.h"
 #include "game/combat/enemyRider.h"
 #include "game/combat/jeepRockets.h"
 #include "game/rider/heavyBikeTurns.h"
@@ -22,11 +22,6 @@ eng::InspectorFields fields{
 constexpr eng::Vec3 kBelowLauncher{0, 0.5f, 0};
 constexpr float kShootDelay = 1;  // s after the cycle's signal
 }  // namespace
-
-void heliControls::resetRaceState() {
-  heliMove = false;
-  revive = false;
-}
 
 heliControls::heliControls() {
   defineOp("rand", [this] { rand(); });
@@ -163,11 +158,9 @@ void heliMissileScript::start() {
   levelID = platform::prefs().getInt("levels");
   if (eng::GameObject* b = bomb.get()) transform().lookAt(combat::aimPoint(b));
   invoke("followPlayerOff", kFollowFor);
-  const combat::EnemyLevel& row = combat::enemyLevel(levelID);
-  if (row.heliMissileSpeed > 0) {
-    speed = row.heliMissileSpeed;
-    invoke("followPlayerOff", row.heliMissileHoming);
-  }
+  const levels::LevelRules& rules = levels::rules(levelID);
+  if (rules.heliMissileSpeed > 0) speed = rules.heliMissileSpeed;
+  if (rules.heliFollowOffTime > 0) invoke("followPlayerOff", rules.heliFollowOffTime);
   gameObject()->engine().destroy(gameObject(), kLifetime);
 }
 

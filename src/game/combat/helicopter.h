@@ -23,10 +23,9 @@ class heliControls : public eng::Component {
   static constexpr float kDrift = 20;   // sideways speed factor on `val`
   static constexpr int kHoldCycles = 3; // cycles of silence after a revival
 
-  // Shared race state, reset at race start.
+  // Shared race state (registered, so every race starts from its default).
   static inline bool heliMove = false;  // fire now
   static inline bool revive = false;    // hold fire after a revival
-  static void resetRaceState();
 
   eng::Ref<eng::GameObject> playerBike;
   float val = 0;          // sideways drift rate

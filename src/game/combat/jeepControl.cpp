@@ -7,9 +7,9 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/time.h"
-#include "game/combat/enemyLevels.h"
 #include "game/combat/enemyRider.h"
 #include "game/combat/jeepRockets.h"
+#include "game/levels/levelRules.h"
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rider/playerHealthBar.h"
 #include "game/world/missionTargets.h"
@@ -27,11 +27,6 @@ void show(const eng::Ref<eng::GameObject>& o, bool on) {
   if (auto* g = o.get()) g->setActive(on);
 }
 }  // namespace
-
-void jeepControl::resetRaceState() {
-  towardPlayer = true;
-  jeepTarget::gunName = "pistol";
-}
 
 jeepControl::jeepControl() {
   defineOp("rand", [this] { rand(); });
@@ -53,8 +48,8 @@ void jeepControl::setUp() {
     car->transform().setPosition({b.x, b.y, b.z + kStartAhead});
   }
   towardPlayer = true;
-  const combat::EnemyLevel& row = combat::enemyLevel(levelNumber);
-  if (!row.jeep) {
+  const levels::LevelRules& rules = levels::rules(levelNumber);
+  if (!rules.enemies.jeep) {
     show(shieldPickup, false);
     show(healthBar, false);
     gameObject()->setActive(false);
@@ -63,7 +58,7 @@ void jeepControl::setUp() {
   show(shieldPickup, true);
   show(healthBar, true);
   showBar();
-  if (row.jeepIsGoal) missionTargets::set(levelNumber, this, [this] { return health; });
+  if (rules.mission == levels::Mission::destroyJeep) missionTargets::set(levelNumber, this, [this] { return health; });
   bike_ = bike ? bike->getComponent<heavyBikeTurns>() : nullptr;
   levelID = combat::enemyLevelID(bike_);
 }

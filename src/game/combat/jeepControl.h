@@ -37,9 +37,8 @@ class jeepControl : public eng::Component, public jeepTarget {
   static constexpr float kWeave = 10;         // sideways speed factor on `val`
   static constexpr float kAchievementDistance = 1000;  // units left to the finish
 
-  // Shared race state, reset at race start.
+  // Shared race state (registered, so every race starts from its default).
   static inline bool towardPlayer = true;  // still closing in on the player
-  static void resetRaceState();
 
   int health = kHealth;
   int levelNumber = 0;

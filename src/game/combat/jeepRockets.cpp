@@ -22,13 +22,6 @@ eng::InspectorFields fields{
 constexpr eng::Vec3 kBelowLauncher{0, 0.5f, 0};
 }  // namespace
 
-void Rocketshoot::resetRaceState() {
-  shootRange = 5;
-  jeepRevive = false;
-  RocketDestroy::hit = false;
-  RocketDestroy::bike = nullptr;
-}
-
 Rocketshoot::Rocketshoot() {
   defineOp("Shoot", [this] { Shoot(); });
   defineOp("reviveOff", [this] { reviveOff(); });
@@ -93,8 +86,8 @@ void RocketDestroy::awake() {
   gameObject()->engine().destroy(gameObject(), kLifetime);
   bike = combat::playerBike();
   player_ = bike;
-  if (bike) {
-    eng::Vec3 aim = combat::aimPoint(bike);
+  if (eng::GameObject* b = bike.get()) {
+    eng::Vec3 aim = combat::aimPoint(b);
     aim.x += eng::Random::range(-kAim, kAim);
     transform().lookAt(aim);
   }

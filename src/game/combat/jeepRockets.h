@@ -24,10 +24,9 @@ class Rocketshoot : public eng::Component {
   static constexpr float kReviveHold = 10;    // s of silence after a revival
   static constexpr float kNear = 1500, kNearer = 700;  // units left to the finish
 
-  // Shared race state, reset at race start.
+  // Shared race state (registered, so every race starts from its default).
   static inline float shootRange = 5;     // s between shots
   static inline bool jeepRevive = false;  // a revival asked for the pause
-  static void resetRaceState();
 
   jeepControl* jeep = nullptr;
   eng::Ref<eng::GameObject> bike;  // the player's bike root
@@ -56,9 +55,9 @@ class RocketDestroy : public eng::Component {
   static constexpr int kMissPay = 50;     // paid when it falls behind the player
   static constexpr float kBehind = 0.5f;  // units behind the player that count as a miss
 
-  // Shared race state, reset at race start.
+  // Shared race state (registered, so every race starts from its default).
   static inline bool hit = false;  // a rocket has just hit the player
-  static inline eng::GameObject* bike = nullptr;  // refreshed by every rocket; do not keep
+  static inline eng::Ref<eng::GameObject> bike;  // the player, as the last rocket found it
 
   void awake() override;
   void update() override;

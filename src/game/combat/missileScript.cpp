@@ -2,11 +2,18 @@
 
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/inspector.h"
 #include "engine/physics/physics.h"
 #include "engine/time.h"
 #include "game/cameras/camShake.h"
-#include "game/combat/huntTarget.h"
+#include "game/combat/huntedCars.h"
 #include "game/combat/enemyRider.h"
+
+namespace {
+eng::InspectorFields fields{
+    {"missileScript._enabled", &missileScript::_enabled},
+};
+}  // namespace
 
 missileScript::missileScript() {
   defineOp("hide", [this] { hide(); });

@@ -24,7 +24,6 @@ class missileScript : public eng::Component {
 
   // Shared race state: a launch has just happened (the weapons set it).
   static inline bool _enabled = false;
-  static void resetRaceState() { _enabled = false; }
 
   eng::Ref<eng::GameObject> bike;      // whose audio source plays the explosion
   const eng::AudioClip* explosionSound = nullptr;

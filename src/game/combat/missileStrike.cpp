@@ -6,14 +6,14 @@
 #include "engine/random.h"
 #include "engine/time.h"
 #include "game/cameras/camShake.h"
-#include "game/combat/enemyLevels.h"
+#include "game/levels/levelRules.h"
 #include "game/combat/enemyRider.h"
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rider/playerHealthBar.h"
 #include "platform/services.h"
 
 void MissileFire::awake() {
-  setEnabled(combat::enemyLevel(platform::prefs().getInt("levels")).bombStrike);
+  setEnabled(levels::rules(platform::prefs().getInt("levels")).enemies.bombStrike);
   minDistance = 100;
   if (eng::GameObject* c = car.get()) z = c->transform().position().z;
   lastPos = z + 100;

@@ -58,7 +58,6 @@ eng::InspectorFields fields{
     {"weaponAI.startedValue", &weaponAI::startedValue},
     {"weaponAI.updatedValue", &weaponAI::updatedValue},
     {"weaponAI.noOfCarsHit", &weaponAI::noOfCarsHit},
-    {"missileScript._enabled", &missileScript::_enabled},
     {"jeepTarget.gunName", &jeepTarget::gunName},
 };
 
@@ -127,18 +126,8 @@ void weaponAI::onDestroy() {
 
 // ---- Set-up ---------------------------------------------------------------------------------
 
-void weaponAI::resetRaceState() {
-  boostBundleOpened = shieldBundleOpened = missileBundleOpened = ammoBundleOpened = false;
-  noOfCarsHit = 0;
-  startedValue = 0;
-  updatedValue = 0;
-  missileScript::_enabled = false;
-  jeepTarget::gunName = "pistol";
-}
-
 void weaponAI::awake() {
   instance = this;
-  resetRaceState();
   auto& p = platform::prefs();
   batColorPref = p.getString(key::batColor, "");
   if (!p.hasKey(key::missile)) p.setInt(key::missile, 20);

@@ -8,7 +8,7 @@
 #include "game/cameras/PhycamViews.h"
 #include "game/cameras/camShake.h"
 #include "game/combat/combatTargets.h"
-#include "game/combat/huntTarget.h"
+#include "game/combat/huntedCars.h"
 #include "game/combat/weaponAI.h"
 #include "game/combat/weaponLevels.h"
 #include "game/rivals/newLevelCrashed.h"
