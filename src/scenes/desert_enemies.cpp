@@ -21,6 +21,7 @@
 #include "platform/services.h"
 #include "scenes/desert_parts.h"
 #include "scenes/desert_player.h"
+#include "scenes/roadside_parts.h"
 #include "scenes/scene_nodes.h"
 
 #include <array>
@@ -37,74 +38,57 @@ using eng::Material;
 using eng::Mesh;
 using eng::Transform;
 using eng::Vec3;
+using roadside::look;
 
-constexpr int kCarLayer = 14;
 constexpr int kProbeLayer = 11;  // what the bike's forward probe sees
 constexpr std::array<float, 4> kLanes{1.46f, 2.42f, 3.32f, 4.11f};
-
-Material* mat(const std::string& name, Color c, std::optional<Color> glow = {}) {
-  if (Material* m = eng::Resources::material(name)) return m;
-  Material* m = eng::Resources::addMaterial(name, c);
-  m->emission = glow;
-  return m;
-}
 
 struct Looks {
   Material *suit, *skin, *hat, *axeHead, *wood, *barrel, *fire, *armour, *armourDark, *tyre,
       *glass, *launcher, *rocket, *flame, *burnt, *flash, *heli, *heliDark, *rotor, *warning,
-      *bomb, *barFull, *barHigh, *barLow, *barEmpty, *carPaint[4];
+      *bomb, *barFull, *barHigh, *barLow, *barEmpty;
 };
 
 const Looks& looks() {
   static Looks l = [] {
     Looks k{};
-    k.suit = mat("enemy_suit", {0.12f, 0.12f, 0.14f});
-    k.skin = mat("enemy_skin", {0.78f, 0.58f, 0.44f});
-    k.hat = mat("enemy_hat", {0.35f, 0.08f, 0.06f});
-    k.axeHead = mat("enemy_axe", {0.75f, 0.77f, 0.8f});
-    k.wood = mat("enemy_wood", {0.5f, 0.33f, 0.16f});
-    k.barrel = mat("enemy_barrel", {0.3f, 0.22f, 0.16f});
-    k.fire = mat("enemy_fire", {1, 0.5f, 0.1f}, Color{1, 0.55f, 0.1f});
-    k.armour = mat("enemy_armour", {0.3f, 0.36f, 0.22f});
-    k.armourDark = mat("enemy_armour_dark", {0.18f, 0.2f, 0.14f});
-    k.tyre = mat("enemy_tyre", {0.08f, 0.08f, 0.08f});
-    k.glass = mat("enemy_glass", {0.1f, 0.14f, 0.18f});
-    k.launcher = mat("enemy_launcher", {0.22f, 0.24f, 0.26f});
-    k.rocket = mat("enemy_rocket", {0.85f, 0.85f, 0.8f});
-    k.flame = mat("enemy_flame", {1, 0.7f, 0.2f}, Color{1, 0.7f, 0.25f});
-    k.burnt = mat("enemy_burnt", {0.1f, 0.09f, 0.08f});
-    k.flash = mat("enemy_flash", {1, 0.9f, 0.5f}, Color{1, 0.9f, 0.5f});
-    k.heli = mat("enemy_heli", {0.2f, 0.25f, 0.2f});
-    k.heliDark = mat("enemy_heli_dark", {0.1f, 0.1f, 0.1f});
-    k.rotor = mat("enemy_rotor", {0.15f, 0.15f, 0.15f});
-    k.warning = mat("enemy_warning", {1, 0.1f, 0.05f}, Color{1, 0.15f, 0.05f});
-    k.bomb = mat("enemy_bomb", {0.25f, 0.28f, 0.2f});
-    k.barFull = mat("new13", {0.2f, 0.85f, 0.2f}, Color{0.2f, 0.8f, 0.2f});
-    k.barHigh = mat("new9", {0.75f, 0.85f, 0.15f}, Color{0.7f, 0.8f, 0.1f});
-    k.barLow = mat("new1", {0.95f, 0.45f, 0.1f}, Color{0.9f, 0.4f, 0.1f});
-    k.barEmpty = mat("new0", {0.6f, 0.05f, 0.05f}, Color{0.5f, 0.05f, 0.05f});
-    const Color paints[4] = {{0.8f, 0.15f, 0.12f}, {0.15f, 0.35f, 0.75f}, {0.9f, 0.75f, 0.15f}, {0.85f, 0.85f, 0.85f}};
-    for (int i = 0; i < 4; ++i) k.carPaint[i] = mat("hunt_paint_" + std::to_string(i), paints[i]);
+    k.suit = look("enemy_suit", {0.12f, 0.12f, 0.14f});
+    k.skin = look("enemy_skin", {0.78f, 0.58f, 0.44f});
+    k.hat = look("enemy_hat", {0.35f, 0.08f, 0.06f});
+    k.axeHead = look("enemy_axe", {0.75f, 0.77f, 0.8f});
+    k.wood = look("enemy_wood", {0.5f, 0.33f, 0.16f});
+    k.barrel = look("enemy_barrel", {0.3f, 0.22f, 0.16f});
+    k.fire = look("enemy_fire", {1, 0.5f, 0.1f}, Color{1, 0.55f, 0.1f});
+    k.armour = look("enemy_armour", {0.3f, 0.36f, 0.22f});
+    k.armourDark = look("enemy_armour_dark", {0.18f, 0.2f, 0.14f});
+    k.tyre = look("enemy_tyre", {0.08f, 0.08f, 0.08f});
+    k.glass = look("enemy_glass", {0.1f, 0.14f, 0.18f});
+    k.launcher = look("enemy_launcher", {0.22f, 0.24f, 0.26f});
+    k.rocket = look("enemy_rocket", {0.85f, 0.85f, 0.8f});
+    k.flame = look("enemy_flame", {1, 0.7f, 0.2f}, Color{1, 0.7f, 0.25f});
+    k.burnt = look("enemy_burnt", {0.1f, 0.09f, 0.08f});
+    k.flash = look("enemy_flash", {1, 0.9f, 0.5f}, Color{1, 0.9f, 0.5f});
+    k.heli = look("enemy_heli", {0.2f, 0.25f, 0.2f});
+    k.heliDark = look("enemy_heli_dark", {0.1f, 0.1f, 0.1f});
+    k.rotor = look("enemy_rotor", {0.15f, 0.15f, 0.15f});
+    k.warning = look("enemy_warning", {1, 0.1f, 0.05f}, Color{1, 0.15f, 0.05f});
+    k.bomb = look("enemy_bomb", {0.25f, 0.28f, 0.2f});
+    k.barFull = look("new13", {0.2f, 0.85f, 0.2f}, Color{0.2f, 0.8f, 0.2f});
+    k.barHigh = look("new9", {0.75f, 0.85f, 0.15f}, Color{0.7f, 0.8f, 0.1f});
+    k.barLow = look("new1", {0.95f, 0.45f, 0.1f}, Color{0.9f, 0.4f, 0.1f});
+    k.barEmpty = look("new0", {0.6f, 0.05f, 0.05f}, Color{0.5f, 0.05f, 0.05f});
     return k;
   }();
   return l;
 }
 
 eng::BoxCollider* box(GameObject* o, Vec3 size, Vec3 center, bool trigger) {
-  auto* c = o->addComponent<eng::BoxCollider>();
-  c->setSize(size);
-  c->setCenter(center);
+  eng::BoxCollider* c = roadside::triggerBox(o, size, center);
   c->setTrigger(trigger);
   return c;
 }
 
-eng::RigidBody* kinematicBody(GameObject* o) {
-  auto* b = o->addComponent<eng::RigidBody>();
-  b->setKinematic(true);
-  b->setUseGravity(false);
-  b->setMass(5);
-  return b;
-}
+eng::RigidBody* kinematicBody(GameObject* o) { return roadside::drivenBody(o); }
 
 // The revival on the bike, which re-arms the enemies' launchers (the race interface wires the
 // rest of it).

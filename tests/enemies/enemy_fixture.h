@@ -4,6 +4,7 @@
 
 #include "combat/combat_fixture.h"
 #include "engine/graphics.h"
+#include "engine/inspector.h"
 #include "engine/physics/physics.h"
 #include "game/rider/turnLevelcontrols.h"
 #include "game/world/laneTraffic.h"
@@ -22,6 +23,7 @@ class EnemyFixture : public combattest::CombatFixture {
     missionTargets::clearAll();
     auto content = extraContent;
     extraContent = [this, content](eng::Engine& e) {
+      eng::Inspector::resetRace();  // as the race scene's builder does
       finish = e.createObject("finishLine");
       finish->tag = "Finish";
       finish->transform().setPosition({2.85f, -0.075f, 750});

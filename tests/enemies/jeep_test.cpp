@@ -1,6 +1,7 @@
 // The armoured jeep: its hit points and health bar, its explosion moving the finish, the level
 // goal, its ride ahead of the player, and its launcher's timing, rockets and revival pause.
 #include "enemies/enemy_fixture.h"
+#include "game/combat/helicopter.h"
 #include "game/combat/jeepControl.h"
 #include "game/rider/playerHealthBar.h"
 
@@ -173,6 +174,19 @@ TEST_F(Jeep, AfterARevivalItFiresUntilItsNextShotThenHoldsElevenSeconds) {
   EXPECT_EQ(launcher->shots, 1);
   gameSeconds(1);
   EXPECT_EQ(launcher->shots, 2);
+}
+
+TEST_F(Jeep, TheRevivalReArmsTheLauncherAndTheHelicopterHoldsFire) {
+  for (int level : {8, 15}) {
+    SCOPED_TRACE(level);
+    race(level);
+    endlessmodeGraphics::gameMode = endlessmodeGraphics::kRevival;
+    revivePlayer* reviver = bikeObj->getComponent<revivePlayer>();
+    ASSERT_NE(reviver, nullptr);
+    reviver->reStartPlayer();
+    EXPECT_EQ(Rocketshoot::jeepRevive, level == 8);
+    EXPECT_EQ(heliControls::revive, level == 15);
+  }
 }
 
 TEST_F(Jeep, ARocketThatMissesPaysFiftyToEachCounterOneThatHitsPaysNothing) {

@@ -32,6 +32,15 @@ RiderState riderState(const heavyBikeTurns* bike, int levelID) {
   return s;
 }
 
+RiderState riderCopies::refreshCopies(const heavyBikeTurns* bike, int levelID) {
+  const RiderState s = riderState(bike, levelID);
+  playerCrashed = s.crashed;
+  playerDead = s.dead;
+  levelClear = s.levelClear;
+  gameOver = s.timeover;
+  return s;
+}
+
 bool raceRunning() {
   return handleArrow::start && endlessmodeGraphics::gameMode == endlessmodeGraphics::kIdle;
 }

@@ -29,6 +29,13 @@ struct RiderState {
 // The state of the rider `levelID` (2 or 3) on `bike` (nullptr reads only the shared flags).
 RiderState riderState(const heavyBikeTurns* bike, int levelID);
 
+// The copies of the rider's state an enemy launcher keeps, refreshed before it fires.
+struct riderCopies {
+  bool playerCrashed = false, playerDead = false, levelClear = false, gameOver = false;
+  // Reads the state afresh into the copies and returns it.
+  RiderState refreshCopies(const heavyBikeTurns* bike, int levelID);
+};
+
 // The race is running for the enemies: the start arrow is up and the mode is "Idle".
 bool raceRunning();
 

@@ -121,11 +121,7 @@ void heliMissileShoot::update() {
 }
 
 void heliMissileShoot::Shoot() {
-  const combat::RiderState s = combat::riderState(bikeScript, levelID);
-  playerCrashed = s.crashed;
-  playerDead = s.dead;
-  levelClear = s.levelClear;
-  gameOver = s.timeover;
+  const combat::RiderState s = refreshCopies(bikeScript, levelID);
   if (!combat::raceRunning() || !s.fair()) return;
   eng::Engine& e = gameObject()->engine();
   if (!e.hasPrefab(rocket1)) return;

@@ -6,6 +6,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "game/combat/enemyRider.h"
 
 namespace eng {
 class AudioSource;
@@ -42,7 +43,7 @@ class heliControls : public eng::Component {
   eng::AudioSource* audio_ = nullptr;
 };
 
-class heliMissileShoot : public eng::Component {
+class heliMissileShoot : public eng::Component, public combat::riderCopies {
  public:
   ENG_COMPONENT(heliMissileShoot)
   heliMissileShoot();
@@ -52,8 +53,7 @@ class heliMissileShoot : public eng::Component {
   eng::Vec3 targetPos{0, 0, 0};
   eng::Ref<eng::GameObject> bike;
   heavyBikeTurns* bikeScript = nullptr;
-  int levelID = 2;
-  bool playerCrashed = false, playerDead = false, levelClear = false, gameOver = false;
+  int levelID = 2;  // the copies of the rider's state come from riderCopies
   int shots = 0;  // missiles fired this race
 
   void Shoot();

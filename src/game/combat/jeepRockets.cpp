@@ -49,11 +49,7 @@ void Rocketshoot::Shoot() {
   if (left <= kNearer) shootRange = 2;
   else if (left <= kNear) shootRange = 4;
 
-  const combat::RiderState s = combat::riderState(bikeScript, levelID);
-  playerCrashed = s.crashed;
-  playerDead = s.dead;
-  levelClear = s.levelClear;
-  gameOver = s.timeover;
+  const combat::RiderState s = refreshCopies(bikeScript, levelID);
 
   if (combat::raceRunning()) {
     if (s.fair() && jeep && jeep->health > 0) {

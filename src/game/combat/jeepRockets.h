@@ -7,6 +7,7 @@
 
 #include "engine/component.h"
 #include "engine/object.h"
+#include "game/combat/enemyRider.h"
 
 namespace eng {
 struct AudioClip;
@@ -14,7 +15,7 @@ struct AudioClip;
 class heavyBikeTurns;
 class jeepControl;
 
-class Rocketshoot : public eng::Component {
+class Rocketshoot : public eng::Component, public combat::riderCopies {
  public:
   ENG_COMPONENT(Rocketshoot)
   Rocketshoot();
@@ -33,8 +34,7 @@ class Rocketshoot : public eng::Component {
   heavyBikeTurns* bikeScript = nullptr;
   const char* rocket = "jeepRocket";  // prefab of a rocket
   const eng::AudioClip* missileFireSound = nullptr;
-  int levelID = 2;
-  bool playerCrashed = false, playerDead = false, levelClear = false, gameOver = false;
+  int levelID = 2;  // the copies of the rider's state come from riderCopies
   int shots = 0;  // rockets fired this race
 
   void Shoot();

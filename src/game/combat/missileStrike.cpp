@@ -31,11 +31,7 @@ void MissileFire::update() {
     bikeScript = combat::playerBikeScript();
     levelID = combat::enemyLevelID(bikeScript);
   }
-  const combat::RiderState s = combat::riderState(bikeScript, levelID);
-  playerCrashed = s.crashed;
-  playerDead = s.dead;
-  levelClear = s.levelClear;
-  gameOver = s.timeover;
+  const combat::RiderState s = refreshCopies(bikeScript, levelID);
   if (!combat::raceRunning() || !s.fair()) return;
   eng::GameObject* c = car.get();
   if (!c) return;

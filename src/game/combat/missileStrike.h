@@ -8,6 +8,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "game/combat/enemyRider.h"
 
 namespace eng {
 class ParticleEmitter;
@@ -15,7 +16,7 @@ class ParticleEmitter;
 class camShake;
 class heavyBikeTurns;
 
-class MissileFire : public eng::Component {
+class MissileFire : public eng::Component, public combat::riderCopies {
  public:
   ENG_COMPONENT(MissileFire)
 
@@ -28,8 +29,7 @@ class MissileFire : public eng::Component {
   eng::Ref<eng::GameObject> missile1, missile2;   // the bomb holders
   int minDistance = 100;
   float lastPos = 0, z = 0;
-  int levelID = 2;
-  bool playerCrashed = false, playerDead = false, levelClear = false, gameOver = false;
+  int levelID = 2;  // 2 heavy bike, 3 harley; the rider's state copies come from riderCopies
   heavyBikeTurns* bikeScript = nullptr;
   int strikes = 0;  // holders placed this race
 
