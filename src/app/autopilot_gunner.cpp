@@ -1,6 +1,7 @@
 #include "app/autopilot_gunner.h"
 
 #include "engine/engine.h"
+#include "engine/physics/physics.h"
 #include "engine/ui/ui.h"
 #include "game/levels/levelRules.h"
 #include "game/combat/huntedCars.h"
@@ -35,7 +36,16 @@ void Gunner::scan(eng::Engine& e) {
   soft_.reset();
   haveLane_ = false;
   shots_ = 0;
+  cars_list_.clear();
   if (!active_) return;
+  if (cars_) {
+    // The hunted cars, found once: their colliders carry the hurdles' tag.
+    std::vector<eng::Collider*> colliders;
+    e.findObjectsOfType<eng::Collider>(colliders, true);
+    for (eng::Collider* c : colliders)
+      if (c->gameObject()->tag == "newLevelHurdle")
+        if (huntedCar* car = combat::huntedCarOf(c->gameObject())) cars_list_.push_back({c->gameObject(), car});
+  }
   std::vector<eng::Button*> buttons;
   e.findObjectsOfType<eng::Button>(buttons, true);
   for (eng::Button* b : buttons) {
@@ -133,19 +143,17 @@ void Gunner::aimAtJeep(eng::Vec3 bike, weaponAI& w, bool ready) {
 
 void Gunner::aimAtCar(eng::Vec3 bike, weaponAI& w, bool ready) {
   // The nearest target car ahead not yet wrecked.
-  found_.clear();
-  eng::Engine::current().findAllWithTag("newLevelHurdle", found_);
   eng::GameObject* best = nullptr;
   huntedCar* bestCar = nullptr;
   float bestDz = 1e9f;
-  for (eng::GameObject* o : found_) {
-    huntedCar* car = combat::huntedCarOf(o);
-    if (!car || car->missileHit) continue;
+  for (const Target& t : cars_list_) {
+    eng::GameObject* o = t.collider.get();
+    if (!o || !o->activeInHierarchy() || t.car->missileHit) continue;
     const float dz = o->transform().position().z - bike.z;
     if (dz > 6 && dz < bestDz) {
       bestDz = dz;
       best = o;
-      bestCar = car;
+      bestCar = t.car;
     }
   }
   if (!best) {

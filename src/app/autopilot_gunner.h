@@ -17,6 +17,7 @@ class Engine;
 class GameObject;
 }  // namespace eng
 class weaponAI;
+class huntedCar;
 
 namespace app {
 
@@ -67,6 +68,13 @@ class Gunner {
   bool shoot_ = false;
   int shots_ = 0;
   std::vector<eng::GameObject*> found_;
+  // The hunted cars of the race: a collider and the mover on its car's root (which lives as
+  // long as the collider does).
+  struct Target {
+    eng::Ref<eng::GameObject> collider;
+    huntedCar* car;
+  };
+  std::vector<Target> cars_list_;
 };
 
 }  // namespace app
