@@ -64,9 +64,10 @@ void Gunner::threats(eng::Vec3 bike, float speed, std::vector<Threat>& out) {
     const float dz = p.z - bike.z;
     if (dz < -1 || dz > 80) continue;
     if (o->name == "bomb") {
-      // A falling bomb lands where its holder stands.
+      // A falling bomb lands where its holder stands; with the shield up it only takes the
+      // shield, which is no reason to swerve into a hurdle.
       const eng::Transform* holder = o->transform().parent();
-      if (!holder || p.y < -0.5f) continue;
+      if (!holder || p.y < -0.5f || heavyBikeTurns::shieldOn) continue;
       const eng::Vec3 h = holder->position();
       out.push_back({h.x - kBombHalfWidth, h.x + kBombHalfWidth, h.z - bike.z - 0.8f, h.z - bike.z + 0.8f});
       continue;
