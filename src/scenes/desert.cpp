@@ -12,6 +12,7 @@ void buildDesert(eng::Engine& e) {
   eng::Engine::BuildScope scope(e);
   buildDesertRoadAndPlayer(e);
   buildDesertTrack(e);
+  buildDesertRivals(e);
   buildRaceInterface(e);
 
   // The HUD's health bar is hidden during the opening camera move and in the side views.

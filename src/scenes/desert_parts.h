@@ -14,6 +14,9 @@ void buildDesert(eng::Engine& e);
 void buildDesertRoadAndPlayer(eng::Engine& e);
 // Track content: road variants, hurdle sets, fixed pieces, ramps, barriers, mines, finish.
 void buildDesertTrack(eng::Engine& e);
+// The two rival bikers, wired to the player's steering and the track (after the track, before
+// the interface, which hands them on to the revival).
+void buildDesertRivals(eng::Engine& e);
 // The in-race interface object "graphics" with the HUD and every race panel.
 void buildRaceInterface(eng::Engine& e);
 
