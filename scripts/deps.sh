@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   libbullet-dev libsdl2-dev libepoxy-dev libimgui-dev libglm-dev libsqlite3-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
-  fonts-dejavu-core xvfb xauth
+  fonts-dejavu-core xvfb xauth desktop-file-utils appstream
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -16,17 +16,6 @@ extern char** environ;
 
 namespace platform {
 
-bool isAllowedUrl(std::string_view url) {
-  const size_t colon = url.find(':');
-  if (colon == std::string_view::npos || colon + 1 >= url.size()) return false;
-  std::string scheme(url.substr(0, colon));
-  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (scheme != "http" && scheme != "https" && scheme != "market") return false;
-  for (char c : url)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
-  return true;
-}
-
 int spawnDetached(const std::vector<std::string>& argv) {
   if (argv.empty()) return -1;
   std::vector<char*> args;

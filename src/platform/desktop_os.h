@@ -17,10 +17,6 @@
 
 namespace platform {
 
-// True for an address this game may hand to the system: scheme http, https or market
-// (any case), something after the colon, and no control characters.
-bool isAllowedUrl(std::string_view url);
-
 // Starts `argv[0]` (searched on PATH) with exactly these arguments and without a shell; the
 // child is reaped in the background. Returns its pid, or -1 when it could not be started.
 int spawnDetached(const std::vector<std::string>& argv);

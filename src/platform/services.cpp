@@ -1,6 +1,8 @@
 #include "platform/services.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 namespace platform {
 
@@ -28,6 +30,17 @@ void Advertising::earnReward(AdKind kind) {
   const auto listeners = rewardListeners_;
   for (const auto& [id, fn] : listeners)
     if (fn) fn(kind);
+}
+
+bool isAllowedUrl(std::string_view url) {
+  const size_t colon = url.find(':');
+  if (colon == std::string_view::npos || colon + 1 >= url.size()) return false;
+  std::string scheme(url.substr(0, colon));
+  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (scheme != "http" && scheme != "https" && scheme != "market") return false;
+  for (char c : url)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+  return true;
 }
 
 }  // namespace platform

@@ -112,6 +112,10 @@ struct Services {
 Services& services();
 inline PreferenceStore& prefs() { return *services().prefs; }
 
+// True for an address this game may hand to the system: scheme http, https or market
+// (any case), something after the colon, and no control characters.
+bool isAllowedUrl(std::string_view url);
+
 // The app is going to the background (or quitting): makes the profile durable.
 void appWillEnterBackground();
 

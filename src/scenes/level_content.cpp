@@ -118,6 +118,9 @@ std::string findDataFile(std::string_view name) {
   if (std::string dir = exeDir(); !dir.empty()) {
     fs::path p = fs::path(dir) / ".." / "data" / name;
     if (exists(p)) return fs::weakly_canonical(p, ec).string();
+    // Installed: PREFIX/bin/motomelee beside PREFIX/share/motomelee/.
+    if (fs::path q = fs::path(dir) / ".." / "share" / "motomelee" / name; exists(q))
+      return fs::weakly_canonical(q, ec).string();
     for (fs::path d = fs::path(dir); !d.empty() && d != d.root_path(); d = d.parent_path()) {
       fs::path q = d / "data" / name;
       if (exists(q)) return q.string();

@@ -49,7 +49,8 @@ struct LevelContent {
 bool isHurdleKind(std::string_view kind);
 bool isSceneryKind(std::string_view kind);
 
-// The path of a data file: $MOTOMELEE_DATA/NAME, then <exe dir>/../data/NAME, then data/NAME in
+// The path of a data file: $MOTOMELEE_DATA/NAME, then <exe dir>/../data/NAME, then the installed
+// <exe dir>/../share/motomelee/NAME, then data/NAME in
 // any folder above the executable, then the source tree's data/ when built with MM_SOURCE_DIR.
 // Empty when none exists.
 std::string findDataFile(std::string_view name);
