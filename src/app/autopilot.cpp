@@ -35,6 +35,11 @@ constexpr float kClearRoadForBoost = 60.0f;
 constexpr float kBoostCooldown = 8.0f;     // s of game time between boost taps
 constexpr float kAttackReachZ = 1.6f;      // a rival this close along the road can be hit
 constexpr float kAttackReachX = 1.3f;
+// Beside a rival: the gap across at which a punch or kick lands, and the gap under which the
+// rival's sensor loses the bike's side (and the two bikes overlap).
+constexpr float kStrikeGap = 0.49f;
+constexpr float kTooClose = 0.45f;
+constexpr float kHoldOffGap = 0.66f;  // beyond the reach of a rival's approach ray
 
 bool containsNoCase(std::string_view s, std::string_view what) {
   if (what.size() > s.size()) return false;
@@ -250,9 +255,32 @@ void Autopilot::rayProbe() {
   }
 }
 
+void Autopilot::findRivals() {
+  rivalCount_ = 0;
+  if (!steering_) return;
+  const eng::Vec3 bp = bike_->transform().position();
+  for (const eng::Ref<eng::GameObject>* r : {&steering_->leftBike, &steering_->rightBike}) {
+    eng::GameObject* rival = r->get();
+    if (!rival || !rival->activeInHierarchy()) continue;
+    const eng::Vec3 rp = rival->transform().root()->position();
+    if (std::abs(rp.z - bp.z) < kAttackReachZ && std::abs(rp.x - bp.x) < kAttackReachX && std::abs(rp.y - bp.y) < 1.0f)
+      rivals_[rivalCount_++] = {rp.x, rp.x < bp.x};
+  }
+}
+
 float Autopilot::lineCost(float x0, float xc, float lateralPerUnit) const {
   float cost = 0.15f * std::abs(xc - x0) + 0.1f * std::abs(xc - targetX_) +
                0.02f * std::abs(xc - 2.87f);
+  // Close in while a blow is under way or ready (the rider's own blow makes the rival's kicks
+  // harmless); otherwise hold off beyond the rival's reach.
+  const bool covered = rider_ && (rider_->isAttacking || (rider_->punchOnce && rider_->attackOnce));
+  const float want = covered ? kStrikeGap : kHoldOffGap;
+  const float tooClose = covered ? kTooClose : kHoldOffGap - 0.06f;
+  for (int i = 0; i < rivalCount_; ++i) {
+    const float gap = std::abs(xc - rivals_[i].x);
+    if (gap < tooClose) cost += 300.0f;
+    else if (std::abs(gap - want) < 0.05f) cost -= 20.0f;
+  }
   for (const Seen& s : seen_) {
     const float a = std::max(s.dzMin - kBikeHalfLength, 0.0f);
     const float b = std::max(s.dzMax + kBikeHalfLength, 0.0f);
@@ -306,6 +334,7 @@ void Autopilot::steer() {
   const float dt = eng::Time::deltaTime() > 0 ? eng::Time::deltaTime() : 1.0f / 60.0f;
   gather(dt);
   rayProbe();
+  findRivals();
 
   eng::Transform& bt = bike_->transform();
   const float x0 = bt.position().x;
@@ -323,6 +352,12 @@ void Autopilot::steer() {
     }
   };
   for (float xc : kLines) consider(xc);
+  for (int i = 0; i < rivalCount_; ++i) {
+    for (float g : {kStrikeGap, kHoldOffGap}) {
+      consider(rivals_[i].x + g);
+      consider(rivals_[i].x - g);
+    }
+  }
   // Also the lines that just clear each hazard on either side (the narrow gaps), and the
   // centres of ramps and pickups.
   // (with room for the half step the bike may stop short by)
@@ -364,20 +399,17 @@ void Autopilot::fight() {
   decision_.punched = false;
   decision_.boosted = false;
   if (!steering_ || !racing()) return;
-  const eng::Vec3 bp = bike_->transform().position();
 
-  if (rider_ && !steering_->flyoverStart) {
-    bool near = false;
-    for (const eng::Ref<eng::GameObject>* r : {&steering_->leftBike, &steering_->rightBike}) {
-      eng::GameObject* rival = r->get();
-      if (!rival || !rival->activeInHierarchy()) continue;
-      const eng::Vec3 rp = rival->transform().root()->position();
-      near = near || (std::abs(rp.z - bp.z) < kAttackReachZ && std::abs(rp.x - bp.x) < kAttackReachX);
-    }
-    if (near) {
-      // The rider's buttons are in GUI coordinates (origin top-left); touches start bottom-left.
+  if (rider_ && !steering_->flyoverStart && rivalCount_ > 0) {
+    {
+      // Fists reach a rival on the left, feet one on the right; with one on each side, take
+      // turns. The rider's buttons are in GUI coordinates (origin top-left); touches start
+      // bottom-left.
       const float h = static_cast<float>(eng::Screen::height());
-      Finger& f = (attackTurn_++ & 1) ? kick_ : punch_;
+      bool left = false, right = false;
+      for (int i = 0; i < rivalCount_; ++i) (rivals_[i].left ? left : right) = true;
+      const bool kick = left && right ? (attackTurn_++ & 1) != 0 : right;
+      Finger& f = kick ? kick_ : punch_;
       const eng::Rect& r = (&f == &kick_) ? rider_->rightKickRect : rider_->rightPunchRect;
       if (r.width > 0) tapAt(f, {r.x + r.width * 0.5f, h - (r.y + r.height * 0.5f)}, decision_.punched);
     }

@@ -119,6 +119,14 @@ class Autopilot {
     float x = 0, z = 0;
   };
   RayHit rayHits_[3];
+  // Rivals riding alongside this frame (x across the road), to line up beside one and strike.
+  struct Alongside {
+    float x;
+    bool left;  // on the bike's left: a punch reaches it; on the right a kick does
+  };
+  Alongside rivals_[2];
+  int rivalCount_ = 0;
+  void findRivals();
   int rayFrame_ = 0;  // sorted object slots, to tell new things from known ones
   float targetX_ = 2.87f;
   int attackTurn_ = 0;

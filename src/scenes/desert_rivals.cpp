@@ -444,6 +444,9 @@ GameObject* buildRival(Engine& e, const RivalSpec& s, GameObject* playerBike) {
 }  // namespace
 
 void buildDesertRivals(Engine& e) {
+  // Rivals and the player meet through rays only: their bodies pass through each other rather
+  // than one climbing onto the other when a rival closes in to strike.
+  eng::Physics::ignoreLayerCollision(kRivalLayer, 9);
   GameObject* bike = e.findWithTag("Player");
   if (!bike) {
     eng::logLine("rivals: no player bike in the scene; the race has no rivals");

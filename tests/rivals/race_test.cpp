@@ -55,7 +55,11 @@ TEST(RivalRace, Diagnose) {
                   rr.z - b.z, rf->FollowPlayer, endlessmodeGraphics::crashedOpponent,
                   heavyBikeTurnControls::isdead, 0);
     }
-    if (heavyBikeTurnControls::levelClear || heavyBikeTurnControls::isdead) break;
+    if (heavyBikeTurnControls::levelClear || heavyBikeTurnControls::isdead) {
+      std::printf("end t %.1f clear %d dead %d crash %d ko %d z %.0f\n", f / 60.0, heavyBikeTurnControls::levelClear, bike->getComponentInChildren<heavyBikeTurnControls>()->crash ? 1 : 0,
+                  heavyBikeTurnControls::isdead, endlessmodeGraphics::crashedOpponent, bike->transform().position().z);
+      break;
+    }
   }
 }
 

@@ -14,10 +14,15 @@
 #include "game/world/handleArrow.h"
 #include "platform/services.h"
 
+#include <cmath>
 #include <string_view>
 
 namespace {
 bool contains(std::string_view s, std::string_view part) { return s.find(part) != s.npos; }
+
+// How far the player's colliders reach across from its bike's centre (the fat rider's girth,
+// with room to spare).
+constexpr float kPlayerHalfWidth = 0.6f;
 
 const knockOutControl::Rules kKnockOut{
     .leftBelowX = 1.5f, .tallRayLeft = true, .weaponRays = true, .legBothWays = true,
@@ -147,8 +152,9 @@ void knockOutControl::update() {
   if (!bikeObj || playerCrashed || crashed || levelClear) return;
   const bool busy = playerBikeBusy();
 
-  // 3. A kick under way may land.
-  if (isAttacking && !busy) {
+  // 3. A kick under way may land (the rays reach the player only from within 2.2 across).
+  const float across = std::abs(transform().position().x - bikeObj->transform().root()->position().x);
+  if (isAttacking && !busy && across <= 2.25f + kPlayerHalfWidth) {
     const eng::Vec3 down{0, -1, 0};
     if (r.weaponRays) {
       if (eng::GameObject* a = axe.get())
@@ -174,6 +180,9 @@ void knockOutControl::update() {
   raycast = dz >= -kReach && dz <= kReach;
   if (!raycast) return;
   const eng::Vec3 bp = biker->transform().position();
+  // A player farther across than the ray reaches cannot be hit: skip the cast.
+  if (std::abs(bikeObj->transform().root()->position().x - bp.x) > r.approachDx + r.approachLength + kPlayerHalfWidth)
+    return;
   const eng::Vec3 from = bp + eng::Vec3{left ? r.approachDx : -r.approachDx, r.approachDy, 0};
   eng::RaycastHit hit;
   if (!eng::Physics::raycast(from, {left ? 1.0f : -1.0f, 0, 0}, hit, r.approachLength, layerMask)) return;
