@@ -40,6 +40,14 @@ constexpr float kAttackReachX = 1.3f;
 constexpr float kStrikeGap = 0.49f;
 constexpr float kTooClose = 0.45f;
 constexpr float kHoldOffGap = 0.66f;  // beyond the reach of a rival's approach ray
+// Gaps across (rival to bike) over which the rider's punch (left) and kick (right) land.
+constexpr float kPunchGapMin = 0.35f, kPunchGapMax = 0.53f;
+constexpr float kKickGapMin = 0.36f, kKickGapMax = 0.5f;
+// The steering will not carry the bike through a rival riding alongside (within this window
+// of z, bike minus rival): it stops this far short of it across the road.
+constexpr float kWallBehind = -2.0f;
+constexpr float kWallAhead = 7.5f;
+constexpr float kWallGap = 0.46f;
 
 bool containsNoCase(std::string_view s, std::string_view what) {
   if (what.size() > s.size()) return false;
@@ -88,6 +96,7 @@ float approach(float x0, float xc, float maxMove) {
 
 Autopilot::Autopilot() {
   seen_.reserve(256);
+  far_.reserve(256);
 }
 
 Autopilot::~Autopilot() = default;
@@ -183,6 +192,7 @@ void Autopilot::scan() {
 
 void Autopilot::gather(float dt) {
   seen_.clear();
+  far_.clear();
   eng::Transform& bt = bike_->transform();
   const eng::Vec3 bp = bt.position();
   const float speed = std::max(heavyBikeTurns::speed_now, 5.0f);
@@ -194,6 +204,12 @@ void Autopilot::gather(float dt) {
       continue;
     }
     const eng::Vec3 p = o->transform().position();
+    if (p.z > bp.z + kLookahead && p.z < bp.z + kFarLookahead && t.kind == Kind::Hazard &&
+        !t.untagged) {
+      const eng::Vec3 c = t.collider->boundsCenter();
+      const eng::Vec3 e = t.collider->boundsExtents();
+      far_.push_back({t.kind, c.x - e.x, c.x + e.x, c.z - e.z - bp.z, c.z + e.z - bp.z, c.x});
+    }
     if (p.z < bp.z - kBehind - 20.0f || p.z > bp.z + kLookahead + 20.0f) {
       t.havePrev = false;
       continue;
@@ -257,12 +273,19 @@ void Autopilot::rayProbe() {
 
 void Autopilot::findRivals() {
   rivalCount_ = 0;
+  wallLo_ = tiltControl::kMinX;
+  wallHi_ = tiltControl::kMaxX;
   if (!steering_) return;
   const eng::Vec3 bp = bike_->transform().position();
   for (const eng::Ref<eng::GameObject>* r : {&steering_->leftBike, &steering_->rightBike}) {
     eng::GameObject* rival = r->get();
     if (!rival || !rival->activeInHierarchy()) continue;
     const eng::Vec3 rp = rival->transform().root()->position();
+    const float dz = bp.z - rp.z;
+    if (dz > kWallBehind && dz < kWallAhead && std::abs(rp.y - bp.y) < 1.0f) {
+      if (rp.x > bp.x) wallHi_ = std::min(wallHi_, std::max(rp.x - kWallGap, bp.x));
+      else wallLo_ = std::max(wallLo_, std::min(rp.x + kWallGap, bp.x));
+    }
     if (std::abs(rp.z - bp.z) < kAttackReachZ && std::abs(rp.x - bp.x) < kAttackReachX && std::abs(rp.y - bp.y) < 1.0f)
       rivals_[rivalCount_++] = {rp.x, rp.x < bp.x};
   }
@@ -278,9 +301,15 @@ float Autopilot::lineCost(float x0, float xc, float lateralPerUnit) const {
   const float tooClose = covered ? kTooClose : kHoldOffGap - 0.06f;
   for (int i = 0; i < rivalCount_; ++i) {
     const float gap = std::abs(xc - rivals_[i].x);
-    if (gap < tooClose) cost += 300.0f;
+    if (gap < tooClose) cost += 30.0f;
     else if (std::abs(gap - want) < 0.05f) cost -= 20.0f;
   }
+  // Standing hazards further down the road: the rivals close in on both flanks and the
+  // steering will not pass them, so the bike may be held in its line for a while. Ride where
+  // the road stays clear longest.
+  for (const Seen& s : far_)
+    if (xc + kBikeHalfWidth + kHazardMargin > s.xMin && xc - kBikeHalfWidth - kHazardMargin < s.xMax)
+      cost += 60.0f * (1.0f - (s.dzMin - kLookahead) / (kFarLookahead - kLookahead));
   for (const Seen& s : seen_) {
     const float a = std::max(s.dzMin - kBikeHalfLength, 0.0f);
     const float b = std::max(s.dzMax + kBikeHalfLength, 0.0f);
@@ -344,7 +373,8 @@ void Autopilot::steer() {
 
   float best = x0, bestCost = lineCost(x0, x0, lateralPerUnit);
   auto consider = [&](float xc) {
-    xc = eng::clamp(xc, tiltControl::kMinX, tiltControl::kMaxX);
+    // A rival alongside is a wall: the bike gets only as far as the steering lets it.
+    xc = eng::clamp(xc, wallLo_, wallHi_);
     const float c = lineCost(x0, xc, lateralPerUnit);
     if (c < bestCost) {
       bestCost = c;
@@ -383,8 +413,18 @@ void Autopilot::steer() {
   decision_.targetX = targetX_;
   decision_.tilt = a;
   decision_.hazardsAhead = 0;
-  for (const Seen& s : seen_)
-    if (s.kind == Kind::Hazard && s.dzMax > 0) ++decision_.hazardsAhead;
+  decision_.nearestDz = 1e9f;
+  decision_.wallLo = wallLo_;
+  decision_.wallHi = wallHi_;
+  for (const Seen& s : seen_) {
+    if (s.kind != Kind::Hazard || s.dzMax <= 0) continue;
+    ++decision_.hazardsAhead;
+    if (s.dzMin < decision_.nearestDz) {
+      decision_.nearestDz = s.dzMin;
+      decision_.nearestMinX = s.xMin;
+      decision_.nearestMaxX = s.xMax;
+    }
+  }
 }
 
 void Autopilot::tapAt(Finger& f, eng::Vec2 screenPx, bool& fired) {
@@ -402,12 +442,18 @@ void Autopilot::fight() {
 
   if (rider_ && !steering_->flyoverStart && rivalCount_ > 0) {
     {
-      // Fists reach a rival on the left, feet one on the right; with one on each side, take
-      // turns. The rider's buttons are in GUI coordinates (origin top-left); touches start
-      // bottom-left.
+      // Fists reach a rival on the left, feet one on the right, each over a short gap across;
+      // with one in reach on each side, take turns. A rival closer than its kick's reach but
+      // out of ours still gets a blow: a rider in mid-blow shrugs a kick off. The rider's
+      // buttons are in GUI coordinates (origin top-left); touches start bottom-left.
       const float h = static_cast<float>(eng::Screen::height());
+      const float bx = bike_->transform().position().x;
       bool left = false, right = false;
-      for (int i = 0; i < rivalCount_; ++i) (rivals_[i].left ? left : right) = true;
+      for (int i = 0; i < rivalCount_; ++i) {
+        const float gap = std::abs(rivals_[i].x - bx);
+        if (rivals_[i].left && gap >= kPunchGapMin && gap <= kPunchGapMax) left = true;
+        if (!rivals_[i].left && gap >= kKickGapMin && gap <= kKickGapMax) right = true;
+      }
       const bool kick = left && right ? (attackTurn_++ & 1) != 0 : right;
       Finger& f = kick ? kick_ : punch_;
       const eng::Rect& r = (&f == &kick_) ? rider_->rightKickRect : rider_->rightPunchRect;
@@ -447,7 +493,13 @@ void Autopilot::flushTouches() {
 
 void Autopilot::beforeTick() {
   if (!enabled_ || !engine_) return;
-  if (engine_->scenes().loadCount() != sceneLoads_) scan();
+  if (engine_->scenes().loadCount() != sceneLoads_) {
+    // The new scene's components start on the coming frame: until then the race flags still
+    // read as the last race left them.
+    scan();
+    decision_ = {};
+    return;
+  }
   if (!bike_ && eng::Time::frameCount() % 60 == 0) scan();  // a scene still being set up
   if (!bike_ || !steering_) {
     decision_ = {};

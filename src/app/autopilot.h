@@ -50,6 +50,8 @@ class Autopilot {
     float targetX = 0;       // the line it is heading for
     float tilt = 0;          // the tilt written (after the player's invert setting)
     int hazardsAhead = 0;    // hazards considered this frame
+    float nearestMinX = 0, nearestMaxX = 0, nearestDz = 0;  // the nearest hazard ahead
+    float wallLo = 0, wallHi = 0;  // how far across the rivals alongside let the bike go
     bool punched = false;    // a punch or kick touch began this frame
     bool boosted = false;    // a boost touch began this frame
   };
@@ -60,6 +62,7 @@ class Autopilot {
   // Lines it chooses between, across the road (the four lanes, the gaps and both road edges).
   static constexpr float kLines[] = {1.15f, 1.46f, 1.94f, 2.42f, 2.87f, 3.32f, 3.71f, 4.11f, 4.5f};
   static constexpr float kLookahead = 45.0f;  // units of road read ahead
+  static constexpr float kFarLookahead = 300.0f;  // standing hazards weighed this far ahead
   static constexpr int kFingerBase = 1000;    // finger ids of its touches
 
  private:
@@ -110,6 +113,7 @@ class Autopilot {
 
   std::vector<Tracked> tracked_;
   std::vector<Seen> seen_;
+  std::vector<Seen> far_;  // standing hazards beyond the lookahead, up to kFarLookahead
   std::vector<uint32_t> trackedSlots_;
   // Last forward ray hits on things spawned since the scan (world x and z), refreshed every
   // kRayEvery frames: such things are rare and a ray reaches far ahead.
@@ -126,6 +130,8 @@ class Autopilot {
   };
   Alongside rivals_[2];
   int rivalCount_ = 0;
+  // How far across the bike can get this frame past the rivals riding alongside.
+  float wallLo_ = 1.15f, wallHi_ = 4.5f;
   void findRivals();
   int rayFrame_ = 0;  // sorted object slots, to tell new things from known ones
   float targetX_ = 2.87f;

@@ -381,11 +381,15 @@ GameObject* buildRival(Engine& e, const RivalSpec& s, GameObject* playerBike) {
   anim->playAutomatically = false;
   for (AnimationClip& c : rivalClips(bikeName)) anim->addClip(std::move(c))->layer = 0;
   rider->addComponent<eng::AudioSource>()->volume = 0.8f;
-  // What the player's fists and feet hit: the rider's far half (a blow reaches across the
-  // near half before its probe starts). On the root, so the fighter's turn does not move it.
-  GameObject* hitBox = node(e, "hitBox", rt, {s.left ? -0.17f : 0.17f, 0.6f, 0});
+  // What the player's fists and feet hit: the rider's far side (a blow reaches across the
+  // near side before its probe starts, and a probe that starts inside a box sees nothing).
+  // The foot of a kick swings out further than the fist of a punch, so the right rival's box
+  // sits further out: both blows land from the gap at which the rivals ride alongside (about
+  // 0.4 to 0.5 across). On the root, so the fighter's turn does not move it.
+  // From the foot pegs to the shoulders: a kick's foot swings out at the height of the seat.
+  GameObject* hitBox = node(e, "hitBox", rt, {s.left ? -0.17f : 0.27f, 0.55f, 0});
   auto* hb = hitBox->addComponent<eng::BoxCollider>();
-  hb->setSize({0.26f, 0.6f, 0.7f});
+  hb->setSize({s.left ? 0.26f : 0.3f, 0.8f, 0.7f});
   hb->setTrigger(true);
 
   // Health bar above the helmet and the blob shadow under the fallen bike.

@@ -34,16 +34,6 @@ constexpr float kLeftWide = 1.1f, kLeftEdge = 0.8f;
 constexpr float kLaneMin = 0.95f, kLaneMax = 4.75f;
 constexpr float kNoRoomDropBack = 5;
 
-// Shared by both rivals: the tagged things they look for ahead.
-TaggedObjects& tagged(std::string_view tag) {
-  static TaggedObjects hurdles("newLevelHurdle"), mines("Mine"), smallMines("smallMine"),
-      ramps("rampStart");
-  if (tag == "Mine") return mines;
-  if (tag == "smallMine") return smallMines;
-  if (tag == "rampStart") return ramps;
-  return hurdles;
-}
-
 }  // namespace
 
 newLevelHarley::newLevelHarley() {
@@ -58,6 +48,7 @@ newLevelHarley::newLevelHarley() {
 void newLevelHarley::start() {
   levelID = platform::prefs().getInt("levels");
   level_ = &rivalLevel(levelID);
+  obstacles_ = TaggedObjects(std::string(level_->dodgeTag));
   playerAhead = playerLeftSide = playerRightSide = false;
   itselfCrashed = avoidCar = FollowPlayer = isCrashed = death = flag = skipClick = false;
   bikeCostume = bikerCostume = 0;
@@ -177,7 +168,7 @@ void newLevelHarley::update() {
   }
 
   // 7. The player is dead: ride on past the wreck.
-  if (handleArrow::start && death && !itselfCrashed && !heavyBikeTurns::boostbool && wheel_r)
+  if (raceRunning() && death && !itselfCrashed && !heavyBikeTurns::boostbool && wheel_r)
     wheel_r->motorTorque = 30;
 
   // 8. Back to the edge lane after a knock-out.
@@ -298,10 +289,15 @@ void newLevelHarley::dodge(eng::GameObject* obstacle) {
   xPosition = eng::clamp(right ? o.x - kPassWide : o.x + kPassWide, kLaneMin, kLaneMax);
 }
 
+// The start arrow's flag stays up for the rest of the process once a race has started; the
+// bike's own flag says this race's bike has been let go. Until then the rivals stand, so a
+// second race rides like the first.
+bool newLevelHarley::raceRunning() { return handleArrow::start && heavyBikeTurns::startRace; }
+
 bool newLevelHarley::speedControl() {
   eng::Transform* pr = playerRoot();
   const bool boosting = heavyBikeTurns::boostbool;
-  if (handleArrow::start && !crash && !death && !itselfCrashed && !boosting) {
+  if (raceRunning() && !crash && !death && !itselfCrashed && !boosting) {
     if (!FollowPlayer) {
       if (wheel_r) wheel_r->motorTorque = playerMotorTorque();
       if (body_)
@@ -424,13 +420,12 @@ void newLevelHarley::sideApproach() {
 
 eng::GameObject* newLevelHarley::GetTarget() {
   const eng::Vec3 p = transform().position();
-  return tagged(level_ ? level_->dodgeTag : "newLevelHurdle")
-      .nearestAhead(gameObject()->engine(), p.x, p.y, p.z);
+  return obstacles_.nearestAhead(gameObject()->engine(), p.x, p.y, p.z);
 }
 
 eng::GameObject* newLevelHarley::GetRamp() {
   const eng::Vec3 p = transform().position();
-  return tagged("rampStart").nearestAhead(gameObject()->engine(), p.x, p.y, p.z);
+  return ramps_.nearestAhead(gameObject()->engine(), p.x, p.y, p.z);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "game/rivals/taggedObjects.h"
 
 #include <array>
 
@@ -102,6 +103,7 @@ class newLevelHarley : public eng::Component {
   void dodge(eng::GameObject* obstacle);
   void rampLineUp(eng::GameObject* ramp);
   void sideApproach();
+  static bool raceRunning();
   bool speedControl();  // true: the frame's rules end here
   bool probeFree(float dirX, float length) const;
   bool nearPlayer() const;
@@ -116,6 +118,10 @@ class newLevelHarley : public eng::Component {
   eng::Transform* playerRoot() const;
 
   const RivalLevel* level_ = nullptr;
+  // The things looked for ahead, gathered once per scene by each rival (a list kept across
+  // engines would hold the last race's objects).
+  TaggedObjects obstacles_{"newLevelHurdle"};
+  TaggedObjects ramps_{"rampStart"};
   eng::RigidBody* body_ = nullptr;
   eng::Ref<eng::RigidBody> playerBody_;
   eng::GameObject* rider_ = nullptr;  // the rider model "opponentFatguy" (own child)
