@@ -65,8 +65,8 @@ CareerRace ride(int level, uint32_t seed) {
     if (std::getenv("MM_CAREER_TRACE") && f % 3 == 0) {
       const eng::Vec3 bp = bike->transform().position();
       const app::Autopilot::Decision& d = pilot.decision();
-      std::printf("  t %.2f bike %.2f,%.2f target %.2f tilt %.1f haz %d [%.2f %.2f @%.1f] walls %.2f %.2f",
-                  f / 60.0, bp.x, bp.z, d.targetX, d.tilt, d.hazardsAhead, d.nearestMinX,
+      std::printf("  t %.2f s%d bike %.2f,%.2f target %.2f tilt %.1f haz %d [%.2f %.2f @%.1f] walls %.2f %.2f",
+                  f / 60.0, d.steering ? 1 : 0, bp.x, bp.z, d.targetX, d.tilt, d.hazardsAhead, d.nearestMinX,
                   d.nearestMaxX, d.nearestDz, d.wallLo, d.wallHi);
       for (knockOutControl* k : fighters) {
         const eng::Vec3 kp = k->transform().root()->position();
@@ -110,6 +110,8 @@ void BM_Career(benchmark::State& state) {
   for (auto _ : state) {
     for (int level = first; level <= last; ++level) {
       for (uint32_t seed : {1u, 7u, 2024u}) {
+        if (const char* only = std::getenv("MM_CAREER_SEED"); only && std::atoi(only) != static_cast<int>(seed))
+          continue;
         const CareerRace r = ride(level, seed);
         races += 1;
         finished += r.outcome.finished;

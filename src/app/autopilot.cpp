@@ -352,6 +352,18 @@ float Autopilot::lineCost(float x0, float xc, float lateralPerUnit) const {
   return cost;
 }
 
+float Autopilot::clearRun(float xc) const {
+  float run = kFarLookahead;
+  auto on = [&](const Seen& s) {
+    return xc + kBikeHalfWidth + kHazardMargin > s.xMin && xc - kBikeHalfWidth - kHazardMargin < s.xMax;
+  };
+  for (const Seen& s : far_)
+    if (on(s)) run = std::min(run, s.dzMin);
+  for (const Seen& s : seen_)
+    if (s.kind == Kind::Hazard && s.dzMax > 0 && on(s)) run = std::min(run, std::max(s.dzMin, 0.0f));
+  return run;
+}
+
 void Autopilot::steer() {
   eng::InputState& in = engine_->stagedInput();
   decision_.steering = false;
@@ -398,6 +410,26 @@ void Autopilot::steer() {
       consider(s.xMax + kClear);
     } else if (s.kind == Kind::Ramp || s.kind == Kind::Pickup) {
       consider(s.centreX);
+    }
+  }
+  // Held in by a rival alongside, with the road ahead closed on this side of it and clear for
+  // longer on the other: ride up to it and knock it off its bike before the bike gets there.
+  const float run = clearRun(best);
+  if (run < kFarLookahead) {
+    for (int i = 0; i < rivalCount_; ++i) {
+      const Alongside& r = rivals_[i];
+      bool open = false;
+      for (float xc : kLines)
+        if ((r.left ? xc < r.x - kWallGap : xc > r.x + kWallGap) && clearRun(xc) > run + 30.0f)
+          open = true;
+      if (!open) continue;
+      const float strike =
+          eng::clamp(r.left ? r.x + kStrikeGap - 0.04f : r.x - kStrikeGap + 0.04f, wallLo_, wallHi_);
+      // Not through something nearer on the way.
+      if (lineCost(x0, strike, lateralPerUnit) >= 1000.0f || clearRun(strike) < std::min(run, 60.0f))
+        continue;
+      best = strike;
+      break;
     }
   }
   targetX_ = best;

@@ -95,6 +95,7 @@ class Autopilot {
   void gather(float dt);
   void rayProbe();
   float lineCost(float x0, float xc, float lateralPerUnit) const;
+  float clearRun(float xc) const;  // road ahead on this line before the first hazard on it
   void steer();
   void fight();
   void tapAt(Finger& f, eng::Vec2 screenPx, bool& fired);
