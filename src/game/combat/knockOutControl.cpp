@@ -23,6 +23,8 @@ bool contains(std::string_view s, std::string_view part) { return s.find(part) !
 // How far the player's colliders reach across from its bike's centre (the fat rider's girth,
 // with room to spare).
 constexpr float kPlayerHalfWidth = 0.6f;
+// And along the road (half the bike's length, with room to spare).
+constexpr float kPlayerHalfLength = 1.0f;
 
 const knockOutControl::Rules kKnockOut{
     .leftBelowX = 1.5f, .tallRayLeft = true, .weaponRays = true, .legBothWays = true,
@@ -192,6 +194,14 @@ void knockOutControl::update() {
 }
 
 bool knockOutControl::rayLands(eng::Vec3 from, eng::Vec3 dir, float length, bool legRay) {
+  if (!callOnce) return false;
+  // A ray that cannot reach the player's bike is not cast (they are cast every frame of a kick).
+  if (eng::GameObject* b = playerBike_.get()) {
+    const eng::Vec3 bp = b->transform().root()->position();
+    if (std::abs(from.z - bp.z) > kPlayerHalfLength ||
+        std::abs(from.x - bp.x) > length * std::abs(dir.x) + kPlayerHalfWidth)
+      return false;
+  }
   eng::RaycastHit hit;
   if (!eng::Physics::raycast(from, dir, hit, length, layerMask)) return false;
   eng::GameObject* o = hit.gameObject();
