@@ -58,6 +58,9 @@ class knockOutControl : public eng::Component {
 
   // End of a kick; also when the rival recovers from a blow.
   void attackOn();
+  // A kick's ray reached the player (weaponName "bat" or "axe" for a weapon, or none): the
+  // player's shield and own blow decide what it does; a kick lands at most once.
+  void land(const char* weaponName);
   void resetBools();
 
   void start() override;
@@ -88,7 +91,6 @@ class knockOutControl : public eng::Component {
   // The landing window for the leg rays (physicsControl's depends on the model).
   virtual bool legWindow(float d) const;
 
-  void land(const char* weaponName);
   void startKick();
   bool rayLands(eng::Vec3 from, eng::Vec3 dir, float length, bool legRay);
   void flipTowardsPlayer(bool punchMove);

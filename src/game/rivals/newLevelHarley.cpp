@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/physics/physics.h"
 #include "engine/time.h"
+#include "game/combat/knockOutControl.h"
 #include "game/race/endlessmodeGraphics.h"
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/heavyBikeTurns.h"
@@ -33,6 +34,7 @@ constexpr float kLeftWide = 1.1f, kLeftEdge = 0.8f;
 // The lanes a rival may hold when an obstacle leaves it no room (inside the riding surface).
 constexpr float kLaneMin = 0.95f, kLaneMax = 4.75f;
 constexpr float kNoRoomDropBack = 5;
+constexpr float kGetUpAfter = 0.5f;  // a fall's getting up
 
 }  // namespace
 
@@ -43,6 +45,7 @@ newLevelHarley::newLevelHarley() {
   defineOp("resetConstraints", [this] { resetConstraints(); });
   defineOp("stopFollowing", [this] { stopFollowing(); });
   defineOp("startFollowing", [this] { startFollowing(); });
+  defineOp("revive", [this] { revive(); });
 }
 
 void newLevelHarley::start() {
@@ -455,7 +458,7 @@ void newLevelHarley::playOnRider(const char* clip) {
 void newLevelHarley::fall() {
   playOnRider("death");
   cancelInvoke("setPos");
-  invoke("setPos", 0.5f);
+  invoke("setPos", kGetUpAfter);
   itselfCrashed = true;
   resetOnce = false;
   if (body_) {
@@ -478,7 +481,7 @@ void newLevelHarley::onCollisionEnter(const eng::Collision& c) {
   if (isCar) {
     playOnRider("death");
     cancelInvoke("setPos");
-    invoke("setPos", 0.5f);
+    invoke("setPos", kGetUpAfter);
     itselfCrashed = true;
   }
   if (!idle()) return;
@@ -559,6 +562,21 @@ void newLevelHarley::resetConstraints() {
 }
 
 void newLevelHarley::stopFollowing() { FollowPlayer = false; }
+
+// The player is back on the bike after a revival: a parking scheduled around the crash would
+// put this rival 100 behind in the middle of the re-entry the revival arranges, so it is
+// dropped and the brake let go. A rival that fell while the player was down (its getting up
+// waits for a player on the bike) gets up now; a knock-out under way runs its course.
+void newLevelHarley::revive() {
+  cancelInvoke("resetPosition");
+  resetOnce = true;
+  if (wheel_r) wheel_r->brakeTorque = 0;
+  const knockOutControl* k = rider_ ? rider_->getComponent<knockOutControl>() : nullptr;
+  if (itselfCrashed && !(k && k->crashed)) {
+    cancelInvoke("setPos");
+    invoke("setPos", kGetUpAfter);
+  }
+}
 void newLevelHarley::startFollowing() { FollowPlayer = true; }
 
 void newLevelHarley::dress() {

@@ -84,6 +84,7 @@ class newLevelHarley : public eng::Component {
   // Called by the steering and the revival.
   void stopFollowing();
   void startFollowing();
+  void revive();  // the player revived: pending parking and getting up are dropped
 
   void start() override;
   void update() override;

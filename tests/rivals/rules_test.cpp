@@ -1,0 +1,270 @@
+// The rivals' rules on the real race scene, driven directly once the race is under way: the
+// rubber band, the costumes, the blows that knock a rival out, the wreck and the return, and
+// the rivals' kicks against the player's shield.
+#include "engine/engine.h"
+#include "engine/graphics.h"
+#include "engine/physics/physics.h"
+#include "engine/random.h"
+#include "game/cameras/PhycamViews.h"
+#include "game/combat/knockOutControl.h"
+#include "game/race/endlessmodeGraphics.h"
+#include "game/rider/heavyBikeTurnControls.h"
+#include "game/rider/heavyBikeTurns.h"
+#include "game/rider/tiltControl.h"
+#include "game/rivals/newLevelCrashed.h"
+#include "game/rivals/newLevelHarley.h"
+#include "platform/main_thread.h"
+#include "platform/test_services.h"
+#include "scenes/scenes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct RivalRace : ::testing::Test {
+  platform::TestServices services;
+  eng::Engine engine;
+  eng::GameObject* bike = nullptr;
+  eng::RigidBody* bikeBody = nullptr;
+  heavyBikeTurnControls* rider = nullptr;
+  eng::GameObject* left = nullptr;
+  newLevelHarley* follow = nullptr;
+  newLevelCrashed* hits = nullptr;
+  knockOutControl* fighter = nullptr;
+  eng::RigidBody* body = nullptr;
+
+  // Loads the level and rides until steering is live (the rivals are following by then).
+  void ride(int level = 1) {
+    services.prefs.setInt("levels", level);
+    eng::Random::seed(1);
+    scenes::registerGameScenes(engine);
+    platform::attachTo(engine);
+    engine.scenes().load("desert");
+    engine.tick(1.0f / 60.0f);  // the load, and the race flags reset by the new scene
+    engine.tick(1.0f / 60.0f);
+    for (int f = 0; f < 60 * 10 && !tiltControl::startTiltAfterCam; ++f) engine.tick(1.0f / 60.0f);
+    ASSERT_TRUE(tiltControl::startTiltAfterCam);
+    bike = engine.findWithTag("Player");
+    left = engine.find("opponentFatguy left");
+    ASSERT_TRUE(bike && left);
+    bikeBody = bike->getComponent<eng::RigidBody>();
+    rider = bike->getComponentInChildren<heavyBikeTurnControls>();
+    follow = left->getComponent<newLevelHarley>();
+    hits = left->getComponent<newLevelCrashed>();
+    fighter = left->getComponentInChildren<knockOutControl>();
+    body = left->getComponent<eng::RigidBody>();
+    ASSERT_TRUE(bikeBody && rider && follow && hits && fighter && body && follow->wheel_r);
+  }
+
+  // The rival `dz` ahead of the player's bike (negative: behind), on its own lane.
+  void placeRival(float dz) {
+    const eng::Vec3 p = bike->transform().position();
+    left->transform().setPosition({1.0f, left->transform().position().y, p.z + dz});
+  }
+  float torque() const { return follow->wheel_r->motorTorque; }
+  float dz() const { return left->transform().position().z - bike->transform().position().z; }
+};
+
+TEST_F(RivalRace, RubberBandSpeedRules) {
+  ride();
+  bikeBody->setVelocity({0, 0, 20});
+  const eng::Vec3 fwd{0, 0, 1};
+  struct Case {
+    const char* what;
+    float dz, ownSpeed;
+    bool matched;  // `flag` already set
+    float torqueAfter;  // from 50
+    float speedAfter;   // along the road; < 0: not checked
+  };
+  const Case cases[] = {
+      {"between 3 behind and level: no change", -2, 18, false, 50, -1},
+      {"more than 3 behind: speeds up", -5, 18, false, 52, -1},
+      {"faster while ahead before the first match: slows", 1, 25, false, 44, 23},
+      {"once matched, always matched (0.75 of the player's speed)", 1, 25, true, -1, 15},
+      {"less than 0.32 ahead: level at 1.01 of the player's speed", 0.2f, 20, false, -1, 20.2f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    follow->FollowPlayer = true;
+    follow->avoidCar = false;
+    follow->flag = c.matched;
+    placeRival(c.dz);
+    body->setVelocity(fwd * c.ownSpeed);
+    follow->wheel_r->motorTorque = 50;
+    follow->update();
+    if (c.torqueAfter >= 0) {
+      EXPECT_FLOAT_EQ(torque(), c.torqueAfter);
+    }
+    if (c.speedAfter >= 0) {
+      EXPECT_NEAR(body->velocity().z, c.speedAfter, 0.05f);
+    }
+  }
+  // The snap puts it level with the player.
+  placeRival(0.2f);
+  follow->update();
+  EXPECT_NEAR(dz(), 0, 1e-3f);
+
+  // Too far ahead: back to 130 ahead with torque 20.
+  placeRival(175);
+  follow->update();
+  EXPECT_NEAR(dz(), 130, 0.01f);
+  EXPECT_FLOAT_EQ(torque(), 20);
+
+  // A dead player: the rivals ride on past the wreck.
+  placeRival(-2);
+  heavyBikeTurnControls::isdead = true;
+  follow->update();
+  EXPECT_FLOAT_EQ(torque(), 30);
+  heavyBikeTurnControls::isdead = false;
+}
+
+TEST_F(RivalRace, EveryRespawnShowsTheNextCostume) {
+  ride();
+  eng::Transform* mesh = left->transform().findDeep("biker_fat-01");
+  ASSERT_TRUE(mesh);
+  auto* mr = mesh->gameObject()->getComponent<eng::MeshRenderer>();
+  ASSERT_TRUE(mr && mr->material);
+  // Each respawn dresses the rider in the current costume and moves on to the next.
+  follow->bikerCostume = follow->bikeCostume = 0;
+  const int expected[] = {0, 1, 2, 3, 4, 0, 1};
+  for (int i = 0; i < 7; ++i) {
+    follow->resetPosition();
+    EXPECT_EQ(mr->material->mainTexture, follow->biker[static_cast<size_t>(expected[i])]) << "respawn " << i;
+    EXPECT_EQ(follow->bikerCostume, (expected[i] + 1) % 5);
+    EXPECT_EQ(follow->bikeCostume, (expected[i] + 1) % 5);
+  }
+  // Parked 100 behind the player, braking, on its edge lane.
+  EXPECT_NEAR(dz(), -100, 0.01f);
+  EXPECT_FLOAT_EQ(left->transform().position().x, follow->extendedxPosition);
+  EXPECT_FLOAT_EQ(follow->wheel_r->brakeTorque, 1000);
+}
+
+TEST_F(RivalRace, BlowsKnockOutByWeapon) {
+  ride();
+  int camShots = 0;
+  ASSERT_TRUE(PhycamViews::instance);
+  if (!PhycamViews::instance->hasOp("oppoCrashCam"))
+    PhycamViews::instance->defineOp("oppoCrashCam", [&] { ++camShots; });
+  hits->mainCam = PhycamViews::instance;
+  struct Case {
+    const char* weapon;
+    int blows;           // to the knock-out, each after the last wobble ended
+    int scorePerBlow;
+    bool cameraShot;
+    const char* counter;
+  };
+  const Case cases[] = {
+      {"punch", 3, 166, true, "totalOpponentCrashed"},
+      {"kick", 3, 166, true, "totalOpponentCrashed"},
+      {"bat", 2, 375, true, "totalOpponentCrashed"},
+      {"axe", 1, 1000, true, "OpponentCrashedUsingAxe"},
+      {"pistol", 1, 1000, false, "OpponentCrashedUsingPistol"},
+      {"shotgun", 1, 166, false, "OpponentCrashedUsingShotgun"},
+      {"missile", 1, 1000, true, "totalOpponentCrashed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.weapon);
+    hits->attacked();  // a fresh rival
+    hits->unstableBike();
+    const int knockOuts = endlessmodeGraphics::crashedOpponent;
+    const int shots = camShots;
+    const int stored = services.prefs.getInt(c.counter);
+    const int score = heavyBikeTurnControls::score;
+    for (int b = 1; b <= c.blows; ++b) {
+      EXPECT_FALSE(fighter->crashed) << "down after " << b - 1 << " blows";
+      hits->opponentAttacked(c.weapon);
+      if (b < c.blows) {
+        // A second blow while it still reels adds nothing and pays nothing.
+        const int count = hits->count, paid = heavyBikeTurnControls::score;
+        hits->opponentAttacked(c.weapon);
+        EXPECT_EQ(hits->count, count);
+        EXPECT_EQ(heavyBikeTurnControls::score, paid);
+        hits->unstableBike();
+      }
+    }
+    EXPECT_TRUE(fighter->crashed);
+    EXPECT_TRUE(follow->itselfCrashed);
+    EXPECT_EQ(endlessmodeGraphics::crashedOpponent, knockOuts + 1);
+    EXPECT_EQ(services.prefs.getInt(c.counter), stored + 1);
+    EXPECT_EQ(heavyBikeTurnControls::score - score, c.blows * c.scorePerBlow);
+    EXPECT_EQ(camShots - shots, c.cameraShot ? 1 : 0);
+    // Hits on a rival already down count nothing more.
+    hits->unstableBike();
+    hits->opponentAttacked(c.weapon);
+    EXPECT_EQ(endlessmodeGraphics::crashedOpponent, knockOuts + 1);
+  }
+}
+
+TEST_F(RivalRace, PistolWreckStaysOnTheRoadAndTheRivalsComeBackBehindThePlayer) {
+  ride();
+  hits->unstableBike();
+  eng::Vec3 p = left->transform().position();
+  left->transform().setPosition({0.9f, p.y, p.z});
+  hits->opponentAttacked("pistol");
+  EXPECT_FLOAT_EQ(left->transform().position().x, 1.2f);
+  EXPECT_TRUE(follow->attackedThroughGun);
+  follow->update();
+  EXPECT_FLOAT_EQ(follow->xPosition, 1.2f);
+
+  // Parked 200 behind at its edge, not following; then back 5 behind at x 1.
+  hits->attacked();
+  EXPECT_FALSE(follow->attackedThroughGun);
+  EXPECT_FALSE(follow->FollowPlayer);
+  EXPECT_FLOAT_EQ(left->transform().position().x, 1.0f);
+  EXPECT_NEAR(dz(), -200, 0.01f);
+  eng::GameObject* right = engine.find("opponentTallguys right");
+  ASSERT_TRUE(right);
+  auto* rightHits = right->getComponent<newLevelCrashed>();
+  rightHits->attacked();
+  EXPECT_FLOAT_EQ(right->transform().position().x, 4.7f);
+  for (newLevelCrashed* h : {hits, rightHits}) {
+    h->reset();
+    eng::GameObject* r = h->gameObject();
+    EXPECT_FLOAT_EQ(r->transform().position().x, 1.0f);
+    EXPECT_NEAR(r->transform().position().z - bike->transform().position().z, -5, 0.01f);
+    EXPECT_TRUE(r->getComponent<newLevelHarley>()->FollowPlayer);
+  }
+}
+
+TEST_F(RivalRace, KicksOnlyFromAlongsideAndTheShieldTakesOne) {
+  ride();
+  // A rival far ahead or behind never starts a kick, wherever it is across.
+  follow->FollowPlayer = false;
+  const eng::Vec3 bp = bike->transform().position();
+  for (float gap : {11.0f, -11.0f}) {
+    left->transform().setPosition({bp.x - 0.4f, left->transform().position().y, bp.z + gap});
+    fighter->update();
+    EXPECT_FALSE(fighter->raycast);
+    EXPECT_FALSE(fighter->isAttacking);
+  }
+
+  // With the shield on a landing kick spends a charge and does no harm; it lands once.
+  heavyBikeTurns* bikeScript = bike->getComponent<heavyBikeTurns>();
+  ASSERT_TRUE(bikeScript);
+  heavyBikeTurns::shieldOn = true;
+  bikeScript->shieldCounter = 3;
+  const int before = rider->attackCount;
+  fighter->callOnce = true;
+  fighter->land(nullptr);
+  EXPECT_EQ(bikeScript->shieldCounter, 2);
+  EXPECT_EQ(rider->attackCount, before);
+  fighter->land(nullptr);
+  EXPECT_EQ(bikeScript->shieldCounter, 2);
+
+  // Without the shield it costs the rider a hit, unless the rider is in mid-blow.
+  heavyBikeTurns::shieldOn = false;
+  heavyBikeTurns::isShielded = false;
+  rider->isAttacking = true;
+  fighter->callOnce = true;
+  fighter->land(nullptr);
+  EXPECT_EQ(rider->attackCount, before);
+  EXPECT_FALSE(fighter->callOnce);
+  rider->isAttacking = false;
+  fighter->callOnce = true;
+  fighter->land(nullptr);
+  EXPECT_EQ(rider->attackCount, before + 1);
+}
+
+}  // namespace
