@@ -7,6 +7,7 @@
 // 3.32 and 4.11, from z -1000 to 900; the top of the road is y = 0.
 #include "scenes/desert_parts.h"
 #include "scenes/desert_player.h"
+#include "scenes/scene_kit.h"
 
 #include "engine/animation.h"
 #include "engine/audio.h"
@@ -44,6 +45,11 @@ using eng::Resources;
 using eng::Texture;
 using eng::Transform;
 using eng::Vec3;
+using kit::node;
+using kit::offsetMesh;
+using kit::part;
+using kit::setLayerTree;
+using kit::shade;
 
 // --------------------------------------------------------------------------------------------
 // Small helpers
@@ -59,33 +65,6 @@ struct Lcg {
 
 Color mix(Color a, Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
-Color shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-
-GameObject* node(Engine& e, std::string name, Transform* parent, Vec3 pos = {0, 0, 0},
-                 Vec3 euler = {0, 0, 0}) {
-  GameObject* o = e.createObject(std::move(name), parent);
-  o->transform().setLocalPosition(pos);
-  o->transform().setLocalEulerAngles(euler);
-  return o;
-}
-
-GameObject* part(Engine& e, std::string name, Transform* parent, Vec3 pos, Mesh mesh, Material* mat,
-                 Vec3 euler = {0, 0, 0}) {
-  GameObject* o = node(e, std::move(name), parent, pos, euler);
-  o->addComponent<eng::MeshRenderer>(mesh, mat);
-  return o;
-}
-
-Mesh offsetMesh(Mesh m, Vec3 offset) {
-  m.offset = offset;
-  return m;
-}
-
-void setLayerTree(GameObject* o, int layer) {
-  o->setLayer(layer);
-  for (Transform* c : o->transform().children()) setLayerTree(c->gameObject(), layer);
 }
 
 Material* material(const std::string& name, Color c, Texture* tex = nullptr) {

@@ -8,6 +8,7 @@
 // look for the player on layer 9.
 #include "scenes/desert_parts.h"
 #include "scenes/desert_player.h"
+#include "scenes/scene_kit.h"
 
 #include "engine/animation.h"
 #include "engine/audio.h"
@@ -40,37 +41,16 @@ using eng::Resources;
 using eng::Texture;
 using eng::Transform;
 using eng::Vec3;
+using kit::node;
+using kit::offsetMesh;
+using kit::part;
+using kit::setLayerTree;
+using kit::shade;
 
 constexpr int kRivalLayer = 8;
 
-GameObject* node(Engine& e, std::string name, Transform* parent, Vec3 pos = {0, 0, 0}, Vec3 euler = {0, 0, 0}) {
-  GameObject* o = e.createObject(std::move(name), parent);
-  o->transform().setLocalPosition(pos);
-  o->transform().setLocalEulerAngles(euler);
-  return o;
-}
-
-GameObject* part(Engine& e, std::string name, Transform* parent, Vec3 pos, Mesh mesh, Material* mat,
-                 Vec3 euler = {0, 0, 0}) {
-  GameObject* o = node(e, std::move(name), parent, pos, euler);
-  o->addComponent<eng::MeshRenderer>(mesh, mat);
-  return o;
-}
-
-Mesh offsetMesh(Mesh m, Vec3 offset) {
-  m.offset = offset;
-  return m;
-}
-
-void setLayerTree(GameObject* o, int layer) {
-  o->setLayer(layer);
-  for (Transform* c : o->transform().children()) setLayerTree(c->gameObject(), layer);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Costumes and the health faces
-
-Color shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 // Bike paint: a flame or a racing stripe over a base colour.
 Texture* rivalPaint(const std::string& name, Color base, Color trim, bool flames) {
