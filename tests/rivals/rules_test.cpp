@@ -19,11 +19,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
-struct RivalRace : ::testing::Test {
+// One race on the real scene, with handles on the left rival and the player's bike.
+struct RaceOn {
   platform::TestServices services;
   eng::Engine engine;
   eng::GameObject* bike = nullptr;
@@ -66,6 +69,8 @@ struct RivalRace : ::testing::Test {
   float torque() const { return follow->wheel_r->motorTorque; }
   float dz() const { return left->transform().position().z - bike->transform().position().z; }
 };
+
+struct RivalRace : ::testing::Test, RaceOn {};
 
 TEST_F(RivalRace, RubberBandSpeedRules) {
   ride();
@@ -265,6 +270,60 @@ TEST_F(RivalRace, KicksOnlyFromAlongsideAndTheShieldTakesOne) {
   fighter->callOnce = true;
   fighter->land(nullptr);
   EXPECT_EQ(rider->attackCount, before + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A hurdle hit beside the player fells the rival; away from the player it only costs the rival
+// a jump forward (twice over on the levels where two of the contact rules apply).
+TEST(RivalContacts, HurdleHitsFellOnlyBesideThePlayer) {
+  struct Case {
+    int level;
+    float behindPlayer;  // player z - rival z
+    bool falls;
+    float skip;
+  };
+  const Case cases[] = {{1, 3, true, 0},     {1, 8, false, 3},    {1, -2, false, 3},
+                        {1, -1.4f, true, 0}, {9, 6.9f, true, 0}, {9, 7.5f, false, 6}};
+  std::unique_ptr<RaceOn> r;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level) + ", " + std::to_string(c.behindPlayer) +
+                 " behind the player");
+    if (!r || r->follow->levelID != c.level) {
+      r.reset();  // one engine at a time
+      r = std::make_unique<RaceOn>();
+      r->ride(c.level);
+      ASSERT_TRUE(r->follow);
+    }
+    r->follow->FollowPlayer = true;
+    r->follow->itselfCrashed = false;
+    r->placeRival(-c.behindPlayer);
+    const float z = r->left->transform().position().z;
+    eng::GameObject* hurdle = r->engine.createObject("hurdle");
+    hurdle->tag = "newLevelHurdle";
+    eng::Collision hit;
+    hit.gameObject = hurdle;
+    r->follow->onCollisionEnter(hit);
+    EXPECT_EQ(r->follow->itselfCrashed, c.falls);
+    EXPECT_NEAR(r->left->transform().position().z - z, c.skip, 1e-3f);
+  }
+}
+
+// What a rival steps round: mines on level 12, small mines on level 11, hurdles elsewhere.
+TEST(RivalContacts, DodgesTheLevelsOwnObstacles) {
+  const std::pair<int, const char*> cases[] = {{12, "Mine"}, {11, "smallMine"}, {2, "newLevelHurdle"}};
+  for (auto [level, tag] : cases) {
+    SCOPED_TRACE(tag);
+    RaceOn r;
+    r.ride(level);
+    ASSERT_TRUE(r.follow);
+    eng::GameObject* target = r.follow->GetTarget();
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->tag, tag);
+    EXPECT_GT(target->transform().position().z, r.left->transform().position().z);
+  }
 }
 
 }  // namespace
