@@ -485,12 +485,15 @@ void newLevelHarley::onCollisionEnter(const eng::Collision& c) {
     itselfCrashed = true;
   }
   if (!idle()) return;
+  // Where the rival was when it hit: a first rule's jump forward does not bring it beside the
+  // player for the next (away from the player, two rules that apply move it twice).
+  const bool near = nearPlayer();
   if (level_->heavyContacts &&
       (tag == "newLevelHurdle" || isCar || tag == "chowkCar" || tag == "rocket" || tag == "barrel")) {
-    nearPlayer() ? fall() : skipAhead();
+    near ? fall() : skipAhead();
   }
   if (level_->mineContacts && (tag == "Mine" || tag == "smallMine")) {
-    if (nearPlayer()) {
+    if (near) {
       // The blast replaces the mine.
       if (eng::Transform* parent = other->transform().parent()) {
         const auto& kids = parent->children();
@@ -505,7 +508,7 @@ void newLevelHarley::onCollisionEnter(const eng::Collision& c) {
     }
   }
   if (level_->hurdleContacts && (tag == "newLevelHurdle" || isCar || tag == "barrel"))
-    nearPlayer() ? fall() : skipAhead();
+    near ? fall() : skipAhead();
 }
 
 void newLevelHarley::onTriggerEnter(eng::Collider& other) {
