@@ -233,6 +233,28 @@ TEST_F(RivalRace, PistolWreckStaysOnTheRoadAndTheRivalsComeBackBehindThePlayer) 
   }
 }
 
+TEST_F(RivalRace, TheOlderHandlerCountsEveryBlowOnceAndParksOffTheRoad) {
+  ride();
+  auto* old = left->addComponent<level1Crashed>();
+  engine.tick(1.0f / 60.0f);  // its start
+  const int score = heavyBikeTurnControls::score;
+  const int knockOuts = endlessmodeGraphics::crashedOpponent;
+  for (int b = 0; b < 3; ++b) {
+    EXPECT_EQ(endlessmodeGraphics::crashedOpponent, knockOuts) << b << " blows";
+    old->unstableBike();
+    old->opponentAttacked();
+  }
+  EXPECT_EQ(endlessmodeGraphics::crashedOpponent, knockOuts + 1);
+  EXPECT_EQ(heavyBikeTurnControls::score, score);
+  EXPECT_FALSE(services.prefs.hasKey("totalOpponentCrashed"));
+  old->attacked();
+  EXPECT_FLOAT_EQ(left->transform().position().x, -5.0f);
+  EXPECT_NEAR(dz(), -200, 0.01f);
+  old->reset();
+  EXPECT_FLOAT_EQ(left->transform().position().x, -5.0f);
+  EXPECT_NEAR(dz(), -10, 0.01f);
+}
+
 TEST_F(RivalRace, KicksOnlyFromAlongsideAndTheShieldTakesOne) {
   ride();
   // A rival far ahead or behind never starts a kick, wherever it is across.

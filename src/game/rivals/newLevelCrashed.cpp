@@ -33,7 +33,28 @@ int blowScore(std::string_view w) {
 void show(const eng::Ref<eng::GameObject>& o, bool on) {
   if (auto* g = o.get()) g->setActive(on);
 }
+
+const newLevelCrashed::Rules kCareer{.named = true,
+                                     .shadowsOnAfter = 0.5f,
+                                     .resetAfter = -1,
+                                     .parkX = {1.0f, 4.7f},
+                                     .returnX = {1.0f, 1.0f},
+                                     .returnBehind = 5};
+// The older twin beside the wide-road riders: every blow is one point and pays nothing, the
+// knock-out is not filmed or stored, and the riders park and return off the career road.
+const newLevelCrashed::Rules kLevel1{.named = false,
+                                     .shadowsOnAfter = 1,
+                                     .resetAfter = 5,
+                                     .parkX = {-5.0f, 9.0f},
+                                     .returnX = {-5.0f, 9.4f},
+                                     .returnBehind = 10};
 }  // namespace
+
+const newLevelCrashed::Rules& newLevelCrashed::rules() const { return kCareer; }
+const newLevelCrashed::Rules& level1Crashed::rules() const { return kLevel1; }
+
+void level1Crashed::opponentAttacked() { newLevelCrashed::opponentAttacked(""); }
+void level1Crashed::onTriggerEnter(eng::Collider&) {}
 
 newLevelCrashed::newLevelCrashed() {
   defineOp("unstableBike", [this] { unstableBike(); });
@@ -98,8 +119,9 @@ float newLevelCrashed::clipLength(const std::string& clip) const {
 
 void newLevelCrashed::opponentAttacked(std::string weaponName) {
   const std::string_view w = weaponName;
+  const Rules& r = rules();
   // Pay for the blow, once per wobble.
-  if (scoreOnce) {
+  if (r.named && scoreOnce) {
     const int v = blowScore(w);
     heavyBikeTurnControls::score += v;
     turnLevelcontrols::score += v;
@@ -143,7 +165,7 @@ void newLevelCrashed::opponentAttacked(std::string weaponName) {
 
   // The fall.
   if (anim_) anim_->play(survive, eng::PlayMode::StopAll);
-  invoke("shadowsOn", 0.5f);
+  invoke("shadowsOn", r.shadowsOnAfter);
   invoke("shadowsOff", 4.2f);
   if (platform::prefs().getInt("SoundOff") == 0) playSound(crashSound);
   playOnce = false;
@@ -152,12 +174,13 @@ void newLevelCrashed::opponentAttacked(std::string weaponName) {
 
 void newLevelCrashed::knockOut(const std::string& weaponName) {
   const std::string_view w = weaponName;
+  const bool named = rules().named;
   // Gun knock-outs keep the riding view; the rest get the camera rig's knock-out shot.
-  if (w != "pistol" && !contains(w, "shotgun"))
+  if (named && w != "pistol" && !contains(w, "shotgun"))
     if (PhycamViews* cam = mainCam.get(); cam && cam->hasOp("oppoCrashCam")) cam->callOp("oppoCrashCam");
   tiltControl::totalOppo -= 1;
   endlessmodeGraphics::crashedOpponent += 1;
-  profile::addInt(profile::knockOutCounterKey(w), 1);
+  if (named) profile::addInt(profile::knockOutCounterKey(w), 1);
   invoke("attacked", 3);
   if (fighter_) fighter_->crashed = true;
   if (follow_) follow_->itselfCrashed = true;
@@ -181,7 +204,8 @@ void newLevelCrashed::unstableBike() {
   if (fighter_) {
     fighter_->unstability = false;
   }
-  countonce = scoreOnce = true;
+  countonce = true;
+  if (rules().named) scoreOnce = true;
   if (eng::Transform* t = transform().find("opponentFatguy"))
     if (auto* k = t->gameObject()->getComponent<knockOutControl>()) k->attackOn();
 }
@@ -194,11 +218,12 @@ void newLevelCrashed::attacked() {
   if (fighter_) fighter_->crashed = false;
   playOnce = true;
   if (anim_) anim_->play(race, eng::PlayMode::StopAll);
-  invoke("reset", rivalLevel(level_).knockOutReturn);
+  const Rules& r = rules();
+  invoke("reset", r.resetAfter >= 0 ? r.resetAfter : rivalLevel(level_).knockOutReturn);
   if (follow_) follow_->FollowPlayer = false;
   if (eng::Transform* pr = playerRoot()) {
     const eng::Vec3 p = transform().position();
-    transform().setPosition({OppobikeNo == 0 ? 1.0f : 4.7f, p.y, pr->position().z - 200});
+    transform().setPosition({r.parkX[OppobikeNo == 0 ? 0 : 1], p.y, pr->position().z - 200});
   }
   if (follow_) {
     follow_->itselfCrashed = false;
@@ -210,8 +235,9 @@ void newLevelCrashed::attacked() {
 void newLevelCrashed::reset() {
   if (follow_) follow_->FollowPlayer = true;
   if (eng::Transform* pr = playerRoot()) {
+    const Rules& r = rules();
     const eng::Vec3 p = transform().position();
-    transform().setPosition({1.0f, p.y, pr->position().z - 5});
+    transform().setPosition({r.returnX[OppobikeNo == 0 ? 0 : 1], p.y, pr->position().z - r.returnBehind});
   }
 }
 

@@ -67,6 +67,17 @@ class newLevelCrashed : public eng::Component {
   void start() override;
   void onTriggerEnter(eng::Collider& other) override;
 
+  // What tells the career handler from its older twin.
+  struct Rules {
+    bool named;            // blows carry a weapon name: score, weapon points, camera, counters
+    float shadowsOnAfter;  // s from the fall to the shadow
+    float resetAfter;      // s from parking to the return (< 0: the level's value)
+    float parkX[2];        // parked at this x (left rival, right rival), 200 behind the player
+    float returnX[2];      // back at this x ...
+    float returnBehind;    // ... this far behind the player
+  };
+  virtual const Rules& rules() const;
+
  private:
   void knockOut(const std::string& weaponName);
   void playSound(const eng::AudioClip* clip);
@@ -80,4 +91,15 @@ class newLevelCrashed : public eng::Component {
   eng::AudioSource* audio_ = nullptr;    // own source for the hit sounds
   eng::Ref<eng::GameObject> bike_;       // the player's bike
   int level_ = 1;
+};
+
+// The hit handler of the wide-road riders (beside a family member of newLevelHarley): every
+// blow is worth one point, three knock the rival out; no score, no knock-out camera, no stored
+// counters and no weapon triggers; the rival parks and comes back off the career road.
+class level1Crashed : public newLevelCrashed {
+ public:
+  ENG_COMPONENT(level1Crashed)
+  void opponentAttacked();
+  void onTriggerEnter(eng::Collider& other) override;
+  const Rules& rules() const override;
 };
