@@ -1,10 +1,12 @@
 // The rivals' rules on the real race scene, driven directly once the race is under way: the
 // rubber band, the costumes, the blows that knock a rival out, the wreck and the return, and
 // the rivals' kicks against the player's shield.
+#include "engine/animation.h"
 #include "engine/engine.h"
 #include "engine/graphics.h"
 #include "engine/physics/physics.h"
 #include "engine/random.h"
+#include "engine/time.h"
 #include "game/cameras/PhycamViews.h"
 #include "game/combat/knockOutControl.h"
 #include "game/race/endlessmodeGraphics.h"
@@ -13,6 +15,7 @@
 #include "game/rider/tiltControl.h"
 #include "game/rivals/newLevelCrashed.h"
 #include "game/rivals/newLevelHarley.h"
+#include "game/rivals/showBike.h"
 #include "platform/main_thread.h"
 #include "platform/test_services.h"
 #include "scenes/scenes.h"
@@ -253,6 +256,50 @@ TEST_F(RivalRace, TheOlderHandlerCountsEveryBlowOnceAndParksOffTheRoad) {
   old->reset();
   EXPECT_FLOAT_EQ(left->transform().position().x, -5.0f);
   EXPECT_NEAR(dz(), -10, 0.01f);
+}
+
+TEST_F(RivalRace, TheShowBikeStepsRoundCarsRevsAndLeaves) {
+  ride();
+  const eng::Vec3 bp = bike->transform().position();
+  eng::GameObject* car = engine.createObject("parked car");
+  car->tag = "car";
+  car->transform().setPosition({2.0f, 0.1f, bp.z + 30});
+  eng::GameObject* show = engine.createObject("show bike");
+  show->transform().setPosition({1.0f, 0.1f, bp.z + 10});
+  for (int i = 0; i < 4; ++i) engine.createObject("part", &show->transform());
+  auto* anim = show->transform().child(3)->gameObject()->addComponent<eng::Animation>();
+  anim->addClip(eng::AnimationClip("idle boost", 1, eng::WrapMode::Loop));
+  anim->addClip(eng::AnimationClip("race", 1, eng::WrapMode::Loop));
+  auto* sb = show->addComponent<showBike>();
+  eng::WheelCollider wheel;
+  sb->wheel_r = &wheel;
+  engine.tick(1.0f / 60.0f);
+  // The car 1 to its right, nobody on its left: it passes the car on the left.
+  EXPECT_TRUE(sb->avoidCar);
+  EXPECT_FLOAT_EQ(sb->xPosition, 2.0f - 2.25f);
+  EXPECT_TRUE(anim->isPlaying("race"));
+  const float torque = wheel.motorTorque;
+  sb->update();
+  EXPECT_NEAR(wheel.motorTorque - torque, 1.7f, 1e-4f);
+  sb->reduce = true;
+  sb->update();
+  EXPECT_NEAR(wheel.motorTorque - torque, -0.3f, 1e-4f);
+  sb->wheel_r = nullptr;
+
+  // A car knocks it down; it gets up 20 further on.
+  eng::Collision hit;
+  hit.gameObject = car;
+  const float z = show->transform().position().z;
+  sb->onCollisionEnter(hit);
+  sb->setPos();
+  EXPECT_NEAR(show->transform().position().z - z, 20, 1e-3f);
+
+  // It leaves the road 15 s after it started.
+  EXPECT_TRUE(sb->isInvoking("disable"));
+  const double t0 = eng::Time::timeAsDouble();
+  while (show->activeSelf() && eng::Time::timeAsDouble() - t0 < 16) engine.tick(1.0f / 60.0f);
+  EXPECT_FALSE(show->activeSelf());
+  EXPECT_NEAR(eng::Time::timeAsDouble() - t0, 15, 0.1);
 }
 
 TEST_F(RivalRace, KicksOnlyFromAlongsideAndTheShieldTakesOne) {
