@@ -1,95 +1,113 @@
-// A whole level-1 race ridden by the autopilot, headless, from the scene load to the finish:
-// how many seconds of game time one second of wall time plays (the goal is 500 or more), and
-// the time of one frame of the race (game logic, physics and the autopilot).
+// Whole races ridden by the autopilot, headless: how many seconds of game time one second of
+// wall time plays (the goal is 500 or more), the time of one frame of the race (game logic,
+// physics and the autopilot) and the heap allocations of a steady frame (the goal is none).
+// The scene load is outside every timer. A missing level file fails the benchmark.
 //
-// For the instructions per frame, run it under callgrind collecting only the frames:
-//   valgrind --tool=callgrind --toggle-collect='app::Autopilot::beforeTick()'
-//            --toggle-collect='eng::Engine::tick(float)' build/bench_race_autopilot
-//            --benchmark_filter=Level1Race/iterations:1
-// (one command line)
-// and divide the instructions reported by the frames counter.
+// Instructions per frame, collecting only the ridden frames:
+//   valgrind --tool=callgrind --toggle-collect='bench::RaceBench::ride*'
+//     build/bench/bench_race_autopilot --benchmark_filter='Race/1/iterations:1'
+// (one command line) and divide the instructions by the frames counter.
 //
-// Steady-state allocations: after the first five seconds of a race (scene built, opening camera
-// over, pools filled), the heap allocations per frame until the finish (the goal is none).
+// MM_ALLOC_TRACE=1 prints the call stack of every allocation of the ridden frames.
 #include "alloc_counter.h"
-#include "app/autopilot.h"
-#include "engine/engine.h"
-#include "engine/random.h"
-#include "game/menus/bikeSelection.h"
-#include "game/rider/heavyBikeTurnControls.h"
-#include "game/rider/turnLevelcontrols.h"
-#include "platform/main_thread.h"
-#include "platform/test_services.h"
-#include "scenes/scenes.h"
+#include "engine/time.h"
+#include "race_bench.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 
 namespace {
 
-void BM_Level1Race(benchmark::State& state) {
-  double gameSeconds = 0, frames = 0, finished = 0, died = 0, wall = 0;
+// One race of the level given as the argument, seeded by the iteration.
+void BM_Race(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  double gameSeconds = 0, frames = 0, finished = 0, died = 0, wall = 0, allocs = 0;
+  uint32_t seed = 1;
   for (auto _ : state) {
-    platform::TestServices services;
-    services.prefs.setInt("levels", 1);
-    eng::Random::seed(static_cast<uint32_t>(state.iterations()) + 1);
-    eng::Engine e;
-    scenes::registerGameScenes(e);
-    platform::attachTo(e);
-    app::Autopilot pilot;
+    state.PauseTiming();
+    bench::RaceBench race;
+    std::string why;
+    if (!race.load(level, seed++, why)) {
+      state.SkipWithError(why.c_str());
+      return;
+    }
+    const double t0Game = eng::Time::timeAsDouble();
+    const long a0 = bench::allocations();
+    bench::traceAllocations(std::getenv("MM_ALLOC_TRACE") != nullptr);
+    state.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
-    const app::RaceOutcome o = app::playRace(e, pilot);
+    const int64_t n = race.ride(60 * 60 * 4);
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    gameSeconds += o.gameSeconds;
-    frames += static_cast<double>(o.frames);
-    finished += o.finished ? 1 : 0;
-    died += o.died ? 1 : 0;
+    state.PauseTiming();
+    bench::traceAllocations(false);
+    allocs += static_cast<double>(bench::allocations() - a0);
+    gameSeconds += eng::Time::timeAsDouble() - t0Game;
+    frames += static_cast<double>(n);
+    died += bench::riderDown() ? 1 : 0;
+    finished += bench::raceOver() && !bench::riderDown() ? 1 : 0;
+    race.engine.reset();  // teardown outside the timer too
+    state.ResumeTiming();
   }
-  // Wall time of the races alone (without building and tearing down the engine).
   state.counters["game_s_per_wall_s"] = wall > 0 ? gameSeconds / wall : 0;
   state.counters["us_per_frame"] = frames > 0 ? wall * 1e6 / frames : 0;
+  state.counters["allocs_per_frame"] = frames > 0 ? allocs / frames : 0;
   state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
   state.counters["finished"] = benchmark::Counter(finished, benchmark::Counter::kAvgIterations);
   state.counters["died"] = benchmark::Counter(died, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_Level1Race)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Level1Race)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Level 1, level 4 with its lane cars changing lanes, and level 14, the heaviest traffic
+// (twenty lane cars changing lanes, crossroad groups and the densest hurdle layout).
+BENCHMARK(BM_Race)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Race)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Race)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Race)->Arg(14)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Every level once (--benchmark_filter=EveryLevel).
+BENCHMARK(BM_Race)->Name("BM_EveryLevel")->DenseRange(1, 16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-bool raceOver() {
-  if (bikeSelection::bikeCount == 2)
-    return turnLevelcontrols::levelClear || turnLevelcontrols::timeover || turnLevelcontrols::isdead;
-  return heavyBikeTurnControls::levelClear || heavyBikeTurnControls::timeover ||
-         heavyBikeTurnControls::isdead;
-}
-
-void BM_Level1RaceSteadyAllocations(benchmark::State& state) {
-  double frames = 0, allocs = 0, framesWithAllocs = 0;
+// The allocations of steady frames: a whole race first (so nothing depends on what ran before
+// in the process), then a second race measured from its sixth second (scene built, opening
+// camera move over, pools filled) to the finish.
+void BM_RaceSteadyAllocations(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  double frames = 0, allocs = 0, framesWithAllocs = 0, most = 0;
+  const bool trace = std::getenv("MM_ALLOC_TRACE") != nullptr;
   for (auto _ : state) {
-    platform::TestServices services;
-    services.prefs.setInt("levels", 1);
-    eng::Random::seed(1);
-    eng::Engine e;
-    scenes::registerGameScenes(e);
-    platform::attachTo(e);
-    app::Autopilot pilot;
-    const app::RaceOutcome warm = app::playRace(e, pilot, 5 * 60);
-    if (warm.finished || warm.died) continue;
-    for (int64_t i = 0; i < 60 * 60 * 4 && !raceOver(); ++i) {
+    std::string why;
+    {
+      bench::RaceBench warm;
+      if (!warm.load(level, 1, why)) {
+        state.SkipWithError(why.c_str());
+        return;
+      }
+      warm.ride(60 * 60 * 4);
+    }
+    bench::RaceBench race;
+    if (!race.load(level, 1, why)) {
+      state.SkipWithError(why.c_str());
+      return;
+    }
+    race.ride(5 * 60);
+    bench::traceAllocations(trace);
+    while (!bench::raceOver() && frames < 60 * 60 * 4) {
       const long before = bench::allocations();
-      pilot.beforeTick();
-      e.tick(1.0f / 60.0f);
+      race.ride(1);
       const long n = bench::allocations() - before;
       allocs += static_cast<double>(n);
       framesWithAllocs += n > 0 ? 1 : 0;
+      most = std::max(most, static_cast<double>(n));
       frames += 1;
     }
+    bench::traceAllocations(false);
   }
   state.counters["allocs_per_frame"] = frames > 0 ? allocs / frames : 0;
   state.counters["frames_with_allocs"] = framesWithAllocs;
+  state.counters["most_in_a_frame"] = most;
   state.counters["frames"] = frames;
 }
-BENCHMARK(BM_Level1RaceSteadyAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RaceSteadyAllocations)->Name("BM_Level1RaceSteadyAllocations")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RaceSteadyAllocations)->Name("BM_TrafficLevel14SteadyAllocations")->Arg(14)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rider/tiltControl.h"
 #include "game/rider/turnLevelcontrols.h"
+#include "platform/services.h"
 
 #include <algorithm>
 #include <cctype>
@@ -116,7 +117,7 @@ void Autopilot::setEnabled(bool on) {
                                  [](const eng::Touch& t) { return t.fingerId >= kFingerBase; }),
                   touches.end());
     engine_->stagedInput().acceleration.x = 0;
-    for (Finger* f : {&punch_, &kick_, &boost_}) f->down = f->releasing = false;
+    for (Finger* f : {&punch_, &kick_, &boost_, &revive_}) f->down = f->releasing = false;
   }
 }
 
@@ -180,13 +181,25 @@ void Autopilot::scan() {
   // The boost button of the race HUD, wherever it sits (it is switched on and off by the HUD).
   std::vector<eng::Button*> buttons;
   engine_->findObjectsOfType<eng::Button>(buttons, true);
-  for (eng::Button* b : buttons) {
-    bool boost = containsNoCase(b->gameObject()->name, "boost");
-    for (const auto& op : b->boundOperations()) boost = boost || containsNoCase(op.op, "boost");
-    if (boost) {
+  for (eng::Button* b : buttons)
+    if (b->isBoundTo("BoostClick")) {
       boostButton_ = b;
       break;
     }
+  // The revival canvas's helmet buttons: a rider who goes down rides on with a helmet.
+  reviveCount_ = 0;
+  for (eng::Button* b : buttons)
+    if (b->isBoundTo("revival") && reviveCount_ < 2) reviveButtons_[reviveCount_++] = b;
+}
+
+void Autopilot::reviveIfDown() {
+  if (!heavyBikeTurns::isdead || eng::Time::timeScale() <= 0.0f) return;
+  for (int i = 0; i < reviveCount_; ++i) {
+    eng::Button* b = reviveButtons_[i].get();
+    if (!b || !b->gameObject()->activeInHierarchy() || !b->canInteract()) continue;
+    bool fired = false;
+    tapAt(revive_, b->rectTransform()->screenRect().center(), fired);
+    return;
   }
 }
 
@@ -420,7 +433,7 @@ void Autopilot::steer() {
       const Alongside& r = rivals_[i];
       bool open = false;
       for (float xc : kLines)
-        if ((r.left ? xc < r.x - kWallGap : xc > r.x + kWallGap) && clearRun(xc) > run + 30.0f)
+        if ((r.left ? xc < r.x - kWallGap : xc > r.x + kWallGap) && clearRun(xc) > run + 10.0f)
           open = true;
       if (!open) continue;
       const float strike =
@@ -495,7 +508,9 @@ void Autopilot::fight() {
 
   boostCooldown_ -= eng::Time::deltaTime();
   eng::Button* b = boostButton_.get();
+  // Only with a boost in stock: with none the button opens the boost panel over a paused race.
   if (b && b->canInteract() && !heavyBikeTurns::boostbool && boostCooldown_ <= 0 &&
+      platform::prefs().getInt("boosts") > 0 &&
       !steering_->flyoverStart && !steering_->rampControl) {
     bool clear = true;
     for (const Seen& s : seen_)
@@ -514,7 +529,7 @@ void Autopilot::flushTouches() {
   touches.erase(std::remove_if(touches.begin(), touches.end(),
                                [](const eng::Touch& t) { return t.fingerId >= kFingerBase; }),
                 touches.end());
-  for (Finger* f : {&punch_, &kick_, &boost_}) {
+  for (Finger* f : {&punch_, &kick_, &boost_, &revive_}) {
     f->releasing = false;
     if (!f->down) continue;
     touches.push_back({f->id, f->pos, {0, 0}, eng::TouchPhase::Ended});
@@ -540,6 +555,7 @@ void Autopilot::beforeTick() {
   flushTouches();
   steer();
   fight();
+  reviveIfDown();
 }
 
 RaceOutcome playRace(eng::Engine& e, Autopilot& pilot, int64_t maxFrames) {

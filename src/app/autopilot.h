@@ -2,8 +2,10 @@
 // engine ticks, it reads the road ahead of the player's bike (hurdles, mines, cars, barriers,
 // ramps and pickups, found once per scene and followed every frame; plus forward ray casts for
 // anything that appeared since) and writes a tilt into the staged input that steers to the best
-// line: clear of hazards, over ramps, through pickups. It taps the punch and kick buttons when a
-// rival is alongside and the boost button on clear road.
+// line: clear of hazards, over ramps, through pickups. A rival riding alongside is a wall to it
+// (the steering will not pass one); it taps the punch or kick button for a rival within that
+// blow's reach, rides up to knock off one that shuts it in ahead of a hurdle, taps the boost
+// button on clear road, and the helmet button of the revival canvas when the rider goes down.
 //
 //   app::Autopilot pilot;
 //   pilot.attach(engine);
@@ -138,7 +140,11 @@ class Autopilot {
   float targetX_ = 2.87f;
   int attackTurn_ = 0;
   float boostCooldown_ = 0;
-  Finger punch_{kFingerBase + 1}, kick_{kFingerBase + 2}, boost_{kFingerBase + 3};
+  Finger punch_{kFingerBase + 1}, kick_{kFingerBase + 2}, boost_{kFingerBase + 3},
+      revive_{kFingerBase + 4};
+  eng::Ref<eng::Button> reviveButtons_[2];
+  int reviveCount_ = 0;
+  void reviveIfDown();  // taps a helmet button of the revival canvas while the rider is down
   Decision decision_;
 };
 

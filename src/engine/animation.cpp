@@ -35,12 +35,27 @@ Vec3 AnimationTrack::sampleVec(float t) const {
   return sampleKeys(keys, t, [](Vec3 a, Vec3 b, float u) { return a + (b - a) * u; });
 }
 
+const std::vector<Quat>& AnimationTrack::quats() const {
+  if (quats_.size() != keys.size()) {
+    quats_.clear();
+    quats_.reserve(keys.size());
+    for (const Keyframe& k : keys) quats_.push_back(euler(k.value));
+  }
+  return quats_;
+}
+
 Quat AnimationTrack::sampleRotation(float t) const {
   if (keys.empty()) return kIdentity;
-  return sampleKeys(keys, t, [](Vec3 a, Vec3 b, float u) {
-    // Euler keys blend as rotations, so 350 -> 10 degrees turns the short way.
-    return glm::slerp(euler(a), euler(b), u);
-  });
+  const std::vector<Quat>& q = quats();
+  if (t <= keys.front().time) return q.front();
+  if (t >= keys.back().time) return q.back();
+  auto it = std::upper_bound(keys.begin(), keys.end(), t,
+                             [](float v, const Keyframe& k) { return v < k.time; });
+  const size_t b = static_cast<size_t>(it - keys.begin());
+  const float span = keys[b].time - keys[b - 1].time;
+  const float u = span > 0 ? (t - keys[b - 1].time) / span : 1.0f;
+  // Keys blend as rotations, so 350 -> 10 degrees turns the short way.
+  return glm::slerp(q[b - 1], q[b], u);
 }
 
 AnimationClip& AnimationClip::key(std::string_view path, TrackProperty property, float time, Vec3 value) {
@@ -54,6 +69,7 @@ AnimationClip& AnimationClip::key(std::string_view path, TrackProperty property,
   auto it = std::upper_bound(track->keys.begin(), track->keys.end(), time,
                              [](float v, const Keyframe& k) { return v < k.time; });
   track->keys.insert(it, Keyframe{time, value});
+  if (property == TrackProperty::Rotation) track->quats();  // converted now, not while playing
   return *this;
 }
 
@@ -162,7 +178,10 @@ bool Animation::play(std::string_view name, PlayMode mode) {
   }
   s->weight = 1;
   s->fadeTarget_ = -1;
-  sample();
+  if (registered_ && AnimationSystem::of(gameObject()->engine()).passPending())
+    sampleDue_ = true;
+  else
+    sample();
   return true;
 }
 
@@ -245,6 +264,7 @@ void Animation::advance(float dt) {
     }
   }
   if (!any) return;
+  sampleDue_ = false;
   sample();
   // Clips that play once stop at their end (after their last pose has been written).
   for (auto& sp : states_) {
@@ -342,10 +362,18 @@ void AnimationSystem::afterUpdate(float dt) {
     animations_.erase(std::remove(animations_.begin(), animations_.end(), nullptr), animations_.end());
     dirty_ = false;
   }
+  passPending_ = false;
+  // Index loop: an animation may not add others, but removal nulls entries in place.
+  for (size_t i = 0; i < animations_.size(); ++i) {
+    Animation* a = animations_[i];
+    if (!a || !a->isActiveAndEnabled()) continue;
+    if (dt > 0) a->advance(dt);
+    if (a->sampleDue_) {  // played this tick while time stands still (or nothing advanced)
+      a->sampleDue_ = false;
+      a->sample();
+    }
+  }
   if (dt > 0) {
-    // Index loop: an animation may not add others, but removal nulls entries in place.
-    for (size_t i = 0; i < animations_.size(); ++i)
-      if (Animation* a = animations_[i]; a && a->isActiveAndEnabled()) a->advance(dt);
     const auto& fx = ParticleEmitter::all();
     for (size_t i = 0; i < fx.size(); ++i) fx[i]->simulate(dt);
   }

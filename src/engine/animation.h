@@ -48,6 +48,11 @@ struct AnimationTrack {
   // Value at time t (clamped to the first/last key); zero (one for scale) without keys.
   Vec3 sampleVec(float t) const;
   Quat sampleRotation(float t) const;
+
+  // Rotation keys as quaternions, made from `keys` on first use and whenever the number of keys
+  // changes (keys are written once, when a clip is built), so sampling never converts angles.
+  const std::vector<Quat>& quats() const;
+  mutable std::vector<Quat> quats_{};
 };
 
 struct AnimationClip {
@@ -151,6 +156,10 @@ class Animation : public Component {
   std::vector<size_t> order_;  // scratch: playing states by layer
   bool autoPlayed_ = false;
   bool registered_ = false;
+  // play() inside a tick before the animation pass leaves the pose to that pass, which samples
+  // the same clip a moment later; this asks for it even when the pass does not advance time.
+  bool sampleDue_ = false;
+  friend class AnimationSystem;
 };
 
 // Advances the active, enabled Animation components and the particle effects once a frame,
@@ -159,7 +168,11 @@ class AnimationSystem : public EngineSystem {
  public:
   // The engine's animation system (registered on first use when the engine has none).
   static AnimationSystem& of(Engine& e);
+  void beforeUpdate() override { passPending_ = true; }
   void afterUpdate(float dt) override;
+  // True between the physics steps and this tick's animation pass: a pose asked for now is
+  // written by the pass before anything draws or reads it after the updates.
+  bool passPending() const { return passPending_; }
 
   void add(Animation* a);
   void remove(Animation* a);
@@ -168,6 +181,7 @@ class AnimationSystem : public EngineSystem {
  private:
   std::vector<Animation*> animations_;
   bool dirty_ = false;
+  bool passPending_ = false;
 };
 
 }  // namespace eng

@@ -32,6 +32,8 @@ Engine::Engine() {
   Input::reset();
   calls_.reserve(64);
   routines_.reserve(32);
+  repeatOp_.reserve(64);
+  activationScratch_.reserve(256);
   registerMediaSystems(*this);
   registerPhysicsSystem(*this);
 }
@@ -83,6 +85,7 @@ void Engine::tick(float realSeconds) {
   if (frontEnd_) frontEnd_->draw(*this);
   processDestroys();
   compactLists();
+  for (auto& s : systems_) s->endOfFrame();
 }
 
 void Engine::runStarts() {
@@ -546,10 +549,10 @@ void Engine::runDelayedCalls() {
       k.due += k.rate;
       if (k.due <= now) k.due = now + k.rate;
       k.seq = ++callSeq_;
-      std::string name = k.op;  // short names stay in the string's own buffer: no allocation
+      repeatOp_.assign(k.op);  // the call goes back on the heap first, so it can cancel itself
       calls_.push_back(std::move(k));
       std::push_heap(calls_.begin(), calls_.end(), laterCall);
-      target->callOp(name);
+      target->callOp(repeatOp_);
     } else {
       target->callOp(k.op);
     }

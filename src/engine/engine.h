@@ -11,7 +11,7 @@
 //   7. lateUpdate()
 //   8. a pending scene load
 //   9. the GUI pass (onGui) and the draw (front end)
-//  10. deferred destroys
+//  10. deferred destroys, then the systems' end of frame
 // A time scale of 0 runs no steps, no scaled delays and no scaled routines.
 #pragma once
 
@@ -42,6 +42,7 @@ class EngineSystem {
   virtual void beforeGui() {}                // start of the GUI pass
   virtual void beforeSceneLoad() {}
   virtual void afterSceneLoad() {}
+  virtual void endOfFrame() {}               // the last thing a tick does
 };
 
 // Front-end hooks (the window's renderer, or nothing headless).
@@ -195,6 +196,10 @@ class Engine {
   };
   std::vector<Call> calls_;  // a heap, see engine.cpp
   uint64_t callSeq_ = 0;
+  std::string repeatOp_;  // the name of the repeating call being run (keeps its buffer)
+  // Children being told of an activation change, shared by the nested refreshes of one change
+  // (each works on its own range at the end), so telling them never allocates once grown.
+  std::vector<Transform*> activationScratch_;
 
   struct RoutineEntry {
     RoutineId id;

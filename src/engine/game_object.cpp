@@ -19,7 +19,9 @@ void GameObject::setLayer(int layer) {
     logLine("GameObject '" + name + "': layer " + std::to_string(layer) + " is outside 0..31");
     layer = std::clamp(layer, 0, 31);
   }
+  if (layer_ == layer) return;
   layer_ = layer;
+  transform_.queueForPhysics();  // its colliders' layers are looked at in the next sync
 }
 
 void GameObject::setActive(bool active) {
@@ -40,10 +42,17 @@ void GameObject::refreshActiveInHierarchy(bool parentActive) {
     if (c->destroyPending()) continue;
     engine_->onComponentActiveChanged(c, now);
   }
-  // A copy: a callback may re-parent a child while the others are told.
-  const std::vector<Transform*> children = transform_.children();
-  for (Transform* ch : children)
+  // A copy, since a callback may re-parent a child while the others are told; it lives at the
+  // end of the engine's scratch list, where nested refreshes push and pop their own.
+  std::vector<Transform*>& scratch = engine_->activationScratch_;
+  const size_t begin = scratch.size();
+  scratch.insert(scratch.end(), transform_.children().begin(), transform_.children().end());
+  const size_t end = scratch.size();
+  for (size_t i = begin; i < end; ++i) {
+    Transform* ch = scratch[i];
     if (ch->parent() == &transform_) ch->gameObject()->refreshActiveInHierarchy(activeInHierarchy_);
+  }
+  scratch.resize(begin);
 }
 
 void GameObject::onParentChanged(bool wasRoot) {

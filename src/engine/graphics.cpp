@@ -243,6 +243,8 @@ const std::vector<ParticleEmitter*>& ParticleEmitter::all() { return emitters();
 void ParticleEmitter::awake() {
   // A per-emitter stream, so effects never disturb the game's seeded random numbers.
   seed_ ^= slot() * 0x85ebca6bu + 0x27d4eb2fu;
+  // Its pool is made with the scene, not at its first puff in the middle of a race.
+  particles_.resize(static_cast<size_t>(std::max(maxParticles, 0)));
 }
 
 void ParticleEmitter::onEnable() {

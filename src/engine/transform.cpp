@@ -6,9 +6,30 @@
 
 namespace eng {
 
+Transform::~Transform() {
+  if (physicsQueued_) physicsQueue_.erase(std::remove(physicsQueue_.begin(), physicsQueue_.end(), this),
+                                          physicsQueue_.end());
+}
+
+void Transform::addPhysicsCollider(Collider* c) {
+  physicsColliders_.push_back(c);
+  if (moved_) queueForPhysics();
+}
+
+void Transform::removePhysicsCollider(Collider* c) {
+  physicsColliders_.erase(std::remove(physicsColliders_.begin(), physicsColliders_.end(), c),
+                          physicsColliders_.end());
+}
+
+void Transform::setPhysicsBody(RigidBody* b) {
+  physicsBody_ = b;
+  if (b && moved_) queueForPhysics();
+}
+
 void Transform::markDirty() {
   ++moveCount_;
   moved_ = true;
+  queueForPhysics();
   if (dirty_) return;  // descendants of a dirty transform are dirty already
   dirty_ = true;
   for (Transform* c : children_) c->markDirty();

@@ -10,12 +10,15 @@
 namespace eng {
 
 class GameObject;
+class Collider;
+class RigidBody;
 
 enum class Space { Self, World };
 
 class Transform {
  public:
   explicit Transform(GameObject* owner) : owner_(owner) {}
+  ~Transform();
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -80,6 +83,26 @@ class Transform {
   // time, nothing has moved since (the physics skips its scan of moved colliders then).
   static uint64_t moveCount() { return moveCount_; }
 
+  // The transforms that carry colliders or bodies and have moved (or changed layer) since the
+  // physics last looked at them, so that it never scans every collider to find the few that
+  // moved. The physics counts its users of a transform; a transform joins once per change.
+  static std::vector<Transform*>& physicsQueue() { return physicsQueue_; }
+  // The registered colliders and the body of this transform's object, kept by the physics.
+  const std::vector<Collider*>& physicsColliders() const { return physicsColliders_; }
+  RigidBody* physicsBody() const { return physicsBody_; }
+  void addPhysicsCollider(Collider* c);
+  void removePhysicsCollider(Collider* c);
+  void setPhysicsBody(RigidBody* b);
+  bool hasPhysicsUsers() const { return physicsBody_ || !physicsColliders_.empty(); }
+  void queueForPhysics() {
+    if (hasPhysicsUsers() && !physicsQueued_) {
+      physicsQueued_ = true;
+      physicsQueue_.push_back(this);
+    }
+  }
+  // For the physics, once it has taken the transform off the queue.
+  void leftPhysicsQueue() { physicsQueued_ = false; }
+
  private:
   friend class GameObject;
   friend class Engine;
@@ -88,6 +111,7 @@ class Transform {
   void detachFromParent();
 
   static inline uint64_t moveCount_ = 0;
+  static inline std::vector<Transform*> physicsQueue_;
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -98,6 +122,9 @@ class Transform {
 
   mutable bool dirty_ = true;
   bool moved_ = true;
+  bool physicsQueued_ = false;
+  std::vector<Collider*> physicsColliders_;
+  RigidBody* physicsBody_ = nullptr;
   mutable Mat4 world_{1.0f};
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable Vec3 worldScale_{1, 1, 1};

@@ -8,7 +8,7 @@
 // look for the player on layer 9.
 #include "scenes/desert_parts.h"
 #include "scenes/desert_player.h"
-#include "scenes/scene_kit.h"
+#include "scenes/scene_nodes.h"
 
 #include "engine/animation.h"
 #include "engine/audio.h"
@@ -41,11 +41,6 @@ using eng::Resources;
 using eng::Texture;
 using eng::Transform;
 using eng::Vec3;
-using kit::node;
-using kit::offsetMesh;
-using kit::part;
-using kit::setLayerTree;
-using kit::shade;
 
 constexpr int kRivalLayer = 8;
 

@@ -151,11 +151,10 @@ TEST_F(RivalRace, EveryRespawnShowsTheNextCostume) {
 
 TEST_F(RivalRace, BlowsKnockOutByWeapon) {
   ride();
-  int camShots = 0;
-  ASSERT_TRUE(PhycamViews::instance);
-  if (!PhycamViews::instance->hasOp("oppoCrashCam"))
-    PhycamViews::instance->defineOp("oppoCrashCam", [&] { ++camShots; });
-  hits->mainCam = PhycamViews::instance;
+  // The race camera's knock-out shot slows time and turns back half a second later.
+  PhycamViews* cam = PhycamViews::instance;
+  ASSERT_TRUE(cam && cam->hasOp("oppoCrashCam"));
+  hits->mainCam = cam;
   struct Case {
     const char* weapon;
     int blows;           // to the knock-out, each after the last wobble ended
@@ -177,7 +176,7 @@ TEST_F(RivalRace, BlowsKnockOutByWeapon) {
     hits->attacked();  // a fresh rival
     hits->unstableBike();
     const int knockOuts = endlessmodeGraphics::crashedOpponent;
-    const int shots = camShots;
+    cam->cancelInvoke("changeBack");
     const int stored = services.prefs.getInt(c.counter);
     const int score = heavyBikeTurnControls::score;
     for (int b = 1; b <= c.blows; ++b) {
@@ -197,12 +196,13 @@ TEST_F(RivalRace, BlowsKnockOutByWeapon) {
     EXPECT_EQ(endlessmodeGraphics::crashedOpponent, knockOuts + 1);
     EXPECT_EQ(services.prefs.getInt(c.counter), stored + 1);
     EXPECT_EQ(heavyBikeTurnControls::score - score, c.blows * c.scorePerBlow);
-    EXPECT_EQ(camShots - shots, c.cameraShot ? 1 : 0);
+    EXPECT_EQ(cam->isInvoking("changeBack"), c.cameraShot);
     // Hits on a rival already down count nothing more.
     hits->unstableBike();
     hits->opponentAttacked(c.weapon);
     EXPECT_EQ(endlessmodeGraphics::crashedOpponent, knockOuts + 1);
   }
+  cam->changeBack();
 }
 
 TEST_F(RivalRace, PistolWreckStaysOnTheRoadAndTheRivalsComeBackBehindThePlayer) {

@@ -5,7 +5,11 @@
 
 namespace eng {
 
-RigidBody::RigidBody() : impl_(std::make_unique<Impl>()) {}
+RigidBody::RigidBody() : impl_(std::make_unique<Impl>()) {
+  // A body whose colliders turn solid mid-race (a knocked prop set free) lists them without
+  // allocating then.
+  impl_->parts.reserve(4);
+}
 
 RigidBody::~RigidBody() {
   if (impl_->registered && impl_->world) impl_->world->removeBody(this);

@@ -103,9 +103,17 @@ struct WheelCollider::Impl {
   Vec3 up{0, 1, 0};
 };
 
+// Puts Bullet's heap on pooled free lists (bullet_pool.cpp); called before any Bullet object.
+void installBulletPool();
+
 struct PhysicsCore {
   PhysicsCore();
   ~PhysicsCore();
+
+  // First member, so the pool is in place before the Bullet members below are built.
+  struct PoolInstall {
+    PoolInstall() { installBulletPool(); }
+  } poolInstall;
 
   // Registration (components call these from onEnable / onDisable).
   void addCollider(Collider* c);
@@ -121,6 +129,7 @@ struct PhysicsCore {
   // Moves colliders and bodies to transforms that were moved; a step also notices layer
   // changes of objects that did not move (ray casts skip that scan).
   void sync(bool checkLayers = false);
+  bool syncCollider(Collider* c, Transform& t, bool moved);
   void flushPending();  // bindings, shapes and bodies made before anything reads them
   void step(float dt);
 
@@ -164,10 +173,8 @@ struct PhysicsCore {
   std::vector<RigidBody*> pendingBodies;
   std::vector<Collider*> scratchColliders;
   std::vector<WheelCollider*> scratchWheels;
+  std::vector<Transform*> syncQueue;  // the moved transforms a sync works through
   bool filterDirty = false;
-  // Transform::moveCount() when the last sync finished: while it reads the same, no collider
-  // can have moved and a query's sync has nothing to do.
-  uint64_t syncedMoves = ~uint64_t{0};
 
   // Contacts of the step, by collider pair.
   struct PointRec {

@@ -24,6 +24,7 @@ constexpr float kTouchDistance = 0.005f;
 // it: a settled fragment or prop then costs no contact or solver work.
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.15f;
+constexpr float kSleepAfter = 0.5f;  // s at rest
 // Bounds of a changed collider are grown by this much (m) before waking what they meet.
 constexpr float kWakeMargin = 0.05f;
 
@@ -70,6 +71,10 @@ btTransform RigidBody::Impl::bodyPose(const Transform& t) const {
 // Set-up
 
 PhysicsCore::PhysicsCore() {
+  // A body below the sleeping thresholds sleeps after this long at rest (Bullet waits 2 s):
+  // knocked-over props and crate fragments settle on the road in the middle of a race, and
+  // every second they spend awake is solved at every step.
+  gDeactivationTime = kSleepAfter;
   for (uint32_t& r : rows) r = ~0u;
   filter.core = this;
   world.getPairCache()->setOverlapFilterCallback(&filter);
@@ -82,6 +87,11 @@ PhysicsCore::PhysicsCore() {
   g_steppingCore = this;
   points.reserve(256);
   current.reserve(128);
+  pending.reserve(256);
+  scratchColliders.reserve(256);
+  pendingBodies.reserve(64);
+  syncQueue.reserve(256);
+  Transform::physicsQueue().reserve(256);
   previous.reserve(128);
   events.reserve(128);
   scratchCollision.contacts.reserve(8);
@@ -189,16 +199,18 @@ void PhysicsCore::testThisStep(Collider* c) {
 void PhysicsCore::followWrittenBodies() {
   // The write-back clears the moved flag of the body's transform, so sync would never move a
   // standalone collider that shares it (a trigger on a knocked-over prop): move those here.
-  for (size_t i = 0; i < colliders.size(); ++i) {
-    Collider* c = colliders[i];
-    auto& I = *c->impl_;
-    if (I.isPart || !I.inWorld || !I.body || !I.body->impl_->wroteBack) continue;
-    Transform& t = *colliderTransforms[i];
-    if (&t != &I.body->transform()) continue;  // children keep their moved flag and sync later
-    const Quat q = t.rotation();
-    I.object->setWorldTransform(poseOf(t.position() + q * I.shapeOffset, q));
-    world.updateSingleAabb(I.object.get());
-    testThisStep(c);
+  // Children keep their moved flag and sync later.
+  for (RigidBody* b : bodies) {
+    if (!b->impl_->wroteBack) continue;
+    for (Collider* c : b->transform().physicsColliders()) {
+      auto& I = *c->impl_;
+      if (I.world != this || !I.registered || I.isPart || !I.inWorld || I.body != b) continue;
+      Transform& t = b->transform();
+      const Quat q = t.rotation();
+      I.object->setWorldTransform(poseOf(t.position() + q * I.shapeOffset, q));
+      world.updateSingleAabb(I.object.get());
+      testThisStep(c);
+    }
   }
 }
 
@@ -223,6 +235,7 @@ void PhysicsCore::addCollider(Collider* c) {
   I.index = colliders.size();
   colliders.push_back(c);
   colliderTransforms.push_back(&c->transform());
+  c->transform().addPhysicsCollider(c);
   I.bindDirty = true;
   if (!I.queued) {
     I.queued = true;
@@ -237,6 +250,7 @@ void PhysicsCore::removeCollider(Collider* c) {
   colliderTransforms[I.index] = colliderTransforms.back();
   colliderTransforms.pop_back();
   swapRemove(colliders, I.index);
+  c->transform().removePhysicsCollider(c);
   I.registered = false;
   if (I.queued) {
     pending.erase(std::remove(pending.begin(), pending.end(), c), pending.end());
@@ -274,6 +288,7 @@ void PhysicsCore::addBody(RigidBody* b) {
   B.registered = true;
   B.index = bodies.size();
   bodies.push_back(b);
+  b->transform().setPhysicsBody(b);
   bodyChanged(b);
   markSubtree(b->gameObject());
 }
@@ -301,6 +316,7 @@ void PhysicsCore::removeBody(RigidBody* b) {
       w->impl_->bindDirty = true;
     }
   swapRemove(bodies, B.index);
+  if (b->transform().physicsBody() == b) b->transform().setPhysicsBody(nullptr);
   B.registered = false;
   pendingBodies.erase(std::remove(pendingBodies.begin(), pendingBodies.end(), b),
                       pendingBodies.end());
@@ -622,7 +638,8 @@ void PhysicsCore::flushPending() {
 
 void PhysicsCore::sync(bool checkLayers) {
   flushPending();
-  if (!checkLayers && !filterDirty && Transform::moveCount() == syncedMoves) return;
+  std::vector<Transform*>& queue = Transform::physicsQueue();
+  if (!filterDirty && queue.empty()) return;
   if (filterDirty) {
     filterDirty = false;
     for (Collider* c : colliders)
@@ -635,10 +652,18 @@ void PhysicsCore::sync(bool checkLayers) {
     wakeAll();  // pairs that now collide must be looked at
   }
 
-  for (RigidBody* b : bodies) {
+  // The transforms that moved (or changed layer) since the last sync; what is left for later
+  // goes back on the queue: a collider being rebuilt for a new scale, a layer change that waits
+  // for the step, or a transform of another world.
+  syncQueue.swap(queue);
+  queue.clear();
+  for (Transform* tp : syncQueue) {
+    Transform& t = *tp;
+    if (!t.moved()) continue;
+    RigidBody* b = t.physicsBody();
+    if (!b || b->impl_->world != this || !b->impl_->registered) continue;
     auto& B = *b->impl_;
-    Transform& t = b->transform();
-    if (!B.inWorld || !t.moved()) continue;
+    if (!B.inWorld) continue;
     // Moved directly: a teleport. Dynamic bodies keep their velocity; kinematic ones get none.
     const btTransform pose = B.bodyPose(t);
     B.rb->setWorldTransform(pose);
@@ -648,71 +673,94 @@ void PhysicsCore::sync(bool checkLayers) {
   }
 
   bool rescaled = false;
-  for (size_t i = 0; i < colliders.size(); ++i) {
-    Transform& t = *colliderTransforms[i];
-    if (!t.moved() && !checkLayers) continue;
-    Collider* c = colliders[i];
-    auto& I = *c->impl_;
-    if (!t.moved()) {
-      if (I.inWorld && I.layer != layerOf(c)) {  // layer changed without a move
-        I.layer = layerOf(c);
-        I.entry.layerBits = 1u << I.layer;
-        world.refreshBroadphaseProxy(I.object.get());
-        testThisStep(c);
+  for (Transform* tp : syncQueue) {
+    Transform& t = *tp;
+    const bool moved = t.moved();
+    bool later = false, rebuilt = false;
+    for (Collider* c : t.physicsColliders()) {
+      if (!c->impl_->registered) continue;
+      if (c->impl_->world != this) {
+        later = true;  // another world's: it syncs there
+        continue;
       }
-      continue;
+      if (!moved && !checkLayers) {
+        later = true;  // a layer change without a move waits for the step
+        continue;
+      }
+      if (!syncCollider(c, t, moved)) rebuilt = true;
     }
-    if (glm::any(glm::greaterThan(glm::abs(t.lossyScale() - I.builtScale), Vec3(1e-5f)))) {
-      colliderChanged(c, true);
-      rescaled = true;
-      continue;
-    }
-    const Quat q = t.rotation();
-    const btTransform pose = poseOf(t.position() + q * I.shapeOffset, q);
-    t.clearMoved();  // its pose was just read, so its cache is fresh (see the step's write-back)
-    if (I.isPart) {
-      auto& B = *I.body->impl_;
-      const int layer = layerOf(c);
-      if (layer != I.layer) {
-        I.layer = layer;
-        B.entry.layerBits = 0;
-        for (Collider* p : B.parts) B.entry.layerBits |= 1u << p->impl_->layer;
-        if (B.inWorld) {
-          world.refreshBroadphaseProxy(B.rb.get());
-          B.rb->activate(true);  // its remade pairs must be tested
-        }
-      }
-      const Transform& bt = I.body->transform();
-      const btTransform local = poseOf(bt.position(), bt.rotation()).inverse() * pose;
-      if (!samePose(local, I.localInBody) && B.inWorld && I.childIndex >= 0 && B.entry.hasSolid) {
-        I.localInBody = local;
-        btTransform child = local;
-        child.setOrigin(child.getOrigin() - toBt(B.comOffset));
-        B.compound->updateChildTransform(I.childIndex, child, true);
-        world.updateSingleAabb(B.rb.get());
-        B.rb->activate(true);  // its shape changed: a sleeping body must notice
-      }
-    } else if (I.inWorld) {
-      if (I.layer != layerOf(c)) {
-        I.layer = layerOf(c);
-        I.entry.layerBits = 1u << I.layer;
-        world.refreshBroadphaseProxy(I.object.get());
-      }
-      // Sleepers where it was and where it is now must notice the move.
-      testThisStep(c);
-      const btBroadphaseProxy* proxy = I.object->getBroadphaseHandle();
-      const btVector3 oldLo = proxy->m_aabbMin, oldHi = proxy->m_aabbMax;
-      I.object->setWorldTransform(pose);
-      world.updateSingleAabb(I.object.get());
-      btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
-      lo.setMin(oldLo);
-      hi.setMax(oldHi);
-      wakeAround(lo, hi);
-    }
+    // Its pose was just read, so its cache is fresh (see the step's write-back); a collider
+    // being rebuilt for a new scale keeps the flag and is synced again below.
+    if (moved && !rebuilt) t.clearMoved();
+    if (rebuilt) rescaled = true;
+    if ((later || rebuilt) && t.hasPhysicsUsers())
+      queue.push_back(&t);
+    else
+      t.leftPhysicsQueue();
   }
-  for (RigidBody* b : bodies) b->transform().clearMoved();  // read above when moved
+  syncQueue.clear();
   if (rescaled) sync(checkLayers);
-  syncedMoves = Transform::moveCount();
+}
+
+// One registered collider of this world on transform t, which moved (or changed layer): its
+// Bullet object follows. False when its shape must be rebuilt first (a new scale).
+bool PhysicsCore::syncCollider(Collider* c, Transform& t, bool moved) {
+  auto& I = *c->impl_;
+  if (!moved) {
+    if (I.inWorld && I.layer != layerOf(c)) {  // layer changed without a move
+      I.layer = layerOf(c);
+      I.entry.layerBits = 1u << I.layer;
+      world.refreshBroadphaseProxy(I.object.get());
+      testThisStep(c);
+    }
+    return true;
+  }
+  if (glm::any(glm::greaterThan(glm::abs(t.lossyScale() - I.builtScale), Vec3(1e-5f)))) {
+    colliderChanged(c, true);
+    return false;
+  }
+  const Quat q = t.rotation();
+  const btTransform pose = poseOf(t.position() + q * I.shapeOffset, q);
+  if (I.isPart) {
+    auto& B = *I.body->impl_;
+    const int layer = layerOf(c);
+    if (layer != I.layer) {
+      I.layer = layer;
+      B.entry.layerBits = 0;
+      for (Collider* p : B.parts) B.entry.layerBits |= 1u << p->impl_->layer;
+      if (B.inWorld) {
+        world.refreshBroadphaseProxy(B.rb.get());
+        B.rb->activate(true);  // its remade pairs must be tested
+      }
+    }
+    const Transform& bt = I.body->transform();
+    const btTransform local = poseOf(bt.position(), bt.rotation()).inverse() * pose;
+    if (!samePose(local, I.localInBody) && B.inWorld && I.childIndex >= 0 && B.entry.hasSolid) {
+      I.localInBody = local;
+      btTransform child = local;
+      child.setOrigin(child.getOrigin() - toBt(B.comOffset));
+      B.compound->updateChildTransform(I.childIndex, child, true);
+      world.updateSingleAabb(B.rb.get());
+      B.rb->activate(true);  // its shape changed: a sleeping body must notice
+    }
+  } else if (I.inWorld) {
+    if (I.layer != layerOf(c)) {
+      I.layer = layerOf(c);
+      I.entry.layerBits = 1u << I.layer;
+      world.refreshBroadphaseProxy(I.object.get());
+    }
+    // Sleepers where it was and where it is now must notice the move.
+    testThisStep(c);
+    const btBroadphaseProxy* proxy = I.object->getBroadphaseHandle();
+    const btVector3 oldLo = proxy->m_aabbMin, oldHi = proxy->m_aabbMax;
+    I.object->setWorldTransform(pose);
+    world.updateSingleAabb(I.object.get());
+    btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
+    lo.setMin(oldLo);
+    hi.setMax(oldHi);
+    wakeAround(lo, hi);
+  }
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "engine/render/scene_renderer.h"
 
+#include "engine/effects.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/gl_util.h"
@@ -162,6 +163,7 @@ bool SceneRenderer::init(bool gles, std::string& error) {
   if (!program_) return false;
   particleProgram_ = linkProgram(kParticleVertex, kParticleFragment, gles, error);
   if (!particleProgram_) return false;
+  blur_.init(gles);  // without it the game draws on, unblurred
   auto loc = [&](const char* n) { return glGetUniformLocation(program_, n); };
   uModel_ = loc("uModel");
   uViewProj_ = loc("uViewProj");
@@ -224,6 +226,7 @@ void SceneRenderer::shutdown() {
   glDeleteBuffers(1, &particleVbo_);
   glDeleteProgram(program_);
   glDeleteProgram(particleProgram_);
+  blur_.shutdown();
   ready_ = false;
 }
 
@@ -367,6 +370,11 @@ void SceneRenderer::render(int width, int height) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glUseProgram(0);
+  const auto* blur = cam->getComponent<eng::MotionBlur>();
+  if (blur && blur->isActiveAndEnabled())
+    blur_.apply(width, height, blur->amount);
+  else
+    blur_.idle();
 }
 
 void SceneRenderer::drawItem(const Item& it) {

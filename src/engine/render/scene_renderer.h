@@ -3,6 +3,8 @@
 // bodies and camera-facing particles. Needs a current OpenGL 3.3 core (or GLES 3.0) context.
 #pragma once
 
+#include "engine/render/motion_blur.h"
+
 #include "engine/graphics.h"
 #include "engine/math.h"
 
@@ -106,6 +108,7 @@ class SceneRenderer {
   std::vector<eng::RaycastHit> hits_;
   eng::Mat4 viewProj_{1.0f};
   Stats stats_;
+  MotionBlurPass blur_;
 };
 
 }  // namespace render

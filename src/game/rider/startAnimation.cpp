@@ -1,6 +1,7 @@
 #include "game/rider/startAnimation.h"
 
 #include "engine/animation.h"
+#include "engine/graphics.h"
 #include "engine/inspector.h"
 #include "game/rider/tiltControl.h"
 
@@ -60,6 +61,11 @@ void startAnimation::AnimationCompleted() {
 }
 
 void startAnimation::turnThisOff() {
+  // The race camera waits switched off for the hand-over; once this one goes, it must show.
+  if (auto* cam = MainCamera.get()) {
+    cam->setActive(true);
+    if (auto* c = cam->getComponent<eng::Camera>()) c->setEnabled(true);
+  }
   startCounter = true;
   show(healthbar, true);
   tiltControl::startTiltAfterCam = true;

@@ -14,7 +14,8 @@ eng::RigidBody* freeBody(eng::GameObject* obj) {
   body->setKinematic(false);
   body->setUseGravity(true);
   body->setConstraints(eng::kFreezeNone);
-  std::vector<eng::Collider*> colliders;
+  static std::vector<eng::Collider*> colliders;  // kept between calls: no allocation mid-race
+  colliders.clear();
   obj->getComponents(colliders);
   for (eng::Collider* c : colliders)
     if (c->isTrigger()) c->setTrigger(false);
