@@ -48,7 +48,8 @@ constexpr float kKickGapMin = 0.36f, kKickGapMax = 0.5f;
 // of z, bike minus rival): it stops this far short of it across the road.
 constexpr float kWallBehind = -2.0f;
 constexpr float kWallAhead = 7.5f;
-constexpr float kWallGap = 0.46f;
+constexpr float kWallGap = 0.45f;
+constexpr float kPushGap = 0.2f;  // closer than this the steering pushes the bike away
 
 bool containsNoCase(std::string_view s, std::string_view what) {
   if (what.size() > s.size()) return false;
@@ -290,14 +291,24 @@ void Autopilot::findRivals() {
   wallHi_ = tiltControl::kMaxX;
   if (!steering_) return;
   const eng::Vec3 bp = bike_->transform().position();
+  const float step = std::max(steering_->tiltSpeed * std::max(heavyBikeTurns::speed_now, 0.0f), 0.01f);
   for (const eng::Ref<eng::GameObject>* r : {&steering_->leftBike, &steering_->rightBike}) {
     eng::GameObject* rival = r->get();
     if (!rival || !rival->activeInHierarchy()) continue;
     const eng::Vec3 rp = rival->transform().root()->position();
     const float dz = bp.z - rp.z;
     if (dz > kWallBehind && dz < kWallAhead && std::abs(rp.y - bp.y) < 1.0f) {
-      if (rp.x > bp.x) wallHi_ = std::min(wallHi_, std::max(rp.x - kWallGap, bp.x));
-      else wallLo_ = std::max(wallLo_, std::min(rp.x + kWallGap, bp.x));
+      // The steering stops a move at the first step that ends within the gap of the rival,
+      // so the bike gets as far as that step.
+      if (rp.x > bp.x) {
+        const float limit = rp.x - kWallGap;
+        const float reach = bp.x >= limit ? bp.x : bp.x + std::ceil((limit - bp.x) / step) * step;
+        wallHi_ = std::min(wallHi_, std::max(bp.x, std::min(reach, rp.x - kPushGap)));
+      } else {
+        const float limit = rp.x + kWallGap;
+        const float reach = bp.x <= limit ? bp.x : bp.x - std::ceil((bp.x - limit) / step) * step;
+        wallLo_ = std::max(wallLo_, std::min(bp.x, std::max(reach, rp.x + kPushGap)));
+      }
     }
     if (std::abs(rp.z - bp.z) < kAttackReachZ && std::abs(rp.x - bp.x) < kAttackReachX && std::abs(rp.y - bp.y) < 1.0f)
       rivals_[rivalCount_++] = {rp.x, rp.x < bp.x};
@@ -433,7 +444,7 @@ void Autopilot::steer() {
       const Alongside& r = rivals_[i];
       bool open = false;
       for (float xc : kLines)
-        if ((r.left ? xc < r.x - kWallGap : xc > r.x + kWallGap) && clearRun(xc) > run + 10.0f)
+        if ((r.left ? xc < wallLo_ - 0.05f : xc > wallHi_ + 0.05f) && clearRun(xc) > run + 10.0f)
           open = true;
       if (!open) continue;
       const float strike =
