@@ -109,7 +109,7 @@ void BM_Career(benchmark::State& state) {
   const int first = only ? std::atoi(only) : 1, last = only ? first : 16;
   for (auto _ : state) {
     for (int level = first; level <= last; ++level) {
-      for (uint32_t seed : {1u, 7u, 2024u}) {
+      for (uint32_t seed : {1u, 3u, 7u, 41u, 2024u}) {
         if (const char* only = std::getenv("MM_CAREER_SEED"); only && std::atoi(only) != static_cast<int>(seed))
           continue;
         const CareerRace r = ride(level, seed);

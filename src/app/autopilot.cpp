@@ -333,7 +333,7 @@ float Autopilot::lineCost(float x0, float xc, float lateralPerUnit) const {
   // the road stays clear longest.
   for (const Seen& s : far_)
     if (xc + kBikeHalfWidth + kHazardMargin > s.xMin && xc - kBikeHalfWidth - kHazardMargin < s.xMax)
-      cost += 60.0f * (1.0f - (s.dzMin - kLookahead) / (kFarLookahead - kLookahead));
+      cost += 40.0f * (1.0f - (s.dzMin - kLookahead) / (kFarLookahead - kLookahead));
   for (const Seen& s : seen_) {
     const float a = std::max(s.dzMin - kBikeHalfLength, 0.0f);
     const float b = std::max(s.dzMax + kBikeHalfLength, 0.0f);
@@ -569,10 +569,12 @@ void Autopilot::beforeTick() {
   reviveIfDown();
 }
 
-RaceOutcome playRace(eng::Engine& e, Autopilot& pilot, int64_t maxFrames) {
+RaceOutcome playRace(eng::Engine& e, Autopilot& pilot, int64_t maxFrames,
+                     const std::function<void(eng::Engine&)>& afterLoad) {
   RaceOutcome out;
   e.scenes().load("desert");
   e.tick(1.0f / 60.0f);  // the load happens at the end of this frame
+  if (afterLoad) afterLoad(e);
   pilot.attach(e);
   pilot.setEnabled(true);
   const double t0 = eng::Time::timeAsDouble();

@@ -19,6 +19,7 @@
 #include "engine/object.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace eng {
@@ -159,6 +160,9 @@ struct RaceOutcome {
 
 // Loads the race scene "desert" (already registered, with the profile's "levels" set) and lets
 // the autopilot ride it at 60 frames per second until the finish, a death, or `maxFrames`.
-RaceOutcome playRace(eng::Engine& e, Autopilot& pilot, int64_t maxFrames = 60 * 60 * 4);
+// `afterLoad`, when given, runs once the scene is built, before the riding starts (a test may
+// take parts of the scene out of the race there).
+RaceOutcome playRace(eng::Engine& e, Autopilot& pilot, int64_t maxFrames = 60 * 60 * 4,
+                     const std::function<void(eng::Engine&)>& afterLoad = {});
 
 }  // namespace app
