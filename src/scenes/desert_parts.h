@@ -7,6 +7,12 @@ class Engine;
 
 namespace scenes {
 
+// The road across x: its painted edges, and the shoulder beyond each edge that scenery keeps
+// clear of (the rivals ride near x 1 and 4.7, the bike between 1.15 and 4.5).
+inline constexpr float kRoadLeftEdge = 0.6f;
+inline constexpr float kRoadRightEdge = 5.1f;
+inline constexpr float kShoulderWidth = 0.5f;
+
 // The whole race scene (calls the parts below in order).
 void buildDesert(eng::Engine& e);
 
