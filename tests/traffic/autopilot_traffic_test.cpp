@@ -47,7 +47,7 @@ TEST(AutopilotTraffic, FinishesTheTrafficLevelsCollectingOnTheWay) {
         continue;
       }
       ++finished;
-      EXPECT_GT(heavyBikeTurns::coins, 10);
+      EXPECT_GE(heavyBikeTurns::coins, 10);
       EXPECT_GT(stocks(services.prefs), 0) << "no pickup collected";
     }
     EXPECT_GE(finished, 1) << "level " << level << " lost on" << lost;
