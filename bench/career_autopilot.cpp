@@ -1,7 +1,10 @@
-// The soak rider over the whole career: every level 1 to 16 ridden by the autopilot with a few
-// seeds, headless. Reports how many races reached the finish, how many ended in a death, the
-// hits the rider took from rivals' blows and from the road, the rivals knocked out, and game
-// seconds per wall second over all races. With MM_CAREER_VERBOSE set it prints one line per race.
+// The soak rider over the whole career: every level 1 to 16 ridden by the autopilot with five
+// seeds, headless, both rivals riding. Reports how many races reached the finish, how many
+// ended with the rider down, the blows counted against the rider's hit budget and the fatal
+// contacts, the rivals knocked out, and frames of 1/60 s per wall second over all races.
+// Environment: MM_CAREER_VERBOSE (a line per race), MM_CAREER_ONLY=LEVEL and MM_CAREER_SEED=N
+// (one level, one seed), MM_CAREER_TRACE (the bike, the autopilot's decision, the rivals and
+// the rider's blows every third frame).
 //
 //   build/bench/bench_career_autopilot [--benchmark_filter=Career/iterations:1]
 #include "app/autopilot.h"
