@@ -190,7 +190,7 @@ void Gunner::aimAtCar(eng::Vec3 bike, weaponAI& w, bool ready) {
   holdLine_ = w.missileAttack && !(rocket && rocket->activeSelf());
   if (ready || inFlight) soft_ = root;
   else soft_.reset();
-  if (ready && std::abs(c.x - bike.x) < kMissileReach && atLaunch > 12 && atLaunch < 40) shoot_ = true;
+  if (ready && std::abs(c.x - bike.x) < kMissileReach && atLaunch > 16 && atLaunch < 40) shoot_ = true;
 }
 
 void Gunner::aimAtGangster(eng::Vec3 bike, weaponAI& w, bool ready) {

@@ -40,7 +40,8 @@ class Gunner {
   // The object the planner should not steer round while it is farther than `softUntil()`
   // ahead (the car being lined up for a shot, the jeep riding ahead); nullptr when none.
   const eng::GameObject* softTarget() const { return soft_.get(); }
-  float softUntil() const { return 18.0f; }
+  // (Until the missile has left, however close: the planner would swerve it off the car.)
+  float softUntil() const { return holdLine_ ? 0.0f : 18.0f; }
   // Whether to press the fire button now (refreshes the target and the preferred lane).
   bool wantsToFire(eng::Vec3 bike);
   eng::Button* fireButton() const { return fire_.get(); }
