@@ -6,6 +6,7 @@
 #include "engine/time.h"
 #include "engine/ui/ui.h"
 #include "game/menus/bikeSelection.h"
+#include "game/rider/bikeRider.h"
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rider/tiltControl.h"
@@ -117,8 +118,8 @@ bool Autopilot::bindPlayer() {
   eng::GameObject* bike = bike_.get();
   bikeScript_ = bike ? bike->getComponent<heavyBikeTurns>() : nullptr;
   steering_ = bike ? bike->getComponent<tiltControl>() : nullptr;
-  rider_ = bikeScript_ ? bikeScript_->heavyBikeScript : nullptr;
-  if (bike && !rider_) rider_ = bike->getComponentInChildren<heavyBikeTurnControls>();
+  rider_ = bikeScript_ ? bikeScript_->riderScript() : nullptr;
+  if (bike && !rider_) rider_ = bike->getComponentInChildren<bikeRider>();
   return steering_ != nullptr;
 }
 
@@ -364,6 +365,8 @@ void Autopilot::fight() {
   if (!steering_ || !racing()) return;
   const eng::Vec3 bp = bike_->transform().position();
 
+  // The bike binds its rider at its start, which may come after this autopilot's scan.
+  if (bikeRider* bound = bikeScript_ ? bikeScript_->riderScript() : nullptr) rider_ = bound;
   if (rider_ && !steering_->flyoverStart) {
     bool near = false;
     for (const eng::Ref<eng::GameObject>* r : {&steering_->leftBike, &steering_->rightBike}) {
@@ -376,7 +379,7 @@ void Autopilot::fight() {
       // The rider's buttons are in GUI coordinates (origin top-left); touches start bottom-left.
       const float h = static_cast<float>(eng::Screen::height());
       Finger& f = (attackTurn_++ & 1) ? kick_ : punch_;
-      const eng::Rect& r = (&f == &kick_) ? rider_->rightKickRect : rider_->rightPunchRect;
+      const eng::Rect r = (&f == &kick_) ? rider_->kickButton() : rider_->punchButton();
       if (r.width > 0) tapAt(f, {r.x + r.width * 0.5f, h - (r.y + r.height * 0.5f)}, decision_.punched);
     }
   }

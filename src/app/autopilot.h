@@ -27,7 +27,7 @@ class GameObject;
 class Transform;
 }  // namespace eng
 class heavyBikeTurns;
-class heavyBikeTurnControls;
+class bikeRider;
 class tiltControl;
 
 namespace app {
@@ -105,7 +105,7 @@ class Autopilot {
   eng::Ref<eng::GameObject> bike_;
   heavyBikeTurns* bikeScript_ = nullptr;
   tiltControl* steering_ = nullptr;
-  heavyBikeTurnControls* rider_ = nullptr;
+  bikeRider* rider_ = nullptr;  // the riding one, as the bike bound it
   eng::Ref<eng::Button> boostButton_;
 
   std::vector<Tracked> tracked_;
