@@ -3,7 +3,9 @@
 #include "app/autopilot.h"
 #include "engine/engine.h"
 #include "engine/random.h"
+#include "game/menus/bikeSelection.h"
 #include "game/rider/heavyBikeTurnControls.h"
+#include "game/rider/turnLevelcontrols.h"
 #include "platform/main_thread.h"
 #include "platform/test_services.h"
 #include "scenes/scenes.h"
@@ -37,6 +39,19 @@ TEST(AutopilotRace, FinishesLevelsOneToFourWithoutDying) {
       EXPECT_TRUE(heavyBikeTurnControls::levelClear);
     }
   }
+}
+
+TEST(AutopilotRace, RidesTheHarleyToTheFinish) {
+  bikeSelection::bikeCount = 2;
+  for (int level = 1; level <= 4; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    Race r;
+    const app::RaceOutcome o = r.ride(level, 7);
+    EXPECT_FALSE(o.died) << "went down after " << o.distance << " units";
+    EXPECT_TRUE(o.finished) << "rode " << o.distance << " units in " << o.gameSeconds << " s";
+    EXPECT_TRUE(turnLevelcontrols::levelClear);
+  }
+  bikeSelection::bikeCount = 1;
 }
 
 TEST(AutopilotRace, SameSeedRidesTheSameRace) {
