@@ -15,6 +15,7 @@
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rider/startAnimation.h"
 #include "game/rider/tiltControl.h"
+#include "game/rivals/newLevelCrashed.h"
 #include "game/world/handleArrow.h"
 #include "platform/services.h"
 
@@ -198,6 +199,64 @@ eng::GameObject* bikeRider::probeRival(eng::Vec3 from, eng::Vec3 dir, float leng
   for (std::string_view name : rivals)
     if (contains(root->name, name)) return root;
   return nullptr;
+}
+
+eng::GameObject* bikeRider::punchReaches(float length,
+                                         std::initializer_list<std::string_view> rivals) const {
+  eng::GameObject* h = hand.get();
+  if (!h) return nullptr;
+  eng::GameObject* rival = probeRival(h->transform().position(), eng::vec3::left, length, rivals);
+  if (!rival || rival->transform().position().x - transform().root()->position().x > -0.35f)
+    return nullptr;
+  return rival;
+}
+
+eng::GameObject* bikeRider::kickReaches(float length,
+                                        std::initializer_list<std::string_view> rivals) const {
+  eng::GameObject* l = leg.get();
+  if (!l) return nullptr;
+  eng::GameObject* rival = probeRival(l->transform().position() + eng::Vec3{0.1f, 0, 0},
+                                      eng::vec3::right, length, rivals);
+  if (!rival || rival->transform().position().x - transform().root()->position().x > 0.5f)
+    return nullptr;
+  return rival;
+}
+
+void bikeRider::hitRival(eng::GameObject* rival, const char* weapon) {
+  if (auto* r = rival->getComponent<newLevelCrashed>()) r->opponentAttacked(weapon);
+}
+
+void bikeRider::endAttack(bool& armed) {
+  isAttacking = false;
+  callOnce = true;
+  armed = true;
+}
+
+void bikeRider::rideSoundsAndClip(EnginePitch pitch) {
+  const bool grounded = front && rear && front->isGrounded() && rear->isGrounded();
+  if (grounded) {
+    if (auto* o = raceSound.get(); o && !o->activeSelf()) o->setActive(true);
+    show(rampSound, false);
+    if (heavyBikeTurns::Onramp) {  // landed after a ramp
+      if (parentBike_) parentBike_->rampControl = false;
+      heavyBikeTurns::Onramp = false;
+    }
+  } else {
+    show(raceSound, false);
+    show(rampSound, true);
+  }
+  if (isStunting || heavyBikeTurns::jumpAnim) return;
+  eng::AudioSource* engine = riderKit::audioOf(raceSound);
+  if (heavyBikeTurns::boostbool) {
+    playClip(boost);
+    setFlames(true);
+    if (engine) engine->pitch = pitch.boost;
+  } else {
+    playClip(race);
+    if (engine) engine->pitch = pitch.ride;
+    setFlames(false);
+  }
+  if (PhycamViews::slowingDown && engine) engine->pitch = pitch.slowingDown;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -127,6 +127,20 @@ class bikeRider : public eng::Component {
   // A probe ray from `from`; the rival's root it hit when its name holds one of `rivals`.
   eng::GameObject* probeRival(eng::Vec3 from, eng::Vec3 dir, float length,
                               std::initializer_list<std::string_view> rivals) const;
+  // The rival the punch probe (from `hand` towards -x) reaches: one at least 0.35 to the left.
+  eng::GameObject* punchReaches(float length, std::initializer_list<std::string_view> rivals) const;
+  // The rival the kick probe (from `leg` + 0.1 towards +x) reaches: at most 0.5 to the right.
+  eng::GameObject* kickReaches(float length, std::initializer_list<std::string_view> rivals) const;
+  // Tells the rival it took a blow of `weapon`.
+  static void hitRival(eng::GameObject* rival, const char* weapon);
+  // A punch or kick is over: the next may land, and its button (`armed`) works again.
+  void endAttack(bool& armed);
+  // How the engine sounds while riding: boosting, otherwise, and under the camera's slow-down.
+  struct EnginePitch {
+    float boost, ride, slowingDown;
+  };
+  // The riding sounds (ground or air) and clip (boost or race, with the flames) while riding.
+  void rideSoundsAndClip(EnginePitch pitch);
   // Counts one hit of the budget (and the health bar's counter).
   void countHit();
   // The wobble after a non-fatal hit: the two hit sounds once per wobble (`testEnabled`: only

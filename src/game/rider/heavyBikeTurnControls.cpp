@@ -3,20 +3,13 @@
 #include "engine/animation.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
-#include "engine/graphics.h"
 #include "engine/input.h"
 #include "engine/inspector.h"
 #include "engine/physics/physics.h"
 #include "engine/time.h"
-#include "game/cameras/PhycamViews.h"
-#include "game/cameras/CameraSettings.h"
-#include "game/cameras/camFollow.h"
-#include "game/combat/weaponAI.h"
 #include "game/race/endlessmodeGraphics.h"
 #include "game/rider/heavyBikeTurns.h"
-#include "game/rider/startAnimation.h"
 #include "game/rider/tiltControl.h"
-#include "game/rivals/newLevelCrashed.h"
 #include "game/world/handleArrow.h"
 #include "platform/services.h"
 
@@ -32,10 +25,8 @@ eng::InspectorFields fields{
     {"heavyBikeTurnControls.cash", &heavyBikeTurnControls::cash},
 };
 
-using riderKit::audioOf;
 using riderKit::contains;
 using riderKit::levelWithoutRagdoll;
-using riderKit::setAudioEnabled;
 using riderKit::show;
 }  // namespace
 
@@ -168,33 +159,7 @@ void heavyBikeTurnControls::update() {
   if (racing() && setTimeScale) easeTimeBack();
 
   // 5: riding sounds and the riding animation.
-  if (!isAttacking && racing() && !timeover && !unstability) {
-    const bool grounded = front && rear && front->isGrounded() && rear->isGrounded();
-    if (grounded) {
-      if (auto* o = raceSound.get(); o && !o->activeSelf()) o->setActive(true);
-      show(rampSound, false);
-      if (heavyBikeTurns::Onramp) {
-        if (parentBike_) parentBike_->rampControl = false;
-        heavyBikeTurns::Onramp = false;
-      }
-    } else {
-      show(raceSound, false);
-      show(rampSound, true);
-    }
-    if (!isStunting && !heavyBikeTurns::jumpAnim) {
-      eng::AudioSource* engine = audioOf(raceSound);
-      if (heavyBikeTurns::boostbool) {
-        if (anim_) anim_->play(boost);
-        setFlames(true);
-        if (engine) engine->pitch = 1.45f;
-      } else {
-        if (anim_) anim_->play(race);
-        if (engine) engine->pitch = 1.2f;
-        setFlames(false);
-      }
-      if (PhycamViews::slowingDown && engine) engine->pitch = 0.4f;
-    }
-  }
+  if (!isAttacking && racing() && !timeover && !unstability) rideSoundsAndClip({1.45f, 1.2f, 0.4f});
   if (!heavyBikeTurns::boostbool) setFlames(false);
 
   // 6.
@@ -229,36 +194,25 @@ void heavyBikeTurnControls::update() {
   if (stuntbool) doStunt();
 }
 
-void heavyBikeTurnControls::punchOn() {
-  isAttacking = false;
-  callOnce = true;
-  punchOnce = true;
-}
+void heavyBikeTurnControls::punchOn() { endAttack(punchOnce); }
 
-void heavyBikeTurnControls::attackOn() {
-  isAttacking = false;
-  callOnce = true;
-  attackOnce = true;
-}
+void heavyBikeTurnControls::attackOn() { endAttack(attackOnce); }
 
+// At most one blow lands per attack.
 void heavyBikeTurnControls::landBlows() {
-  const float bikeX = transform().root()->position().x;
-  if (auto* h = hand.get())
-    if (eng::GameObject* rival = probeRival(h->transform().position(), eng::vec3::left, 0.12f,
-                                            {"opponentFatguy", "heavybike endless", "opponentTallguys"}))
-      if (rival->transform().position().x - bikeX <= -0.35f && callOnce) {
-        if (auto* r = rival->getComponent<newLevelCrashed>()) r->opponentAttacked("punch");
-        callOnce = false;
-      }
-  if (auto* l = leg.get())
-    if (eng::GameObject* rival = probeRival(l->transform().position() + eng::Vec3{0.1f, 0, 0},
-                                            eng::vec3::right, 0.12f,
-                                            {"opponentFatguy", "heavybike endless", "opponentTallguys"}))
-      if (rival->transform().position().x - bikeX <= 0.5f && callOnce) {
-        if (desertLevel == 1)
-          if (auto* r = rival->getComponent<newLevelCrashed>()) r->opponentAttacked("kick");
-        callOnce = false;
-      }
+  static constexpr float kProbe = 0.12f;
+  if (!callOnce) return;
+  if (eng::GameObject* rival =
+          punchReaches(kProbe, {"opponentFatguy", "heavybike endless", "opponentTallguys"})) {
+    hitRival(rival, "punch");
+    callOnce = false;
+    return;
+  }
+  if (eng::GameObject* rival =
+          kickReaches(kProbe, {"opponentFatguy", "heavybike endless", "opponentTallguys"})) {
+    if (desertLevel == 1) hitRival(rival, "kick");
+    callOnce = false;
+  }
 }
 
 void heavyBikeTurnControls::doStunt() {

@@ -11,7 +11,6 @@
 #include "game/cameras/PhycamViews.h"
 #include "game/combat/scorePopupText.h"
 #include "game/rider/heavyBikeTurns.h"
-#include "game/rivals/newLevelCrashed.h"
 #include "game/world/handleArrow.h"
 
 #include <string>
@@ -33,7 +32,6 @@ eng::InspectorFields fields{
     {"turnLevelcontrols.cash", &turnLevelcontrols::cash},
 };
 
-using riderKit::audioOf;
 using riderKit::contains;
 using riderKit::levelWithoutRagdoll;
 using riderKit::show;
@@ -181,32 +179,7 @@ void turnLevelcontrols::ridingStep() {
     }
   }
 
-  if (isAttacking || !racing() || timeover || unstability) return;
-  const bool grounded = front && rear && front->isGrounded() && rear->isGrounded();
-  if (grounded) {
-    if (auto* o = raceSound.get(); o && !o->activeSelf()) o->setActive(true);
-    show(rampSound, false);
-    if (heavyBikeTurns::Onramp) {
-      if (parentBike_) parentBike_->rampControl = false;
-      heavyBikeTurns::Onramp = false;
-    }
-  } else {
-    show(raceSound, false);
-    show(rampSound, true);
-  }
-  if (!isStunting && !heavyBikeTurns::jumpAnim) {
-    eng::AudioSource* engine = audioOf(raceSound);
-    if (heavyBikeTurns::boostbool) {
-      playClip(boost);
-      setFlames(true);
-      if (engine) engine->pitch = 2.0f;
-    } else {
-      playClip(race);
-      if (engine) engine->pitch = 1.25f;
-      setFlames(false);
-    }
-    if (PhycamViews::slowingDown && engine) engine->pitch = 0.5f;
-  }
+  if (!isAttacking && racing() && !timeover && !unstability) rideSoundsAndClip({2.0f, 1.25f, 0.5f});
   if (!heavyBikeTurns::boostbool) setFlames(false);
 }
 
@@ -261,35 +234,22 @@ void turnLevelcontrols::update() {
   if (stuntbool) doStunt();
 }
 
-void turnLevelcontrols::punchOn() {
-  isAttacking = false;
-  callOnce = true;
-  leftPunchOnce = true;
-}
+void turnLevelcontrols::punchOn() { endAttack(leftPunchOnce); }
 
-void turnLevelcontrols::attackOn() {
-  isAttacking = false;
-  callOnce = true;
-  leftAttackOnce = true;
-}
+void turnLevelcontrols::attackOn() { endAttack(leftAttackOnce); }
 
 // Shorter probes than the heavy rider's; the fist reaches the rival bikers but not the tall
 // rival, and the kick keeps landing until it ends (the rival counts one blow per wobble).
 void turnLevelcontrols::landBlows() {
-  const float bikeX = transform().root()->position().x;
-  if (auto* h = hand.get())
-    if (eng::GameObject* rival = probeRival(h->transform().position(), eng::vec3::left, 0.1f,
-                                            {"opponentFatguy", "heavybike endless"}))
-      if (rival->transform().position().x - bikeX <= -0.35f && callOnce) {
-        if (auto* r = rival->getComponent<newLevelCrashed>()) r->opponentAttacked("punch");
-        callOnce = false;
-      }
-  if (auto* l = leg.get())
-    if (eng::GameObject* rival = probeRival(l->transform().position() + eng::Vec3{0.1f, 0, 0},
-                                            eng::vec3::right, 0.1f,
-                                            {"heavybike endless", "opponentFatguy"}))
-      if (rival->transform().position().x - bikeX <= 0.5f && callOnce)
-        if (auto* r = rival->getComponent<newLevelCrashed>()) r->opponentAttacked("kick");
+  static constexpr float kProbe = 0.1f;
+  if (!callOnce) return;
+  if (eng::GameObject* rival = punchReaches(kProbe, {"opponentFatguy", "heavybike endless"})) {
+    hitRival(rival, "punch");
+    callOnce = false;
+    return;
+  }
+  if (eng::GameObject* rival = kickReaches(kProbe, {"heavybike endless", "opponentFatguy"}))
+    hitRival(rival, "kick");
 }
 
 // The harley's only stunt: every boost start puts him on the rear wheel.
