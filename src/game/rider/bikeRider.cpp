@@ -226,6 +226,16 @@ void bikeRider::hitRival(eng::GameObject* rival, const char* weapon) {
   if (auto* r = rival->getComponent<newLevelCrashed>()) r->opponentAttacked(weapon);
 }
 
+void bikeRider::startAttack(const Attack& a) {
+  isAttacking = true;
+  if (!a.testEnabled || audioEnabled()) {
+    playOneShot(a.sound);
+    playOneShot(grunt);
+  }
+  playClip(a.clip);
+  invoke(a.endOp, a.length);
+}
+
 void bikeRider::endAttack(bool& armed) {
   isAttacking = false;
   callOnce = true;

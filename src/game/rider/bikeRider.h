@@ -133,6 +133,16 @@ class bikeRider : public eng::Component {
   eng::GameObject* kickReaches(float length, std::initializer_list<std::string_view> rivals) const;
   // Tells the rival it took a blow of `weapon`.
   static void hitRival(eng::GameObject* rival, const char* weapon);
+  // A punch or kick: its one-shot and the grunt (`testEnabled`: only with the rider's audio
+  // source enabled), its clip, and `endOp` after `length` s.
+  struct Attack {
+    const eng::AudioClip* sound;
+    bool testEnabled;
+    const std::string& clip;
+    const char* endOp;
+    float length;
+  };
+  void startAttack(const Attack& a);
   // A punch or kick is over: the next may land, and its button (`armed`) works again.
   void endAttack(bool& armed);
   // How the engine sounds while riding: boosting, otherwise, and under the camera's slow-down.

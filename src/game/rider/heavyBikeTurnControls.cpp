@@ -170,23 +170,11 @@ void heavyBikeTurnControls::update() {
 
   // 8: requested punch or kick.
   if (leftPunchbool) {
-    if (!blockedByBike()) {
-      isAttacking = true;
-      playOneShot(kickSound);
-      playOneShot(grunt);
-      if (anim_) anim_->play(punch);
-      invoke("punchOn", 1);
-    }
+    if (!blockedByBike()) startAttack({kickSound, false, punch, "punchOn", 1});
     leftPunchbool = false;
   }
   if (leftAttackbool) {
-    if (!blockedByBike()) {
-      isAttacking = true;
-      playOneShot(kickSound);
-      playOneShot(grunt);
-      if (anim_) anim_->play(kick);
-      invoke("attackOn", 1);
-    }
+    if (!blockedByBike()) startAttack({kickSound, false, kick, "attackOn", 1});
     leftAttackbool = false;
   }
 

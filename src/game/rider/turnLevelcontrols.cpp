@@ -211,23 +211,11 @@ void turnLevelcontrols::update() {
 
   // A request already made goes through even if the bike has since left a ramp or jumped.
   if (leftPunchbool) {
-    isAttacking = true;
-    if (audioEnabled()) {
-      playOneShot(punchSound);
-      playOneShot(grunt);
-    }
-    playClip(punch);
-    invoke("punchOn", 1);
+    startAttack({punchSound, true, punch, "punchOn", 1});
     leftPunchbool = false;
   }
   if (leftAttackbool) {
-    isAttacking = true;
-    if (audioEnabled()) {
-      playOneShot(kickSound);
-      playOneShot(grunt);
-    }
-    playClip(attack);
-    invoke("attackOn", kKickRearm);
+    startAttack({kickSound, true, attack, "attackOn", kKickRearm});
     leftAttackbool = false;
   }
 
