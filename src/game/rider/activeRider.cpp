@@ -7,6 +7,8 @@
 
 void activeRider::bindRider() {
   const bool harley = bikeSelection::bikeCount == 2;
+  // The riding one resets its own race state at its start; the other never starts.
+  (harley ? heavyBikeTurnControls::raceStatics() : turnLevelcontrols::raceStatics()).clear();
   player = harley ? fatguy : tallguy;
   if (auto* other = (harley ? tallguy : fatguy).get()) other->setActive(false);
   levelID = harley ? 0 : 1;

@@ -43,6 +43,13 @@ class bikeRider : public eng::Component {
     bool& levelClear;  // finish reached with the goal met
     int& score;        // running cash balance of this race
     int& cash;         // cash to be stored
+
+    // As no race has left it: the rider that sits a race out must not carry a finish or a
+    // death of an earlier race into it (readers test both riders' flags).
+    void clear() const {
+      isdead = startGame = timeover = levelClear = false;
+      score = cash = 0;
+    }
   };
   // The names under the rider object that the blink and the death hide: the rider's body and
   // the bike model.

@@ -31,7 +31,7 @@ using riderKit::show;
 }  // namespace
 
 heavyBikeTurnControls::heavyBikeTurnControls()
-    : bikeRider({isdead, startGame, timeover, levelClear, score, cash}, {"biker-v3", "bike_crb"}) {
+    : bikeRider(raceStatics(), {"biker-v3", "bike_crb"}) {
   callOnce = true;
   defineOp("setter", [this] { setter(); });
   defineOp("punchOn", [this] { punchOn(); });

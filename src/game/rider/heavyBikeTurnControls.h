@@ -18,6 +18,7 @@ class heavyBikeTurnControls : public bikeRider {
   static inline bool levelClear = false; // finish reached with the goal met
   static inline int score = 0;           // running cash balance of this race
   static inline int cash = 0;            // cash to be stored
+  static RaceState raceStatics() { return {isdead, startGame, timeover, levelClear, score, cash}; }
 
   // Scene wiring (set by the scene builder); the rest is shared with the harley's rider.
   eng::Ref<eng::GameObject> frontWheel, rearWheel;  // wheel meshes, spun at level clear

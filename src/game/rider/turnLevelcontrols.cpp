@@ -48,8 +48,7 @@ constexpr eng::Color kStuntPopupColor{253, 246, 0, 255};
 }  // namespace
 
 turnLevelcontrols::turnLevelcontrols()
-    : bikeRider({isdead, startGame, timeover, levelClear, score, cash},
-                {"biker_fat-01", "bike_body"}) {
+    : bikeRider(raceStatics(), {"biker_fat-01", "bike_body"}) {
   ragdollprefab = "ragdollFat";
   defineOp("setter", [this] { setter(); });
   defineOp("punchOn", [this] { punchOn(); });

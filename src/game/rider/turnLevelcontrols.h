@@ -21,6 +21,7 @@ class turnLevelcontrols : public bikeRider {
   static bool levelClear;
   static int score;
   static int cash;
+  static RaceState raceStatics() { return {isdead, startGame, timeover, levelClear, score, cash}; }
 
   static constexpr int kStuntCash = 50;  // paid when the one-wheel stunt ends
 
