@@ -7,6 +7,12 @@ class Engine;
 
 namespace scenes {
 
+// The road across x: its painted edges, and the shoulder beyond each edge that scenery keeps
+// clear of (the rivals ride near x 1 and 4.7, the bike between 1.15 and 4.5).
+inline constexpr float kRoadLeftEdge = 0.6f;
+inline constexpr float kRoadRightEdge = 5.1f;
+inline constexpr float kShoulderWidth = 0.5f;
+
 // The whole race scene (calls the parts below in order).
 void buildDesert(eng::Engine& e);
 
@@ -14,6 +20,10 @@ void buildDesert(eng::Engine& e);
 void buildDesertRoadAndPlayer(eng::Engine& e);
 // Track content: road variants, hurdle sets, fixed pieces, ramps, barriers, mines, finish.
 void buildDesertTrack(eng::Engine& e);
+// Traffic: lane cars and the crossroad groups the level carries.
+void buildDesertTraffic(eng::Engine& e);
+// Pickups, the magnet, coin rows and the boost's camera blur.
+void buildDesertPickups(eng::Engine& e);
 // The in-race interface object "graphics" with the HUD and every race panel.
 void buildRaceInterface(eng::Engine& e);
 // The weapon HUD (attack, fire and boost buttons, counters) and the supply panels.

@@ -11,4 +11,7 @@ namespace scenes {
 // 3 "mainMenuScreen", 4 "desert"; also the game's prefabs.
 void registerGameScenes(eng::Engine& e);
 
+// True when the race scene can put a rider on bike `bike` (1 heavy bike, 2 harley).
+bool bikeRideable(int bike);
+
 }  // namespace scenes

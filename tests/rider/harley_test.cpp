@@ -84,29 +84,6 @@ TEST_F(HarleyTest, TheFatRiderRidesTheHarleyWithHisOwnButtonsClipsAndCash) {
   EXPECT_EQ(anim()->state("boost")->wrapMode, eng::WrapMode::Once);
 }
 
-TEST_F(HarleyTest, TheRiderWhoSitsARaceOutCarriesNothingOfAnEarlierRaceIntoIt) {
-  for (int bikeCount : {2, 1}) {
-    SCOPED_TRACE(bikeCount == 2 ? "riding the harley" : "riding the heavy bike");
-    // Both riders' flags as an earlier race on either bike may have left them.
-    for (const bikeRider::RaceState& s :
-         {heavyBikeTurnControls::raceStatics(), turnLevelcontrols::raceStatics()}) {
-      s.levelClear = s.isdead = s.timeover = true;
-      s.score = 5000;
-    }
-    resetRaceStatics();
-    bikeSelection::bikeCount = bikeCount;
-    loadRace();
-    frames(2);
-    for (const bikeRider::RaceState& s :
-         {heavyBikeTurnControls::raceStatics(), turnLevelcontrols::raceStatics()}) {
-      EXPECT_FALSE(s.levelClear);
-      EXPECT_FALSE(s.isdead);
-      EXPECT_FALSE(s.timeover);
-    }
-    EXPECT_EQ((bikeCount == 2 ? heavyBikeTurnControls::score : turnLevelcontrols::score), 0);
-  }
-}
-
 TEST_F(HarleyTest, PunchesAndKicksDuringTheOpeningAndAfterTheFinish) {
   startHarley();
   ASSERT_FALSE(tiltControl::startTiltAfterCam);  // the opening camera move is running

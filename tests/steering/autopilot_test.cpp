@@ -2,6 +2,7 @@
 // and of ones that appeared since, lines up with ramps, taps the attack and boost buttons, and
 // leaves the input alone while switched off.
 #include "app/autopilot.h"
+#include "engine/inspector.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/ui.h"
@@ -47,11 +48,7 @@ struct Pilot : ::testing::Test {
   std::vector<Obstacle> hazards;
 
   void SetUp() override {
-    heavyBikeTurns::startRace = false;
-    heavyBikeTurns::boostbool = false;
-    heavyBikeTurns::isdead = false;
-    heavyBikeTurnControls::isdead = false;
-    endlessmodeGraphics::gameMode = "Idle";
+    eng::Inspector::resetAll();
     eng::Time::setTimeScale(1);
     eng::GameObject* road = engine.createObject("road");
     road->transform().setPosition({2.8f, -0.5f, 500.0f});

@@ -7,8 +7,6 @@
 
 void activeRider::bindRider() {
   const bool harley = bikeSelection::bikeCount == 2;
-  // The riding one resets its own race state at its start; the other never starts.
-  (harley ? heavyBikeTurnControls::raceStatics() : turnLevelcontrols::raceStatics()).clear();
   player = harley ? fatguy : tallguy;
   if (auto* other = (harley ? tallguy : fatguy).get()) other->setActive(false);
   levelID = harley ? 0 : 1;
@@ -33,8 +31,10 @@ void activeRider::refreshRiderState() {
   if (levelID == 1) {
     playerdead = heavyBikeTurnControls::isdead;
     crash = heavyBikeScript && heavyBikeScript->crash;
+    timeover = heavyBikeTurnControls::timeover;
   } else {
     playerdead = turnLevelcontrols::isdead;
     crash = harleyBikescript && harleyBikescript->crash;
+    timeover = turnLevelcontrols::timeover;
   }
 }

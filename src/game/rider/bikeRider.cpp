@@ -11,23 +11,17 @@
 #include "game/cameras/PhycamViews.h"
 #include "game/cameras/camFollow.h"
 #include "game/combat/weaponAI.h"
-#include "game/race/endlessmodeGraphics.h"
+#include "game/levels/levelRules.h"
+#include "game/profile/profile.h"
+#include "game/rider/handleArrow.h"
 #include "game/rider/heavyBikeTurns.h"
+#include "game/rider/raceLink.h"
 #include "game/rider/startAnimation.h"
 #include "game/rider/tiltControl.h"
 #include "game/rivals/newLevelCrashed.h"
-#include "game/world/handleArrow.h"
 #include "platform/services.h"
 
 namespace riderKit {
-bool contains(std::string_view s, std::string_view part) {
-  return s.find(part) != std::string_view::npos;
-}
-
-void show(const eng::Ref<eng::GameObject>& obj, bool on) {
-  if (auto* o = obj.get()) o->setActive(on);
-}
-
 void setAudioEnabled(const eng::Ref<eng::GameObject>& obj, bool on) {
   if (auto* o = obj.get())
     if (auto* a = o->getComponent<eng::AudioSource>()) a->setEnabled(on);
@@ -38,13 +32,14 @@ eng::AudioSource* audioOf(const eng::Ref<eng::GameObject>& obj) {
   return o ? o->getComponent<eng::AudioSource>() : nullptr;
 }
 
-bool levelWithoutRagdoll(int level) { return level == 11 || level == 12; }
+bool levelWithoutRagdoll(int level) { return !levels::rules(level).ragdoll; }
 }  // namespace riderKit
 
-using riderKit::contains;
+using game::contains;
+using game::show;
 using riderKit::kNormalStep;
 using riderKit::setAudioEnabled;
-using riderKit::show;
+namespace key = profile::key;
 
 bikeRider::bikeRider(RaceState state, ModelNames names) : state_(state), names_(names) {
   defineOp("starting", [this] { starting(); });
@@ -73,13 +68,11 @@ void bikeRider::bindAndReset() {
   isAttacking = false;
   state_.isdead = false;
   audioplayOnce = true;
-  if (eng::GameObject* g = e.findIncludingInactive("graphics"))
-    script = g->getComponent<endlessmodeGraphics>();
   eng::Screen::neverSleep = true;
 
   auto& prefs = platform::prefs();
-  state_.score = state_.cash = prefs.getInt("cash");
-  level_ = prefs.getInt("levels");
+  state_.score = state_.cash = prefs.getInt(key::cash);
+  level_ = prefs.getInt(key::levels);
 
   // Scene lookups, cached for the race.
   eng::GameObject* root = transform().root()->gameObject();
@@ -109,7 +102,7 @@ void bikeRider::starting() {
 }
 
 void bikeRider::soundOn() {
-  const bool off = platform::prefs().getInt("SoundOff") != 0;
+  const bool off = platform::prefs().getInt(key::soundOff) != 0;
   if (audio_) {
     if (off) {
       audio_->pause();
@@ -126,8 +119,8 @@ void bikeRider::soundOn() {
 
 void bikeRider::dress(std::string_view paintPrefix) {
   auto& prefs = platform::prefs();
-  bike = std::string(paintPrefix) + prefs.getString("bikeColor");
-  biker = prefs.getString("shirtColor");
+  bike = std::string(paintPrefix) + prefs.getString(key::bikeColor);
+  biker = prefs.getString(key::shirtColor);
 
   for (size_t i = 0; i < shirts.size(); ++i)
     if (biker == "shirt" + std::to_string(i + 1) && bikerMat && shirts[i])
@@ -387,16 +380,16 @@ void bikeRider::unmirror(float threshold) {
 }
 
 void bikeRider::openRevival(bool onlyFromIdle) {
-  if (onlyFromIdle && endlessmodeGraphics::gameMode != "Idle") return;
-  endlessmodeGraphics::gameMode = "Revival";
-  if (script) script->revivePlayer();
+  if (onlyFromIdle && !raceMode::racing()) return;
+  raceMode::gameMode = raceMode::kRevival;
+  if (RaceFlowLink* flow = RaceFlowLink::current) flow->revivePlayer();
   if (audio_) audio_->setEnabled(false);
   setAudioEnabled(raceSound, false);
 }
 
 void bikeRider::endInGameOver(bool rampToo) {
-  endlessmodeGraphics::gameMode = "GameOver";
-  if (script) script->gameOverFtn();
+  raceMode::gameMode = raceMode::kGameOver;
+  if (RaceFlowLink* flow = RaceFlowLink::current) flow->gameOverFtn();
   if (audio_) audio_->setEnabled(false);
   setAudioEnabled(raceSound, false);
   if (rampToo) setAudioEnabled(rampSound, false);
@@ -423,7 +416,7 @@ void bikeRider::resetAfterRevival() {
   isAttacking = false;
   state_.isdead = false;
   brakeOnce = collideOnce = countonce = audioplayOnce = true;
-  state_.score = state_.cash = platform::prefs().getInt("cash");
+  state_.score = state_.cash = platform::prefs().getInt(key::cash);
 }
 
 void bikeRider::startFlash() {

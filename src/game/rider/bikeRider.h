@@ -9,6 +9,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "game/sceneObjects.h"
 
 #include <array>
 #include <initializer_list>
@@ -29,7 +30,6 @@ class MeshRenderer;
 class PhycamViews;
 class camFollow;
 class startAnimation;
-class endlessmodeGraphics;
 class heavyBikeTurns;
 class weaponAI;
 
@@ -43,13 +43,6 @@ class bikeRider : public eng::Component {
     bool& levelClear;  // finish reached with the goal met
     int& score;        // running cash balance of this race
     int& cash;         // cash to be stored
-
-    // As no race has left it: the rider that sits a race out must not carry a finish or a
-    // death of an earlier race into it (readers test both riders' flags).
-    void clear() const {
-      isdead = startGame = timeover = levelClear = false;
-      score = cash = 0;
-    }
   };
   // The names under the rider object that the blink and the death hide: the rider's body and
   // the bike model.
@@ -83,7 +76,6 @@ class bikeRider : public eng::Component {
   std::array<eng::Texture*, 5> bikeTexture{};  // yellow, red, grey, blue, black
   eng::Material* bikerMat = nullptr;
   eng::Material* bikeMat = nullptr;
-  endlessmodeGraphics* script = nullptr;     // race flow, on the object "graphics"
   int layerMask = 256;                       // layers hit by the attack probes
   int attackCount = 0;                       // the hit budget
   int desertLevel = 0;                       // 1 in the race scene "desert"
@@ -220,11 +212,9 @@ class bikeRider : public eng::Component {
 };
 
 namespace riderKit {
-bool contains(std::string_view s, std::string_view part);
-void show(const eng::Ref<eng::GameObject>& obj, bool on);
 void setAudioEnabled(const eng::Ref<eng::GameObject>& obj, bool on);
 eng::AudioSource* audioOf(const eng::Ref<eng::GameObject>& obj);
-// Levels 11 and 12 leave the rider on the bike when he goes down: no ragdoll.
+// The levels whose rules leave the rider on the bike when he goes down: no ragdoll.
 bool levelWithoutRagdoll(int level);
 inline constexpr float kNormalStep = 0.02f;  // s, the physics step outside slow motion
 }  // namespace riderKit

@@ -7,10 +7,12 @@
 #include "engine/inspector.h"
 #include "engine/physics/physics.h"
 #include "engine/time.h"
-#include "game/race/endlessmodeGraphics.h"
+#include "game/profile/profile.h"
+#include "game/rider/handleArrow.h"
 #include "game/rider/heavyBikeTurns.h"
+#include "game/rider/raceLink.h"
 #include "game/rider/tiltControl.h"
-#include "game/world/handleArrow.h"
+#include "game/sceneObjects.h"
 #include "platform/services.h"
 
 #include <string_view>
@@ -25,9 +27,9 @@ eng::InspectorFields fields{
     {"heavyBikeTurnControls.cash", &heavyBikeTurnControls::cash},
 };
 
-using riderKit::contains;
+using game::contains;
+using game::show;
 using riderKit::levelWithoutRagdoll;
-using riderKit::show;
 }  // namespace
 
 heavyBikeTurnControls::heavyBikeTurnControls()
@@ -129,7 +131,7 @@ void heavyBikeTurnControls::setter() {
 // Every frame
 
 void heavyBikeTurnControls::update() {
-  // 1-3: time over, level clear and death switch the engine sounds and pose the bike.
+  // Time over, level clear and death switch the engine sounds off and pose the bike.
   if (timeover) {
     show(raceSound, false);
     if (brakeOnce) {
@@ -143,7 +145,7 @@ void heavyBikeTurnControls::update() {
     show(raceSound, false);
     if (levelClear) {
       show(rampSound, true);
-      if (endlessmodeGraphics::gameMode == "Idle") {
+      if (raceMode::racing()) {
         if (auto* w = frontWheel.get()) w->transform().rotate({0, 0, 80});
         if (auto* w = rearWheel.get()) w->transform().rotate({0, 0, 80});
       }
@@ -162,13 +164,13 @@ void heavyBikeTurnControls::update() {
   if (!isAttacking && racing() && !timeover && !unstability) rideSoundsAndClip({1.45f, 1.2f, 0.4f});
   if (!heavyBikeTurns::boostbool) setFlames(false);
 
-  // 6.
+  // Blows, attacks and stunts only while racing.
   if (!racing()) return;
 
-  // 7: a blow in progress may land.
+  // A blow in progress may land.
   if (isAttacking) landBlows();
 
-  // 8: requested punch or kick.
+  // A requested punch or kick.
   if (leftPunchbool) {
     if (!blockedByBike()) startAttack({kickSound, false, punch, "punchOn", 1});
     leftPunchbool = false;
@@ -178,7 +180,7 @@ void heavyBikeTurnControls::update() {
     leftAttackbool = false;
   }
 
-  // 9: stunt request (waits while a weapon attack is in progress).
+  // A stunt request (it waits while a weapon attack is in progress).
   if (stuntbool) doStunt();
 }
 
@@ -339,7 +341,7 @@ void heavyBikeTurnControls::playerDeath() {
 void heavyBikeTurnControls::playerSurvivalDeath() {
   if (!collideOnce) return;
   if (audioplayOnce) {
-    if (platform::prefs().getInt("SoundOff") == 0 && rootAudio_ && deathSound)
+    if (platform::prefs().getInt(profile::key::soundOff) == 0 && rootAudio_ && deathSound)
       rootAudio_->playOneShot(deathSound);
     audioplayOnce = false;
   }

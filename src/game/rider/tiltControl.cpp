@@ -7,10 +7,11 @@
 #include "engine/random.h"
 #include "engine/time.h"
 #include "engine/ui/ui.h"
-#include "game/race/endlessmodeGraphics.h"
+#include "game/rider/raceLink.h"
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rivals/newLevelCrashed.h"
 #include "platform/services.h"
+#include "game/profile/profile.h"
 
 namespace {
 eng::InspectorFields fields{
@@ -42,13 +43,13 @@ void tiltControl::awake() {
 
 void tiltControl::start() {
   platform::PreferenceStore& store = platform::prefs();
-  if (!store.hasKey(kTiltSpeedKey)) {
-    store.setFloat(kTiltSpeedKey, kDefaultTiltSpeed);
+  if (!store.hasKey(profile::key::tiltSpeed)) {
+    store.setFloat(profile::key::tiltSpeed, kDefaultTiltSpeed);
     store.save();
   }
-  tiltSpeed = store.getFloat(kTiltSpeedKey, kDefaultTiltSpeed);
+  tiltSpeed = store.getFloat(profile::key::tiltSpeed, kDefaultTiltSpeed);
   if (sal) sal->setValueWithoutNotify(tiltSpeed);
-  invertTilt = store.getInt(kInvertTiltKey, 0) != 0;
+  invertTilt = store.getInt(profile::key::invertTilt, 0) != 0;
   startTiltAfterCam = false;
   playerCrashed = false;
   setOnce = false;
@@ -64,13 +65,13 @@ void tiltControl::changeSliderFtn() {
   // The slider's value becomes the sensitivity at once and is kept for the next races.
   if (!sal) return;
   tiltSpeed = sal->value();
-  platform::prefs().setFloat(kTiltSpeedKey, tiltSpeed);
+  platform::prefs().setFloat(profile::key::tiltSpeed, tiltSpeed);
   platform::prefs().save();
 }
 
 void tiltControl::setInvertTilt(bool on) {
   invertTilt = on;
-  platform::prefs().setInt(kInvertTiltKey, on ? 1 : 0);
+  platform::prefs().setInt(profile::key::invertTilt, on ? 1 : 0);
   platform::prefs().save();
 }
 
@@ -151,17 +152,17 @@ void tiltControl::sendRivalsBack(float leftX, float rightX) {
 }
 
 void tiltControl::update() {
-  // 1. The active rider's state.
+  // The active rider's state.
   refreshRiderState();
 
-  // 2. After the player's respawn the rivals drop far back and return 5 s later.
+  // After the player's respawn the rivals drop far back and return 5 s later.
   if (playerCrashed) {
     sendRivalsBack(-3.8f, 8.4f);
     invoke("resetFollowing", 5.0f);
     playerCrashed = false;
   }
 
-  // 3. When a boost ends the rivals drop back and return 1.5 s later.
+  // When a boost ends the rivals drop back and return 1.5 s later.
   if (heavyBikeTurns::boostbool) {
     setOnce = true;
   } else if (setOnce) {
@@ -171,11 +172,11 @@ void tiltControl::update() {
     setOnce = false;
   }
 
-  // 4. Keep the bike on the road.
+  // Keep the bike on the road.
   clampToRoad();
 
-  // 5. Steering runs only while racing.
-  if (!heavyBikeTurns::startRace || riderDown() || endlessmodeGraphics::gameMode != "Idle" ||
+  // Steering runs only while racing.
+  if (!heavyBikeTurns::startRace || riderDown() || !raceMode::racing() ||
       !startTiltAfterCam || !(eng::Time::timeScale() > 0.0f)) {
     return;
   }
@@ -185,7 +186,7 @@ void tiltControl::update() {
   const bool right = a > kDeadZone && z_position != kMaxX;
   const bool left = a < -kDeadZone && z_position != kMinX;
 
-  // 6. In a ramp flight, or without a tilt to follow: straighten and hold the lane.
+  // In a ramp flight, or without a tilt to follow: straighten and hold the lane.
   if (flyoverStart || rampControl || (!right && !left)) {
     straighten();
     eng::Vec3 p = p_->position();
@@ -203,7 +204,7 @@ void tiltControl::update() {
   const bool rAlongside = rRoot && alongside(dz(rRoot));
 
   if (right) {
-    // 7. Tilting right.
+    // Tilting right.
     if (rAlongside) {
       float d = dx(rRoot);
       if (d < -0.55f || d > 0.0f) moveRight(t);
@@ -224,7 +225,7 @@ void tiltControl::update() {
       moveRight(t);
     }
   } else {
-    // 8. Tilting left.
+    // Tilting left.
     if (lAlongside) {
       float d = dx(lRoot);
       if (d > 0.55f || d < 0.0f) {
@@ -242,7 +243,7 @@ void tiltControl::update() {
     }
   }
 
-  // 9. And back inside the road.
+  // Whatever the steering did, the bike ends the frame inside the road.
   clampToRoad();
 }
 

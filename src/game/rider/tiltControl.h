@@ -38,8 +38,6 @@ class tiltControl : public eng::Component, public activeRider {
   static constexpr float kDefaultTiltSpeed = 0.003f;
 
   // Profile entries.
-  static constexpr const char* kTiltSpeedKey = "tiltSpeed";    // float, sensitivity
-  static constexpr const char* kInvertTiltKey = "invertTilt";  // int 0/1, flips the reading
 
   // Scene wiring (set by the scene builder).
   eng::Ref<eng::GameObject> parentPlayer;      // what steering moves (P); the bike root

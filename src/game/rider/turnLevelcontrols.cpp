@@ -10,8 +10,9 @@
 #include "game/cameras/CameraSettings.h"
 #include "game/cameras/PhycamViews.h"
 #include "game/combat/scorePopupText.h"
+#include "game/rider/handleArrow.h"
 #include "game/rider/heavyBikeTurns.h"
-#include "game/world/handleArrow.h"
+#include "game/sceneObjects.h"
 
 #include <string>
 
@@ -32,9 +33,9 @@ eng::InspectorFields fields{
     {"turnLevelcontrols.cash", &turnLevelcontrols::cash},
 };
 
-using riderKit::contains;
+using game::contains;
+using game::show;
 using riderKit::levelWithoutRagdoll;
-using riderKit::show;
 
 constexpr float kButtonSide = 0.14f;      // of the screen width
 constexpr float kKickRearm = 0.92f;       // s until the kick button works again
