@@ -379,7 +379,8 @@ void wheelSpin(AnimationClip& clip, const std::string& wheelPath, float length) 
 // Clip set of a rider: `bikePath` is the bike model's path (wheels below it), `body` the
 // rider's body group, with children torso, armL, armR, legL, legR.
 std::vector<AnimationClip> riderClips(const Pose& rest, const std::string& bikePath,
-                                      const std::string& body, const char* kickClip) {
+                                      const std::string& body, const char* kickClip,
+                                      bool ridingTurnsWheels = true) {
   using eng::WrapMode;
   const Vec3 rearContact{0, 0, -0.36f}, frontContact{0, 0, 0.38f};
   const std::string torso = body + "/torso", armL = body + "/armL", armR = body + "/armR",
@@ -396,16 +397,20 @@ std::vector<AnimationClip> riderClips(const Pose& rest, const std::string& bikeP
   {  // riding: a light bob, wheels turning
     AnimationClip c("race", 0.4f, WrapMode::Loop);
     c.position(body, 0, b.pos).position(body, 0.2f, b.pos + Vec3{0, 0.006f, 0}).position(body, 0.4f, b.pos);
-    wheelSpin(c, frontW, 0.4f);
-    wheelSpin(c, rearW, 0.4f);
+    if (ridingTurnsWheels) {
+      wheelSpin(c, frontW, 0.4f);
+      wheelSpin(c, rearW, 0.4f);
+    }
     clips.push_back(std::move(c));
   }
   {  // boosting: tucked in behind the fairing
     AnimationClip c("boost", 0.4f, WrapMode::Loop);
     c.position(body, 0, b.pos + Vec3{0, -0.03f, 0.03f});
     c.rotation(torso, 0, tr.rot + Vec3{20, 0, 0});
-    wheelSpin(c, frontW, 0.4f);
-    wheelSpin(c, rearW, 0.4f);
+    if (ridingTurnsWheels) {
+      wheelSpin(c, frontW, 0.4f);
+      wheelSpin(c, rearW, 0.4f);
+    }
     clips.push_back(std::move(c));
   }
   {  // idle: upright, breathing
@@ -725,6 +730,9 @@ struct RigSpec {
   float hipY, hipZ, girth, tall;
   Vec3 flameLeft, flameRight;
   const char* kickClip;  // "kick" for the tall rider, "attack" for the fat one
+  // Whether the riding and boost clips turn the wheels (the harley's rider spins them himself,
+  // and his riding clips restart every physics step).
+  bool ridingTurnsWheels;
 };
 struct RiderRig {
   GameObject *rider, *bike, *shadow, *nitroLeft, *nitroRight, *raceSound, *rampSound;
@@ -753,7 +761,8 @@ RiderRig riderRig(Engine& e, Transform* bikeRoot, const Sounds& snd, const RigSp
   r.rampSound = node(e, "rampSound", t);
   loopSource(r.rampSound, snd.wind, 0.5f);
   r.rampSound->setActive(false);
-  addClips(r.rider, riderClips(r.parts.rest, spec.bikeName, spec.bodyName, spec.kickClip));
+  addClips(r.rider, riderClips(r.parts.rest, spec.bikeName, spec.bodyName, spec.kickClip,
+                                        spec.ridingTurnsWheels));
   auto* audio = r.rider->addComponent<eng::AudioSource>(snd.engineIdle);
   audio->loop = true;
   audio->volume = 0.25f;
@@ -875,7 +884,7 @@ GameObject* buildPlayerBike(Engine& e, Vec3 at) {
   const RiderRig tall = riderRig(e, bt, snd,
                                  {"Player", "bike_crb", "biker-v3", "heavy", heavyBikeModel, 0.43f,
                                   -0.12f, 1.0f, 1.1f, {-0.07f, 0.22f, -0.48f}, {0.13f, 0.22f, -0.45f},
-                                  "kick"});
+                                  "kick", true});
   auto* rider = tall.rider->addComponent<heavyBikeTurnControls>();
   wireRider(rider, tall, front, rear, snd, "heavy");
   rider->frontWheel = tall.bike->transform().find("frontWheel")->gameObject();
@@ -885,7 +894,7 @@ GameObject* buildPlayerBike(Engine& e, Vec3 at) {
   const RiderRig fat = riderRig(e, bt, snd,
                                 {"playerFatguy", "bike_body", "biker_fat-01", "harley", harleyBikeModel,
                                  0.39f, -0.14f, 1.45f, 0.95f, {-0.12f, 0.16f, -0.47f}, {0.12f, 0.16f, -0.47f},
-                                 "attack"});
+                                 "attack", false});
   auto* fatRider = fat.rider->addComponent<turnLevelcontrols>();
   wireRider(fatRider, fat, front, rear, snd, "harley");
   fatRider->punchSound = snd.hit;
