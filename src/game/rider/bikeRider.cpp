@@ -182,20 +182,23 @@ void bikeRider::requestCameraBack() {
   }
 }
 
+bool bikeRider::named(std::string_view name, RivalNames rivals) {
+  for (std::string_view r : rivals)
+    if (contains(name, r)) return true;
+  return false;
+}
+
 eng::GameObject* bikeRider::probeRival(eng::Vec3 from, eng::Vec3 dir, float length,
-                                       std::initializer_list<std::string_view> rivals) const {
+                                       RivalNames rivals) const {
   eng::RaycastHit hit;
   if (!eng::Physics::raycast(from, dir, hit, length, layerMask)) return nullptr;
   eng::GameObject* o = hit.gameObject();
   if (!o) return nullptr;
   eng::GameObject* root = o->transform().root()->gameObject();
-  for (std::string_view name : rivals)
-    if (contains(root->name, name)) return root;
-  return nullptr;
+  return named(root->name, rivals) ? root : nullptr;
 }
 
-eng::GameObject* bikeRider::punchReaches(float length,
-                                         std::initializer_list<std::string_view> rivals) const {
+eng::GameObject* bikeRider::punchReaches(float length, RivalNames rivals) const {
   eng::GameObject* h = hand.get();
   if (!h) return nullptr;
   eng::GameObject* rival = probeRival(h->transform().position(), eng::vec3::left, length, rivals);
@@ -204,8 +207,7 @@ eng::GameObject* bikeRider::punchReaches(float length,
   return rival;
 }
 
-eng::GameObject* bikeRider::kickReaches(float length,
-                                        std::initializer_list<std::string_view> rivals) const {
+eng::GameObject* bikeRider::kickReaches(float length, RivalNames rivals) const {
   eng::GameObject* l = leg.get();
   if (!l) return nullptr;
   eng::GameObject* rival = probeRival(l->transform().position() + eng::Vec3{0.1f, 0, 0},

@@ -12,7 +12,7 @@
 #include "game/sceneObjects.h"
 
 #include <array>
-#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,6 +98,12 @@ class bikeRider : public eng::Component {
   virtual eng::Rect kickButton() const = 0;
   // Whether the rider takes punch and kick touches now.
   virtual bool takesAttacks() const = 0;
+  // Whether both the punch and the kick button are armed.
+  virtual bool buttonsArmed() const = 0;
+  // Whether the punch (a rival on the left) or the kick (on the right) lands on a rival whose
+  // root is named `rivalRoot`: each rider's blows know their own list of rivals.
+  virtual bool fistReaches(std::string_view rivalRoot) const = 0;
+  virtual bool footReaches(std::string_view rivalRoot) const = 0;
 
   const RaceState& raceState() const { return state_; }
 
@@ -123,13 +129,15 @@ class bikeRider : public eng::Component {
   void easeTimeBack();
   // Puts the race camera back on its riding view from the side views 11 and 12.
   void requestCameraBack();
+  using RivalNames = std::span<const std::string_view>;
+  // Whether `name` holds one of `rivals`.
+  static bool named(std::string_view name, RivalNames rivals);
   // A probe ray from `from`; the rival's root it hit when its name holds one of `rivals`.
-  eng::GameObject* probeRival(eng::Vec3 from, eng::Vec3 dir, float length,
-                              std::initializer_list<std::string_view> rivals) const;
+  eng::GameObject* probeRival(eng::Vec3 from, eng::Vec3 dir, float length, RivalNames rivals) const;
   // The rival the punch probe (from `hand` towards -x) reaches: one at least 0.35 to the left.
-  eng::GameObject* punchReaches(float length, std::initializer_list<std::string_view> rivals) const;
+  eng::GameObject* punchReaches(float length, RivalNames rivals) const;
   // The rival the kick probe (from `leg` + 0.1 towards +x) reaches: at most 0.5 to the right.
-  eng::GameObject* kickReaches(float length, std::initializer_list<std::string_view> rivals) const;
+  eng::GameObject* kickReaches(float length, RivalNames rivals) const;
   // Tells the rival it took a blow of `weapon`.
   static void hitRival(eng::GameObject* rival, const char* weapon);
   // A punch or kick: its one-shot and the grunt (`testEnabled`: only with the rider's audio

@@ -188,18 +188,29 @@ void heavyBikeTurnControls::punchOn() { endAttack(punchOnce); }
 
 void heavyBikeTurnControls::attackOn() { endAttack(attackOnce); }
 
+namespace {
+constexpr float kProbe = 0.12f;  // length of both probes
+// Fist and foot land on every rival.
+constexpr std::string_view kRivals[] = {"opponentFatguy", "heavybike endless", "opponentTallguys"};
+}  // namespace
+
+bool heavyBikeTurnControls::fistReaches(std::string_view rivalRoot) const {
+  return named(rivalRoot, kRivals);
+}
+
+bool heavyBikeTurnControls::footReaches(std::string_view rivalRoot) const {
+  return named(rivalRoot, kRivals);
+}
+
 // At most one blow lands per attack.
 void heavyBikeTurnControls::landBlows() {
-  static constexpr float kProbe = 0.12f;
   if (!callOnce) return;
-  if (eng::GameObject* rival =
-          punchReaches(kProbe, {"opponentFatguy", "heavybike endless", "opponentTallguys"})) {
+  if (eng::GameObject* rival = punchReaches(kProbe, kRivals)) {
     hitRival(rival, "punch");
     callOnce = false;
     return;
   }
-  if (eng::GameObject* rival =
-          kickReaches(kProbe, {"opponentFatguy", "heavybike endless", "opponentTallguys"})) {
+  if (eng::GameObject* rival = kickReaches(kProbe, kRivals)) {
     if (desertLevel == 1) hitRival(rival, "kick");
     callOnce = false;
   }

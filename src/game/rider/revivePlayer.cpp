@@ -189,8 +189,10 @@ void revivePlayer::restart(bool fromContinue) {
       follow->player = cameraview;
     }
 
-  tellRival(leftBike, "stopFollowing");
-  tellRival(rightBike, "stopFollowing");
+  for (const auto* rider : {&leftBike, &rightBike}) {
+    tellRival(*rider, "stopFollowing");
+    tellRival(*rider, "revive");
+  }
   heavyBikeTurns::isdead = false;
   if (bike_) {
     bike_->counter = 0;

@@ -226,18 +226,31 @@ void turnLevelcontrols::punchOn() { endAttack(leftPunchOnce); }
 
 void turnLevelcontrols::attackOn() { endAttack(leftAttackOnce); }
 
-// Shorter probes than the heavy rider's; the fist reaches the rival bikers but not the tall
-// rival, and the kick keeps landing until it ends (the rival counts one blow per wobble).
+// Shorter probes than the heavy rider's, and neither the fist nor the foot reaches the tall
+// rival.
+namespace {
+constexpr float kProbe = 0.1f;
+constexpr std::string_view kFistRivals[] = {"opponentFatguy", "heavybike endless"};
+constexpr std::string_view kFootRivals[] = {"heavybike endless", "opponentFatguy"};
+}  // namespace
+
+bool turnLevelcontrols::fistReaches(std::string_view rivalRoot) const {
+  return named(rivalRoot, kFistRivals);
+}
+
+bool turnLevelcontrols::footReaches(std::string_view rivalRoot) const {
+  return named(rivalRoot, kFootRivals);
+}
+
+// The kick keeps landing until it ends (the rival counts one blow per wobble).
 void turnLevelcontrols::landBlows() {
-  static constexpr float kProbe = 0.1f;
   if (!callOnce) return;
-  if (eng::GameObject* rival = punchReaches(kProbe, {"opponentFatguy", "heavybike endless"})) {
+  if (eng::GameObject* rival = punchReaches(kProbe, kFistRivals)) {
     hitRival(rival, "punch");
     callOnce = false;
     return;
   }
-  if (eng::GameObject* rival = kickReaches(kProbe, {"heavybike endless", "opponentFatguy"}))
-    hitRival(rival, "kick");
+  if (eng::GameObject* rival = kickReaches(kProbe, kFootRivals)) hitRival(rival, "kick");
 }
 
 // The harley's only stunt: every boost start puts him on the rear wheel.
