@@ -105,8 +105,6 @@ class bikeRider : public eng::Component {
   virtual bool fistReaches(std::string_view rivalRoot) const = 0;
   virtual bool footReaches(std::string_view rivalRoot) const = 0;
 
-  const RaceState& raceState() const { return state_; }
-
   // Operations with the same behaviour on both bikes.
   void starting();  // lets the bike go and starts the opening camera move (race scene only)
   void soundOn();
