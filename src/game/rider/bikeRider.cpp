@@ -41,7 +41,8 @@ using riderKit::kNormalStep;
 using riderKit::setAudioEnabled;
 namespace key = profile::key;
 
-bikeRider::bikeRider(RaceState state, ModelNames names) : state_(state), names_(names) {
+bikeRider::bikeRider(RaceState state, ModelNames names, Reach reach)
+    : state_(state), names_(names), reach_(reach) {
   defineOp("starting", [this] { starting(); });
   defineOp("soundOn", [this] { soundOn(); });
   defineOp("setTime", [this] { setTime(); });
@@ -198,20 +199,21 @@ eng::GameObject* bikeRider::probeRival(eng::Vec3 from, eng::Vec3 dir, float leng
   return named(root->name, rivals) ? root : nullptr;
 }
 
-eng::GameObject* bikeRider::punchReaches(float length, RivalNames rivals) const {
+eng::GameObject* bikeRider::punchReaches() const {
   eng::GameObject* h = hand.get();
   if (!h) return nullptr;
-  eng::GameObject* rival = probeRival(h->transform().position(), eng::vec3::left, length, rivals);
+  eng::GameObject* rival =
+      probeRival(h->transform().position(), eng::vec3::left, reach_.probe, reach_.fist);
   if (!rival || rival->transform().position().x - transform().root()->position().x > -0.35f)
     return nullptr;
   return rival;
 }
 
-eng::GameObject* bikeRider::kickReaches(float length, RivalNames rivals) const {
+eng::GameObject* bikeRider::kickReaches() const {
   eng::GameObject* l = leg.get();
   if (!l) return nullptr;
   eng::GameObject* rival = probeRival(l->transform().position() + eng::Vec3{0.1f, 0, 0},
-                                      eng::vec3::right, length, rivals);
+                                      eng::vec3::right, reach_.probe, reach_.foot);
   if (!rival || rival->transform().position().x - transform().root()->position().x > 0.5f)
     return nullptr;
   return rival;

@@ -100,10 +100,16 @@ class bikeRider : public eng::Component {
   virtual bool takesAttacks() const = 0;
   // Whether both the punch and the kick button are armed.
   virtual bool buttonsArmed() const = 0;
+  using RivalNames = std::span<const std::string_view>;
+  // How far the rider's probes reach (units) and the rivals his fist and foot land on.
+  struct Reach {
+    float probe;
+    RivalNames fist, foot;
+  };
   // Whether the punch (a rival on the left) or the kick (on the right) lands on a rival whose
-  // root is named `rivalRoot`: each rider's blows know their own list of rivals.
-  virtual bool fistReaches(std::string_view rivalRoot) const = 0;
-  virtual bool footReaches(std::string_view rivalRoot) const = 0;
+  // root is named `rivalRoot`.
+  bool fistReaches(std::string_view rivalRoot) const { return named(rivalRoot, reach_.fist); }
+  bool footReaches(std::string_view rivalRoot) const { return named(rivalRoot, reach_.foot); }
 
   // Operations with the same behaviour on both bikes.
   void starting();  // lets the bike go and starts the opening camera move (race scene only)
@@ -115,7 +121,7 @@ class bikeRider : public eng::Component {
   void skipp();
 
  protected:
-  bikeRider(RaceState state, ModelNames names);
+  bikeRider(RaceState state, ModelNames names, Reach reach);
 
   // Start-up: finds what the rider drives and talks to, and resets the per-race fields both
   // riders share. Reads the stored "cash" into score and cash.
@@ -127,15 +133,14 @@ class bikeRider : public eng::Component {
   void easeTimeBack();
   // Puts the race camera back on its riding view from the side views 11 and 12.
   void requestCameraBack();
-  using RivalNames = std::span<const std::string_view>;
   // Whether `name` holds one of `rivals`.
   static bool named(std::string_view name, RivalNames rivals);
   // A probe ray from `from`; the rival's root it hit when its name holds one of `rivals`.
   eng::GameObject* probeRival(eng::Vec3 from, eng::Vec3 dir, float length, RivalNames rivals) const;
   // The rival the punch probe (from `hand` towards -x) reaches: one at least 0.35 to the left.
-  eng::GameObject* punchReaches(float length, RivalNames rivals) const;
+  eng::GameObject* punchReaches() const;
   // The rival the kick probe (from `leg` + 0.1 towards +x) reaches: at most 0.5 to the right.
-  eng::GameObject* kickReaches(float length, RivalNames rivals) const;
+  eng::GameObject* kickReaches() const;
   // Tells the rival it took a blow of `weapon`.
   static void hitRival(eng::GameObject* rival, const char* weapon);
   // A punch or kick: its one-shot and the grunt (`testEnabled`: only with the rider's audio
@@ -197,6 +202,7 @@ class bikeRider : public eng::Component {
 
   RaceState state_;
   ModelNames names_;
+  Reach reach_;
   heavyBikeTurns* parentBike_ = nullptr;
   weaponAI* weapon_ = nullptr;
   eng::RigidBody* body_ = nullptr;

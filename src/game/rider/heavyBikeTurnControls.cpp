@@ -30,10 +30,13 @@ eng::InspectorFields fields{
 using game::contains;
 using game::show;
 using riderKit::levelWithoutRagdoll;
+
+// Both probes are 0.12 long; fist and foot land on every rival.
+constexpr std::string_view kRivals[] = {"opponentFatguy", "heavybike endless", "opponentTallguys"};
 }  // namespace
 
 heavyBikeTurnControls::heavyBikeTurnControls()
-    : bikeRider(raceStatics(), {"biker-v3", "bike_crb"}) {
+    : bikeRider(raceStatics(), {"biker-v3", "bike_crb"}, {0.12f, kRivals, kRivals}) {
   callOnce = true;
   defineOp("setter", [this] { setter(); });
   defineOp("punchOn", [this] { punchOn(); });
@@ -188,29 +191,15 @@ void heavyBikeTurnControls::punchOn() { endAttack(punchOnce); }
 
 void heavyBikeTurnControls::attackOn() { endAttack(attackOnce); }
 
-namespace {
-constexpr float kProbe = 0.12f;  // length of both probes
-// Fist and foot land on every rival.
-constexpr std::string_view kRivals[] = {"opponentFatguy", "heavybike endless", "opponentTallguys"};
-}  // namespace
-
-bool heavyBikeTurnControls::fistReaches(std::string_view rivalRoot) const {
-  return named(rivalRoot, kRivals);
-}
-
-bool heavyBikeTurnControls::footReaches(std::string_view rivalRoot) const {
-  return named(rivalRoot, kRivals);
-}
-
 // At most one blow lands per attack.
 void heavyBikeTurnControls::landBlows() {
   if (!callOnce) return;
-  if (eng::GameObject* rival = punchReaches(kProbe, kRivals)) {
+  if (eng::GameObject* rival = punchReaches()) {
     hitRival(rival, "punch");
     callOnce = false;
     return;
   }
-  if (eng::GameObject* rival = kickReaches(kProbe, kRivals)) {
+  if (eng::GameObject* rival = kickReaches()) {
     if (desertLevel == 1) hitRival(rival, "kick");
     callOnce = false;
   }

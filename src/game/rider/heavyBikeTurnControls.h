@@ -31,8 +31,6 @@ class heavyBikeTurnControls : public bikeRider {
   eng::Rect kickButton() const override { return rightKickRect; }
   bool takesAttacks() const override;
   bool buttonsArmed() const override { return punchOnce && attackOnce; }
-  bool fistReaches(std::string_view rivalRoot) const override;
-  bool footReaches(std::string_view rivalRoot) const override;
 
   // Called by others.
   void colliding();                           // a non-fatal obstacle hit

@@ -46,10 +46,14 @@ constexpr float kSeatY = 0.0294692f;      // world y he is put back to
 // The stunt popup's colour as the artists gave it, on the engine's 0-to-1 scale: it draws as
 // saturated yellow.
 constexpr eng::Color kStuntPopupColor{253, 246, 0, 255};
+// Shorter probes than the heavy rider's (0.1), and neither the fist nor the foot reaches the
+// tall rival.
+constexpr std::string_view kFistRivals[] = {"opponentFatguy", "heavybike endless"};
+constexpr std::string_view kFootRivals[] = {"heavybike endless", "opponentFatguy"};
 }  // namespace
 
 turnLevelcontrols::turnLevelcontrols()
-    : bikeRider(raceStatics(), {"biker_fat-01", "bike_body"}) {
+    : bikeRider(raceStatics(), {"biker_fat-01", "bike_body"}, {0.1f, kFistRivals, kFootRivals}) {
   ragdollprefab = "ragdollFat";
   defineOp("setter", [this] { setter(); });
   defineOp("punchOn", [this] { punchOn(); });
@@ -226,31 +230,15 @@ void turnLevelcontrols::punchOn() { endAttack(leftPunchOnce); }
 
 void turnLevelcontrols::attackOn() { endAttack(leftAttackOnce); }
 
-// Shorter probes than the heavy rider's, and neither the fist nor the foot reaches the tall
-// rival.
-namespace {
-constexpr float kProbe = 0.1f;
-constexpr std::string_view kFistRivals[] = {"opponentFatguy", "heavybike endless"};
-constexpr std::string_view kFootRivals[] = {"heavybike endless", "opponentFatguy"};
-}  // namespace
-
-bool turnLevelcontrols::fistReaches(std::string_view rivalRoot) const {
-  return named(rivalRoot, kFistRivals);
-}
-
-bool turnLevelcontrols::footReaches(std::string_view rivalRoot) const {
-  return named(rivalRoot, kFootRivals);
-}
-
 // The kick keeps landing until it ends (the rival counts one blow per wobble).
 void turnLevelcontrols::landBlows() {
   if (!callOnce) return;
-  if (eng::GameObject* rival = punchReaches(kProbe, kFistRivals)) {
+  if (eng::GameObject* rival = punchReaches()) {
     hitRival(rival, "punch");
     callOnce = false;
     return;
   }
-  if (eng::GameObject* rival = kickReaches(kProbe, kFootRivals)) hitRival(rival, "kick");
+  if (eng::GameObject* rival = kickReaches()) hitRival(rival, "kick");
 }
 
 // The harley's only stunt: every boost start puts him on the rear wheel.

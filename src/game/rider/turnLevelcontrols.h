@@ -39,8 +39,6 @@ class turnLevelcontrols : public bikeRider {
   eng::Rect kickButton() const override { return leftAttackRect; }
   bool takesAttacks() const override;
   bool buttonsArmed() const override { return leftPunchOnce && leftAttackOnce; }
-  bool fistReaches(std::string_view rivalRoot) const override;
-  bool footReaches(std::string_view rivalRoot) const override;
 
   // Called by others.
   void colliding();                               // a non-fatal obstacle hit
