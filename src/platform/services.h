@@ -89,6 +89,8 @@ class Analytics {
                            const std::map<std::string, int64_t>& params = {}) = 0;
 };
 
+class Clock;
+
 class OperatingSystem {
  public:
   virtual ~OperatingSystem() = default;
@@ -108,6 +110,7 @@ struct Services {
   GamesService* games = nullptr;
   Analytics* analytics = nullptr;
   OperatingSystem* os = nullptr;
+  Clock* clock = nullptr;  // the local date and time (platform/clock.h); null: the machine's
 };
 Services& services();
 inline PreferenceStore& prefs() { return *services().prefs; }

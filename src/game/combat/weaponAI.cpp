@@ -1,3 +1,4 @@
+#include "game/services/RewardManager.h"
 #include "game/combat/weaponAI.h"
 
 #include "engine/animation.h"
@@ -138,6 +139,8 @@ void weaponAI::resetRaceState() {
 
 void weaponAI::awake() {
   instance = this;
+  rewards_.add(RewardManager::kAmmo, [this] { ammoAd(); });
+  rewards_.add(RewardManager::kBoost, [this] { boostad(); });
   resetRaceState();
   auto& p = platform::prefs();
   batColorPref = p.getString(key::batColor, "");

@@ -1,3 +1,4 @@
+#include "game/services/events_manager.h"
 #include "game/menus/MainMenuScript.h"
 
 #include "engine/animation.h"
@@ -236,9 +237,9 @@ void MainMenuScript::playFtn() {
   storeBtnHandlers::levelSelectionActive = false;
   clickIfSound();
   show(progressPanel, true);
-  menus::customEvent("Play");
+  GameAnalytics::PlayGameEvent();
   gameservices::requestInterstitial();
-  menus::event("Play_button");
+  events_manager::play_btn_event();
 }
 
 void MainMenuScript::garagebtn_pressesd() { gameObject()->engine().scenes().load(2); }

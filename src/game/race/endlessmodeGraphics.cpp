@@ -1,3 +1,4 @@
+#include "game/services/RewardManager.h"
 #include "game/race/endlessmodeGraphics.h"
 
 #include "engine/audio.h"
@@ -115,6 +116,7 @@ endlessmodeGraphics::~endlessmodeGraphics() {
 
 void endlessmodeGraphics::awake() {
   instance = this;
+  rewards_.add(RewardManager::kDoubleCoins, [this] { TwoXReward(); });
   // At creation the player is the bike; start() replaces it with the active rider.
   if (!player) {
     if (auto* bike = gameObject()->engine().findObjectOfType<heavyBikeTurns>())
@@ -402,12 +404,7 @@ void endlessmodeGraphics::TwoXReward() {
   show(twoXBtn, false);
 }
 
-void endlessmodeGraphics::twoXAd() {
-  eng::Ref<endlessmodeGraphics> self(this);
-  gameservices::showRewarded([self] {
-    if (auto* g = self.get()) g->TwoXReward();
-  });
-}
+void endlessmodeGraphics::twoXAd() { RewardManager::showRewardedFor(RewardManager::kDoubleCoins); }
 
 void endlessmodeGraphics::reviveOfferAd() {
   eng::Ref<endlessmodeGraphics> self(this);

@@ -4,6 +4,7 @@
 // three ways out of a race (restart, next level, main menu).
 #pragma once
 
+#include "game/services/RewardManager.h"
 #include "engine/component.h"
 #include "engine/object.h"
 
@@ -105,6 +106,7 @@ class endlessmodeGraphics : public eng::Component {
   void start() override;
   void update() override;
   void onDestroy() override;
+  RewardHandlers rewards_;  // the advert rewards this component pays while it is alive
 
  private:
   float bikeZ() const;
