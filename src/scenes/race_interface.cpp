@@ -8,6 +8,7 @@
 #include "engine/graphics.h"
 #include "engine/log.h"
 #include "engine/ui/ui.h"
+#include "game/services/adComponents.h"
 #include "game/cameras/PhycamViews.h"
 #include "game/cameras/camFollow.h"
 #include "game/combat/weaponAI.h"
@@ -326,11 +327,25 @@ void buildRevival(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g,
 
 void buildReviveOffer(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g,
                       revivePlayer* reviver) {
-  g->rewardIntersitialPanal =
-      question(e, root, g, "rewardIntersitialPanal", "offerBox", "Continue?", {600, 400},
-               "Watch an ad to ride on from here.", {"reviveAdBtn", "Watch Ad", "reviveOfferAd"},
-               {"noThanksBtn", "No Thanks", "No_Thanks"})
-          .layer;
+  // The offer counts down and then shows its advert by itself; "No Thanks" declines it.
+  Dialog offer = dialog(e, root, "rewardIntersitialPanal", "offerBox", "Continue?", {600, 400},
+                        {0, 0}, 44);
+  ui::label(e, &offer.box->transform(), "info", "Watch an ad to ride on from here.", kTop,
+            {0, -110}, {560, 40}, 26, Palette::muted);
+  eng::Text* countdown = ui::label(e, &offer.box->transform(), "timerchangeTxt", "", kTop,
+                                   {0, -185}, kWide, 34, Palette::good);
+  countdown->bold = true;
+  ui::button(e, &offer.box->transform(), "noThanksBtn", "No Thanks", g, "No_Thanks", kTop,
+             {0, -275}, kWide, Palette::buttonAlt);
+  auto* ctl = offer.layer->addComponent<RewardIntersitialAdController>();
+  ctl->timerchangeTxt = countdown;
+  eng::Ref<endlessmodeGraphics> flow(g);
+  eng::Ref<revivePlayer> rider(reviver);
+  ctl->onEarned = [flow, rider] {
+    if (auto* r = rider.get() ? rider.get() : revivePlayer::instance) r->reviveads();
+    if (auto* f = flow.get()) f->rewardIntersitialPanal->setActive(false);
+  };
+  g->rewardIntersitialPanal = offer.layer;
 
   // Shown once the advert has earned the continue; above the offer, which it outlives.
   eng::Button* cont = ui::button(e, &root->transform(), "Continue", "Continue", reviver,

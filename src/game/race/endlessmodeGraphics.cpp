@@ -103,7 +103,6 @@ endlessmodeGraphics::endlessmodeGraphics() {
   defineOp("levelCompleteFtn", [this] { levelCompleteFtn(); });
   defineOp("TwoXReward", [this] { TwoXReward(); });
   defineOp("Game_Failed", [this] { Game_Failed(); });
-  defineOp("reviveOfferAd", [this] { reviveOfferAd(); });
   defineOp("twoXAd", [this] { twoXAd(); });
   defineOp("shieldFtn", [this] { shieldFtn(); });
   defineOp("closeNotEnoughCash", [this] { closeNotEnoughCash(); });
@@ -405,14 +404,6 @@ void endlessmodeGraphics::TwoXReward() {
 }
 
 void endlessmodeGraphics::twoXAd() { RewardManager::showRewardedFor(RewardManager::kDoubleCoins); }
-
-void endlessmodeGraphics::reviveOfferAd() {
-  eng::Ref<endlessmodeGraphics> self(this);
-  gameservices::showRewardedInterstitial([self] {
-    if (auto* r = ::revivePlayer::instance) r->reviveads();
-    if (auto* g = self.get()) show(g->rewardIntersitialPanal, false);
-  });
-}
 
 void endlessmodeGraphics::leaving() {
   auto& p = prefs();

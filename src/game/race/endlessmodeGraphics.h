@@ -94,8 +94,7 @@ class endlessmodeGraphics : public eng::Component {
   void feedBackFtn();
   void noFeedbackFtn();
   void rateus();
-  // Advert buttons: the revive offer's rewarded advert and the level-complete 2X advert.
-  void reviveOfferAd();
+  // The level-complete 2X advert (the revive offer counts down to its own advert).
   void twoXAd();
   // The HUD's shield button: hands over to the weapons' shield button when they have one,
   // else spends a stored shield and raises it.
