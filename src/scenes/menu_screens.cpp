@@ -9,7 +9,10 @@
 #include "engine/ui/ui.h"
 #include "game/menus/MainMenuScript.h"
 #include "game/menus/boot.h"
+#include "game/menus/dailyBonus.h"
+#include "game/services/playServices.h"
 #include "game/services/gameServices.h"
+#include "scenes/daily_rewards_screens.h"
 #include "scenes/menu_stage.h"
 #include "scenes/menu_widgets.h"
 #include "scenes/ui_kit.h"
@@ -134,6 +137,9 @@ void buildMainMenuScreen(eng::Engine& e) {
   eng::GameObject* root = ui::canvas(e, "mainMenuScreen");
   eng::Transform* r = &root->transform();
   auto* m = root->addComponent<MainMenuScript>();
+  // Pays the day's tickets as the menu opens (after the menu's own first-run supplies).
+  e.createObject("dailyBonus", r)->addComponent<dailyBonus>();
+  e.createObject("achievements", r)->addComponent<achievementsPreference>();
   m->clickSound = eng::AudioClips::add("menuClick", eng::SoundKind::Click, 0.08f, 900);
   root->addComponent<eng::AudioSource>()->volume = 0.6f;
   eng::GameObject* music = e.createObject("BgMusic");
@@ -257,9 +263,9 @@ void buildMainMenuScreen(eng::Engine& e) {
 
   // The daily-bonus and spin-wheel screens fill their panels' content groups.
   menu::Dialog daily = menu::dialog(e, r, "dailyBonusPanel", "DAILY BONUS", {760, 460});
-  ui::group(e, &daily.box->transform(), "dailyBonusContent");
-  menu::bodyText(e, daily.box, "Come back every day: tickets for the spin wheel,\nand cash on days two to five.",
-                 {0, 30}, {700, 90}, 24);
+  menu::bodyText(e, daily.box, "A reward every day, four days in a row.", {0, 150}, {700, 40}, 24);
+  eng::GameObject* dailyContent = ui::group(e, &daily.box->transform(), "dailyBonusContent");
+  buildFiveDayPanel(e, daily.layer, &dailyContent->transform());
   ui::button(e, &daily.box->transform(), "closeDaily", "CLOSE", m, "closeDailyPanel", kBottom, {0, 52}, {200, 60},
              Palette::buttonAlt, 26);
   m->dailyBonusPanel = daily.layer;
@@ -267,15 +273,9 @@ void buildMainMenuScreen(eng::Engine& e) {
   eng::GameObject* spin = ui::modal(e, r, "spinPanel");
   spin->getComponent<eng::Image>()->color = {0.06f, 0.04f, 0.03f, 0.85f};
   menu::heading(e, &spin->transform(), "SPIN THE WHEEL", kTop, {0, -70}, 60);
-  eng::GameObject* wheel = e.createObject("spinner", &spin->transform());
-  wheel->addComponent<eng::RectTransform>()->place(kCenter, {0, 10}, {360, 360});
-  auto* wheelImg = wheel->addComponent<eng::Image>();
-  wheelImg->sprite = "icon_wheel";
-  wheelImg->raycastTarget = false;
-  ui::group(e, &spin->transform(), "spinWheelContent");
-  ui::button(e, &spin->transform(), "spinButton", "SPIN", nullptr, "", kCenter, {0, -230}, {220, 70}, Palette::good, 32);
+  eng::GameObject* spinContent = ui::group(e, &spin->transform(), "spinWheelContent");
+  buildSpinWheel(e, m, spin, &spinContent->transform());
   m->spinPanel = spin;
-  m->spinner = wheel;
   eng::GameObject* bottom = ui::box(e, r, "bottomBarPanel", kBottom, {0, 45}, {1100, 90}, {0, 0, 0, 0.6f});
   ui::button(e, &bottom->transform(), "spinBack", "BACK", m, "spinBack", kLeft, {110, 0}, {180, 62},
              Palette::buttonAlt, 26);
