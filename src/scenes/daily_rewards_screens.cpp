@@ -89,7 +89,7 @@ void buildFiveDayPanel(eng::Engine& e, eng::GameObject* panel, eng::Transform* c
     ui::label(e, c, "reward",
               std::to_string(r.tickets) + (r.tickets == 1 ? " ticket\n" : " tickets\n") + std::to_string(r.cash) + " cash",
               kTop, {0, -84}, {150, 64}, 22);
-    *cols[i].get = ui::button(e, c, "day" + n + "Get", "CLAIM", five, cols[i].op, kBottom, {0, 34}, {130, 48},
+    *cols[i].get = ui::button(e, c, "day" + n + "Get", "CLAIM", five, cols[i].op, kBottom, {0, 40}, {140, 60},
                               Palette::good, 24)
                        ->gameObject();
     eng::Text* done = ui::label(e, c, "done" + n, "CLAIMED", kBottom, {0, 34}, {150, 40}, 24, Palette::good);

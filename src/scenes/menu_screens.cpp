@@ -10,6 +10,8 @@
 #include "game/menus/MainMenuScript.h"
 #include "game/menus/boot.h"
 #include "game/menus/dailyBonus.h"
+#include "game/services/RewardManager.h"
+#include "game/services/events_manager.h"
 #include "game/services/playServices.h"
 #include "game/services/gameServices.h"
 #include "scenes/daily_rewards_screens.h"
@@ -93,6 +95,10 @@ void buildBootScreen(eng::Engine& e) {
   menu::heading(e, r, "MOTO MELEE", kCenter, {0, 220}, 96);
   ui::label(e, r, "tagline", "Ride fast. Hit hard.", kCenter, {0, 150}, {900, 44}, 32, Palette::muted);
   root->addComponent<displayOpenAD>();
+  // The analytics senders live from here to the end of the run.
+  eng::GameObject* analytics = e.createObject("analytics");
+  analytics->addComponent<events_manager>();
+  analytics->addComponent<GameAnalytics>();
 
   eng::GameObject* loading = loadingPanel(e, r, "Loadingpanel", "mainMenuScreen", "Warming up the engines", false);
 
@@ -161,6 +167,15 @@ void buildMainMenuScreen(eng::Engine& e) {
   menu::heading(e, b, "MOTO MELEE", kTop, {0, -70}, 64);
   m->cashText = menu::counter(e, b, "cash", "icon_coin", kTopLeft, {20, -20}, 180);
   m->NoofTickets = menu::counter(e, b, "tickets", "icon_ticket", kTopLeft, {20, -80}, 180);
+
+  {
+    // An advert for 500 cash.
+    eng::Button* cashAd = ui::button(e, b, "cashAdBtn", "+500 cash (ad)", nullptr, "", kTopRight, {-210, -60}, {180, 60},
+                                     Palette::good, 20);
+    auto* offer = cashAd->gameObject()->addComponent<idSetter>();
+    offer->rewardId = RewardManager::kCash;
+    cashAd->bind(offer, "watchAd");
+  }
 
   ui::button(e, b, "playBtn", "PLAY", m, "playFtn", kBottom, {0, 80}, {320, 96}, Palette::good, 48);
   ui::button(e, b, "garageBtn", "GARAGE", m, "garagebtn_pressesd", kBottom, {-280, 70}, {200, 72}, Palette::button, 30);
@@ -252,13 +267,27 @@ void buildMainMenuScreen(eng::Engine& e) {
              Palette::good, 30);
   m->helpScreenPanel = help.layer;
 
-  menu::Dialog morePanel = menu::dialog(e, r, "morePanel", "MORE", {640, 360});
+  menu::Dialog morePanel = menu::dialog(e, r, "morePanel", "MORE", {720, 440});
   ui::button(e, &morePanel.box->transform(), "moreGames", "Our games", m, "MoreGamesFtn", kCenter, {-140, 20},
              {240, 68}, Palette::button, 26);
   ui::button(e, &morePanel.box->transform(), "promoted", "Moto Stunts", m, "openApp", kCenter, {140, 20},
              {240, 68}, Palette::good, 26);
   ui::button(e, &morePanel.box->transform(), "closeMore", "CLOSE", m, "closeMoreFtn", kBottom, {0, 52}, {200, 60},
              Palette::buttonAlt, 26);
+  {
+    // The games service: the player's name, sign-in or sign-out, the board and the achievements.
+    eng::Transform* mb = &morePanel.box->transform();
+    auto* games = morePanel.box->addComponent<playservices>();
+    games->userName = ui::label(e, mb, "userName", "", kCenter, {-230, -75}, {200, 40}, 22, Palette::muted);
+    games->signInBtn = ui::button(e, mb, "signInBtn", "Sign in", games, "signInFtn", kCenter, {-230, -75}, {200, 60},
+                                  Palette::button, 22)->gameObject();
+    games->signOutBtn = ui::button(e, mb, "signOutBtn", "Sign out", games, "signOutFtn", kCenter, {-230, -150},
+                                   {200, 60}, Palette::buttonAlt, 20)->gameObject();
+    ui::button(e, mb, "leaderboardBtn", "Leaderboard", games, "showLeaderboardFtn", kCenter, {0, -75}, {200, 60},
+               Palette::button, 22);
+    ui::button(e, mb, "achievementsBtn", "Achievements", games, "showAchievementftn", kCenter, {230, -75},
+               {200, 60}, Palette::button, 22);
+  }
   m->morePanel = morePanel.layer;
 
   // The daily-bonus and spin-wheel screens fill their panels' content groups.

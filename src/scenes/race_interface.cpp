@@ -21,6 +21,7 @@
 #include "game/rider/playerHealthBar.h"
 #include "game/rider/revivePlayer.h"
 #include "game/rider/tiltControl.h"
+#include "game/services/playServices.h"
 #include "scenes/desert_parts.h"
 #include "scenes/ui_kit.h"
 
@@ -355,13 +356,16 @@ void buildReviveOffer(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics
   if (reviver) reviver->Continue = cont->gameObject();
 }
 
-void buildResults(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g) {
+void buildResults(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g,
+                  gamePlayService* scores) {
   auto [over, op] = dialog(e, root, "gameOverPanel", "gameOverBox", "Game Over", kPanel,
                            kResultPos, 44);
   g->gameOverPanel = over;
   ui::button(e, &op->transform(), "restartBtn", "Restart", g, "restartFtn", kTop, {0, -160}, kWide);
   ui::button(e, &op->transform(), "menuBtn", "Main Menu", g, "menuFtn", kTop, {0, -250}, kWide,
              Palette::buttonAlt);
+  ui::button(e, &op->transform(), "postScoreBtn", "Post Score", scores, "postLeaderboardScoreFtn",
+             kTop, {0, -340}, kWide, Palette::good);
 
   auto [done, lp] = dialog(e, root, "levelCompletePanel", "levelCompleteBox", "Level Complete!",
                            kPanel, kResultPos, 44);
@@ -447,6 +451,9 @@ void buildRaceInterface(eng::Engine& e) {
   paintRaceArt();
   eng::GameObject* root = ui::canvas(e, "graphics", 10);
   auto* g = root->addComponent<endlessmodeGraphics>();
+  // The achievement counters exist from the first race on; the check runs at every race end.
+  root->addComponent<achievementsPreference>();
+  auto* scores = root->addComponent<gamePlayService>();
   auto* click = root->addComponent<eng::AudioSource>();
   g->clickSound = eng::AudioClips::get("click");
   if (!g->clickSound) g->clickSound = eng::AudioClips::add("click", eng::SoundKind::Click, 0.08f, 900);
@@ -487,7 +494,7 @@ void buildRaceInterface(eng::Engine& e) {
   buildPause(e, root, g, rider);
   buildRevival(e, root, g, reviver);
   buildReviveOffer(e, root, g, reviver);
-  buildResults(e, root, g);
+  buildResults(e, root, g, scores);
   buildStats(e, root, g);  // opens with the pause and result panels, so it draws above them
   buildDialogs(e, root, g);
 }
