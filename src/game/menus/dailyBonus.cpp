@@ -194,6 +194,15 @@ void fiveDayBonus::countdownStep() {
       resetDailyBonus();
     }
   }
+  refreshDays();
+  // Two due days in a row left unclaimed: the streak is broken, and the panel shows the new cycle.
+  if ((day2BonusReady && day3BonusReady) || (day3BonusReady && day4BonusReady)) {
+    resetDailyBonus();
+    refreshDays();
+  }
+}
+
+void fiveDayBonus::refreshDays() {
   for (int n = 2; n <= 4; ++n) {
     Day d = day(n);
     const seconds left = duration_cast<seconds>(*d.date - currentTime);
@@ -206,8 +215,6 @@ void fiveDayBonus::countdownStep() {
       menus::show(*d.get, true);
     }
   }
-  // Two due days in a row left unclaimed: the streak is broken.
-  if ((day2BonusReady && day3BonusReady) || (day3BonusReady && day4BonusReady)) resetDailyBonus();
 }
 
 void fiveDayBonus::claim(int n) {

@@ -96,6 +96,7 @@ class fiveDayBonus : public eng::Component {
   struct Day;
   Day day(int n);  // n = 1..4
   void claim(int n);
+  void refreshDays();  // countdown texts and the days that have fallen due
   eng::Routine routine();
   bool ready_ = false;  // creation read its dates
 };
