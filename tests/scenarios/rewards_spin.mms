@@ -13,10 +13,8 @@ expect static MainMenuScript.bonusGiven == true
 tap spinBack                      # the panel cannot be left while the strip rolls
 expect active spinPanel
 until text bonusText != "" timeout 40
-print text bonusText
+expect text bonusText != ""
 until static MainMenuScript.bonusGiven == false timeout 20
 expect active ticketImage
-print pref cash
-print pref boosts
 tap spinBack
 expect inactive spinPanel
