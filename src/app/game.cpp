@@ -78,6 +78,12 @@ bool Game::start(std::string& error) {
   autopilot_->attach(e);
   autopilot_->setEnabled(opts_.autopilot);
 
+  if (opts_.bike && !scenes::bikeRideable(*opts_.bike)) {
+    error = *opts_.bike == 2 ? "the harley cannot be ridden yet; start the race with --bike heavy"
+                             : "there is no bike " + std::to_string(*opts_.bike);
+    return false;
+  }
+
   std::string first;
   if (opts_.startsRace()) {
     if (opts_.level) platform::prefs().setInt("levels", *opts_.level);
@@ -150,7 +156,7 @@ endlessmodeGraphics* Game::raceController() const {
 
 void Game::pauseRaceIfRacing() {
   endlessmodeGraphics* race = raceController();
-  if (race && endlessmodeGraphics::gameMode == "Idle") race->Paused();
+  if (race && raceMode::racing()) race->Paused();
 }
 
 bool Game::controllerButton(std::string_view sdlName, bool down) {
@@ -162,6 +168,12 @@ std::string Game::overlayText() const {
   if (raceController()) s += "race mode " + endlessmodeGraphics::gameMode;
   if (autopilot_ && autopilot_->enabled()) s += (s.empty() ? "" : ", ") + std::string("autopilot on");
   return s;
+}
+
+GameScenarioHost::GameScenarioHost(Game& g) : game_(g) {
+  // Adverts stay open until the script answers them, as a player watching them would; a run
+  // without a script has nobody to answer, so its adverts end at once.
+  if (HeadlessServices* h = g.headless()) h->doubles.ads.holdOpen = true;
 }
 
 eng::Engine& GameScenarioHost::engine() { return game_.engine(); }
@@ -177,10 +189,14 @@ bool GameScenarioHost::setAutopilot(bool on) {
 }
 
 void GameScenarioHost::scriptAd(AdScript o) {
-  game_.headless()->doubles.ads.push(o == AdScript::Reward ? platform::AdOutcome::Completed
-                            : o == AdScript::Skip ? platform::AdOutcome::Skipped
-                                                  : platform::AdOutcome::FailedToLoad);
+  const platform::AdOutcome outcome = o == AdScript::Reward ? platform::AdOutcome::Completed
+                                      : o == AdScript::Skip ? platform::AdOutcome::Skipped
+                                                            : platform::AdOutcome::FailedToLoad;
+  auto& ads = game_.headless()->doubles.ads;
+  if (!ads.answer(outcome)) ads.push(outcome);
 }
+
+bool GameScenarioHost::advertOpen() { return game_.headless()->doubles.ads.showing(); }
 
 void GameScenarioHost::scriptSignIn(bool ok) { game_.headless()->doubles.games.pushSignIn(ok); }
 

@@ -32,7 +32,6 @@ Engine::Engine() {
   Input::reset();
   calls_.reserve(64);
   routines_.reserve(32);
-  repeatOp_.reserve(64);
   activationScratch_.reserve(256);
   registerMediaSystems(*this);
   registerPhysicsSystem(*this);
@@ -64,6 +63,11 @@ Engine* Engine::currentOrNull() { return g_current; }
 void Engine::tick(float realSeconds) {
   if (!(realSeconds >= 0)) realSeconds = 0;  // also NaN
   realSeconds = std::min(realSeconds, Time::kMaximumDeltaTime);
+  Time::appTime_ += realSeconds;
+  if (suspended()) {
+    tickSuspended(realSeconds);
+    return;
+  }
   const float scaled = realSeconds * Time::timeScale_;
   Time::unscaledDeltaTime_ = realSeconds;
   Time::realTime_ += realSeconds;
@@ -72,7 +76,7 @@ void Engine::tick(float realSeconds) {
   Time::frameCount_ += 1;
 
   Input::publish(staged_);
-  runStarts();
+  runStarts(false);
   runFixedSteps();
   for (auto& s : systems_) s->beforeUpdate();
   runList(updateList_, Component::kUpdate);
@@ -88,12 +92,40 @@ void Engine::tick(float realSeconds) {
   for (auto& s : systems_) s->endOfFrame();
 }
 
-void Engine::runStarts() {
+bool Engine::runsWhileSuspended(const GameObject* obj) {
+  const Transform* t = &obj->transform();
+  while (t->parent()) t = t->parent();
+  return t->gameObject()->runsWhileSuspended;
+}
+
+// The game stands still: its clocks keep their values (the frame lasts no time for it) and its
+// components get no calls; input is still published, so key edges stay true across the cover.
+void Engine::tickSuspended(float) {
+  Time::unscaledDeltaTime_ = 0;
+  Time::deltaTime_ = 0;
+  Time::frameCount_ += 1;
+  Input::publish(staged_);
+  runStarts(true);
+  for (auto& s : systems_)
+    if (s->runsWhileSuspended()) s->beforeUpdate();
+  runList(updateList_, Component::kUpdate, true);
+  runList(lateList_, Component::kLateUpdate, true);
+  for (auto& s : systems_)
+    if (s->runsWhileSuspended()) s->beforeGui();
+  runList(guiList_, Component::kGui, true);
+  if (frontEnd_) frontEnd_->draw(*this);
+  processDestroys();
+  compactLists();
+  for (auto& s : systems_) s->endOfFrame();  // what was written meanwhile is still committed
+}
+
+void Engine::runStarts(bool coversOnly) {
   if (startList_.empty()) return;
   // Components queued while starts run are started in this pass too.
   for (size_t i = 0; i < startList_.size(); ++i) {
     Component* c = startList_[i];
     if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+    if (coversOnly && !runsWhileSuspended(c->gameObject())) continue;
     c->started_ = true;
     c->start();
   }
@@ -122,11 +154,12 @@ void Engine::runFixedSteps() {
   }
 }
 
-void Engine::runList(std::vector<Component*>& list, Component::Hook hook) {
+void Engine::runList(std::vector<Component*>& list, Component::Hook hook, bool coversOnly) {
   const size_t n = list.size();  // components added meanwhile wait for the next frame
   for (size_t i = 0; i < n; ++i) {
     Component* c = list[i];
     if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+    if (coversOnly && !runsWhileSuspended(c->gameObject())) continue;
     switch (hook) {
       case Component::kUpdate: c->update(); break;
       case Component::kFixedUpdate: c->fixedUpdate(); break;
@@ -155,6 +188,21 @@ std::vector<Component*>& Engine::list(ListId id) {
     case kGuiList: return guiList_;
     default: return startList_;
   }
+}
+
+// Objects that start inactive and are switched on mid-race (recycled coins, effects) join the
+// frame lists then: room for every component of the scene means that never reallocates a list.
+void Engine::reserveListsForScene() {
+  size_t count = 0;
+  std::vector<const GameObject*>& stack = reserveScratch_;
+  stack.assign(roots_.begin(), roots_.end());
+  while (!stack.empty()) {
+    const GameObject* o = stack.back();
+    stack.pop_back();
+    count += o->components().size();
+    for (const Transform* ch : o->transform().children()) stack.push_back(ch->gameObject());
+  }
+  for (int id = 0; id < kListCount; ++id) list(static_cast<ListId>(id)).reserve(count + 64);
 }
 
 void Engine::addToList(ListId id, Component* c) {
@@ -502,7 +550,7 @@ constexpr auto laterCall = [](const auto& a, const auto& b) {
 void Engine::schedule(Component* c, std::string_view op, float delay, float rate) {
   if (!c) return;
   if (!(delay >= 0)) delay = 0;
-  calls_.push_back({c, c, std::string(op), Time::timeAsDouble() + delay, rate, ++callSeq_});
+  calls_.push_back({c, c, OpName(op), Time::timeAsDouble() + delay, rate, ++callSeq_});
   std::push_heap(calls_.begin(), calls_.end(), laterCall);
 }
 
@@ -549,12 +597,12 @@ void Engine::runDelayedCalls() {
       k.due += k.rate;
       if (k.due <= now) k.due = now + k.rate;
       k.seq = ++callSeq_;
-      repeatOp_.assign(k.op);  // the call goes back on the heap first, so it can cancel itself
+      repeatOp_.assign(k.op.view());  // the call goes back on the heap first, so it can cancel itself
       calls_.push_back(std::move(k));
       std::push_heap(calls_.begin(), calls_.end(), laterCall);
-      target->callOp(repeatOp_);
+      target->callOp(repeatOp_.view());
     } else {
-      target->callOp(k.op);
+      target->callOp(k.op.view());
     }
   }
 }
@@ -707,6 +755,7 @@ void Engine::doSceneLoad() {
     BuildScope scope(*this);
     entry->build(*this);
   }
+  reserveListsForScene();
   if (scenes_.async_ && scenes_.async_->scene == entry->name && !scenes_.async_->isDone) {
     scenes_.async_->progress = 1;
     scenes_.async_->isDone = true;

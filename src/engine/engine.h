@@ -13,6 +13,11 @@
 //   9. the GUI pass (onGui) and the draw (front end)
 //  10. deferred destroys, then the systems' end of frame
 // A time scale of 0 runs no steps, no scaled delays and no scaled routines.
+//
+// A suspended engine (a full-screen advert covers the game, as another app covers it on a
+// phone) runs only the cover: the objects marked `runsWhileSuspended` get their starts, frame
+// calls, touches and GUI pass; for everything else no game time and no real time pass, no input
+// arrives, no delayed call, routine or scene load runs. The frame is still drawn.
 #pragma once
 
 #include "engine/component.h"
@@ -43,6 +48,8 @@ class EngineSystem {
   virtual void beforeSceneLoad() {}
   virtual void afterSceneLoad() {}
   virtual void endOfFrame() {}               // the last thing a tick does
+  // True for systems that serve the cover of a suspended engine (the UI's touches).
+  virtual bool runsWhileSuspended() const { return false; }
 };
 
 // Front-end hooks (the window's renderer, or nothing headless).
@@ -69,6 +76,13 @@ class Engine {
   // Runs one frame of `realSeconds` of real time.
   void tick(float realSeconds);
   InputState& stagedInput() { return staged_; }
+
+  // Suspension is counted: each cover that suspends resumes once.
+  void suspend() { ++suspended_; }
+  void resume() { if (suspended_ > 0) --suspended_; }
+  bool suspended() const { return suspended_ > 0; }
+  // True when `obj` belongs to a cover that runs while the engine is suspended.
+  static bool runsWhileSuspended(const GameObject* obj);
 
   // Objects
   GameObject* createObject(std::string name, Transform* parent = nullptr);
@@ -156,9 +170,10 @@ class Engine {
   friend class Component;
   void activateTree(GameObject* obj);
   void awakeComponent(Component* c);
-  void runStarts();
+  void runStarts(bool coversOnly);
   void runFixedSteps();
-  void runList(std::vector<Component*>& list, Component::Hook hook);
+  void runList(std::vector<Component*>& list, Component::Hook hook, bool coversOnly = false);
+  void tickSuspended(float realSeconds);
   void runDelayedCalls();
   void runRoutines(bool stepPhase);
   // Resumes a routine; true when it is over (finished, or stopped while it ran).
@@ -173,6 +188,8 @@ class Engine {
   // The hook lists by slot number (Component::listSlot_): update, step, late, GUI, start.
   enum ListId : uint8_t { kUpdateList, kFixedList, kLateList, kGuiList, kStartList, kListCount };
   std::vector<Component*>& list(ListId id);
+  void reserveListsForScene();
+  std::vector<const GameObject*> reserveScratch_;
   void addToList(ListId id, Component* c);
   void compactList(ListId id);
   void collectSubtree(GameObject* obj, std::vector<GameObject*>& out);
@@ -186,17 +203,42 @@ class Engine {
   std::vector<Ref<Component>> pendingAwake_;
   bool inRoutinePass_ = false;  // runRoutines is walking routines_: leave the erasing to it
 
+  // An operation's name kept inside the call: names are identifiers, so almost all fit the
+  // buffer and scheduling one allocates nothing; a longer one goes to the heap.
+  class OpName {
+   public:
+    OpName() = default;
+    explicit OpName(std::string_view n) { assign(n); }
+    void assign(std::string_view n) {
+      if (n.size() <= sizeof(buf_)) {
+        std::copy(n.begin(), n.end(), buf_);
+        len_ = static_cast<uint8_t>(n.size());
+        long_.clear();
+      } else {
+        long_.assign(n);
+        len_ = kLong;
+      }
+    }
+    std::string_view view() const { return len_ == kLong ? std::string_view(long_) : std::string_view(buf_, len_); }
+    bool operator==(std::string_view n) const { return view() == n; }
+
+   private:
+    static constexpr uint8_t kLong = 0xFF;
+    char buf_[46] = {};
+    uint8_t len_ = 0;
+    std::string long_;
+  };
   struct Call {
     Ref<Component> target;
     Component* raw;
-    std::string op;
+    OpName op;
     double due;
     float rate;  // > 0 repeats
     uint64_t seq;
   };
   std::vector<Call> calls_;  // a heap, see engine.cpp
   uint64_t callSeq_ = 0;
-  std::string repeatOp_;  // the name of the repeating call being run (keeps its buffer)
+  OpName repeatOp_;  // the name of the repeating call being run
   // Children being told of an activation change, shared by the nested refreshes of one change
   // (each works on its own range at the end), so telling them never allocates once grown.
   std::vector<Transform*> activationScratch_;
@@ -224,6 +266,7 @@ class Engine {
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   FrontEnd* frontEnd_ = nullptr;
   InputState staged_;
+  int suspended_ = 0;
 };
 
 // Shorthands for game code on the live engine.

@@ -11,7 +11,6 @@
 namespace eng {
 class Image;
 }
-class endlessmodeGraphics;
 class fillingSprite;
 class heavyBikeTurns;
 class weaponAI;
@@ -42,7 +41,6 @@ class revivePlayer : public eng::Component {
   weaponAI* weaponAIScript = nullptr;
   // Level attackers re-armed by a revival: any component with a "revive" operation.
   eng::Ref<eng::Component> heliMissileScript, jeepControls;
-  endlessmodeGraphics* gameOverMode = nullptr;
   int helmetPackSize = 1;      // helmets bought with cash in the helmet panel
 
   // The helmet button of the revival canvas (also the race flow when no helmet is left).
