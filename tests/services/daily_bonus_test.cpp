@@ -92,10 +92,6 @@ struct FiveDay : ServicesFixture {
   }
   int ticketsWon() { return svc.prefs.getInt(key::tickets) - tickets0; }
   int cashWon() { return svc.prefs.getInt(key::cash) - cash0; }
-  void SetUp() override {
-    ServicesFixture::SetUp();
-    fiveDayBonus::isDone1 = fiveDayBonus::isDone2 = fiveDayBonus::isDone3 = fiveDayBonus::isDone4 = false;
-  }
 };
 
 TEST_F(FiveDay, CountdownText) {

@@ -5,6 +5,7 @@
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/input.h"
+#include "engine/inspector.h"
 #include "engine/time.h"
 #include "engine/ui/ui.h"
 #include "game/menus/MainMenuScript.h"
@@ -40,8 +41,7 @@ struct ServicesFixture : ::testing::Test {
     eng::Input::reset();
     eng::EventSystem::reset();
     eng::Screen::setSize(1280, 720);
-    MainMenuScript::bonusGiven = MainMenuScript::insufficientTicket = MainMenuScript::QuitMenu = false;
-    RewardManager::_ID = -1;
+    eng::Inspector::resetAll();
     engine = std::make_unique<eng::Engine>();
     scenes::registerGameScenes(*engine);
     platform::attachTo(*engine);

@@ -2,6 +2,7 @@
 
 #include "engine/audio.h"
 #include "engine/game_object.h"
+#include "engine/inspector.h"
 #include "engine/ui/ui.h"
 #include "game/menus/menuKit.h"
 #include "platform/services.h"
@@ -13,6 +14,15 @@ using namespace std::chrono;
 using profile::DateTime;
 
 constexpr days kDay{1};
+
+// The claim guards outlive the panel and the scene.
+eng::InspectorFields fields{eng::Keep::process,
+                            {{"fiveDayBonus.isDone1", &fiveDayBonus::isDone1},
+                             {"fiveDayBonus.isDone2", &fiveDayBonus::isDone2},
+                             {"fiveDayBonus.isDone3", &fiveDayBonus::isDone3},
+                             {"fiveDayBonus.isDone4", &fiveDayBonus::isDone4},
+                             {"dailyBonus.lastPlayedstring", &dailyBonus::lastPlayedstring},
+                             {"dailyBonus.nextDaystring", &dailyBonus::nextDaystring}}};
 
 // Reads a date entry into its remembered value and text; false when it exists and is unreadable.
 // An absent entry is created with `fallback` when one is given.

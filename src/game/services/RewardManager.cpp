@@ -25,7 +25,8 @@ int g_nextToken = 1;
 
 bool validKind(int kind) { return kind >= 0 && kind < RewardManager::kKinds; }
 
-eng::InspectorFields fields{{"RewardManager._ID", &RewardManager::_ID}};
+// The last offer pressed decides, across scenes and races.
+eng::InspectorFields fields{eng::Keep::process, {{"RewardManager._ID", &RewardManager::_ID}}};
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "game/services/playServices.h"
 
 #include "engine/game_object.h"
+#include "engine/inspector.h"
 #include "engine/log.h"
 #include "engine/ui/ui.h"
 #include "game/profile/profile.h"
@@ -11,6 +12,8 @@ namespace {
 
 namespace key = profile::key;
 using Ids = GPGSIds;
+
+eng::InspectorFields fields{eng::Keep::process, {{"playservices.setPosition", &playservices::setPosition}}};
 
 platform::GamesService* games() { return platform::services().games; }
 
