@@ -75,8 +75,8 @@ void GameAnalytics::onDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-std::string_view GameAnalytics::version() { return instance ? instance->versionCode : kVersionCode; }
+std::string GameAnalytics::version() { return instance ? instance->versionCode : std::string(kVersionCode); }
 
-void GameAnalytics::PlayGameEvent() { sendCustom(std::string(version()) + "Play"); }
+void GameAnalytics::PlayGameEvent() { sendCustom(version() + "Play"); }
 
-void GameAnalytics::SelectedItemEvent(std::string_view item) { sendCustom(std::string(version()) + std::string(item)); }
+void GameAnalytics::SelectedItemEvent(std::string_view item) { sendCustom(version() + std::string(item)); }

@@ -50,5 +50,5 @@ class GameAnalytics : public eng::Component {
   static void PlayGameEvent();                      // versionCode + "Play"
   static void SelectedItemEvent(std::string_view item);  // versionCode + item
   // The version text of the live instance (the default when there is none).
-  static std::string_view version();
+  static std::string version();
 };
