@@ -251,6 +251,17 @@ TEST_F(Services, VolumePanelSavesTheSlidersAsTheyStand) {
   EXPECT_FLOAT_EQ(eng::AudioListener::volume(), 0.75f);
 }
 
+TEST_F(Services, TopBannerComesAndGoesWithItsScreen) {
+  auto* banner = make<topBanner>();
+  tick();
+  EXPECT_TRUE(svc.ads.bannerVisible());
+  EXPECT_TRUE(svc.ads.bannerTop());
+  EXPECT_TRUE(banner->bannerView);
+  engine->destroy(banner->gameObject());
+  tick();
+  EXPECT_FALSE(svc.ads.bannerVisible());
+}
+
 TEST_F(Services, AppLinkFallsBackToTheStorePage) {
   {
     eng::Engine::BuildScope scope(*engine);
