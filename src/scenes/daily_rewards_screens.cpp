@@ -82,25 +82,25 @@ void buildFiveDayPanel(eng::Engine& e, eng::GameObject* panel, eng::Transform* c
   for (int i = 0; i < 4; ++i) {
     const std::string n = std::to_string(i + 1);
     const fiveDayBonus::Reward r = fiveDayBonus::kRewards[i];
-    eng::GameObject* card = ui::box(e, content, "day" + n, kCenter, {-255.0f + i * 170, -10}, {156, 230},
+    eng::GameObject* card = ui::box(e, content, "day" + n, kCenter, {-255.0f + i * 170, -12}, {156, 214},
                                     {0.2f, 0.16f, 0.13f, 0.95f});
     eng::Transform* c = &card->transform();
-    ui::label(e, c, "title", "DAY " + n, kTop, {0, -24}, {150, 34}, 26, Palette::accent)->bold = true;
+    ui::label(e, c, "title", "DAY " + n, kTop, {0, -22}, {150, 32}, 26, Palette::accent)->bold = true;
     ui::label(e, c, "reward",
               std::to_string(r.tickets) + (r.tickets == 1 ? " ticket\n" : " tickets\n") + std::to_string(r.cash) + " cash",
-              kTop, {0, -84}, {150, 64}, 22);
-    *cols[i].get = ui::button(e, c, "day" + n + "Get", "CLAIM", five, cols[i].op, kBottom, {0, 40}, {140, 60},
+              kTop, {0, -68}, {150, 56}, 22);
+    *cols[i].get = ui::button(e, c, "day" + n + "Get", "CLAIM", five, cols[i].op, kBottom, {0, 8}, {140, 60},
                               Palette::good, 24)
                        ->gameObject();
-    eng::Text* done = ui::label(e, c, "done" + n, "CLAIMED", kBottom, {0, 34}, {150, 40}, 24, Palette::good);
+    eng::Text* done = ui::label(e, c, "done" + n, "CLAIMED", kBottom, {0, 10}, {150, 40}, 24, Palette::good);
     done->bold = true;
     *cols[i].mark = done->gameObject();
     done->gameObject()->setActive(false);
     if (cols[i].countdown) {
       eng::GameObject* wait = ui::group(e, c, "day" + n + "Countdown");
       *cols[i].countdown = wait;
-      ui::label(e, &wait->transform(), "in", "in", kBottom, {0, 62}, {150, 26}, 18, Palette::muted);
-      *cols[i].timer = ui::label(e, &wait->transform(), "day" + n + "Timer", "", kBottom, {0, 34}, {150, 34}, 24);
+      ui::label(e, &wait->transform(), "in", "in", kBottom, {0, 40}, {150, 24}, 18, Palette::muted);
+      *cols[i].timer = ui::label(e, &wait->transform(), "day" + n + "Timer", "", kBottom, {0, 10}, {150, 34}, 24);
       cols[i].get->get()->setActive(false);
     }
   }
@@ -159,8 +159,9 @@ void buildSpinWheel(eng::Engine& e, MainMenuScript* m, eng::GameObject* spinPane
   eng::GameObject* window = ui::box(e, content, "spinWindow", kCenter, {0, 20}, {1120, 150}, {0, 0, 0, 0.45f});
   auto* view = spinPanel->addComponent<spinStripView>();
   view->pointer = pointer;
-  view->pixelsPerUnit = 1120.0f / (spinChild::kWrap * 0.6f);
-  view->halfWidth = 560 - view->pixelsPerUnit * kTilePitch / 2;
+  // Seven tiles fill the window; the ones at its ends may reach half a tile past it.
+  view->pixelsPerUnit = 1120.0f / (7 * kTilePitch);
+  view->halfWidth = 560;
   for (size_t i = 0; i < tiles.size(); ++i) {
     const Prize& p = kPrizes[i];
     eng::GameObject* w = ui::box(e, &window->transform(), std::string("tile_") + p.name + p.amount, kCenter, {0, 0},
@@ -170,7 +171,9 @@ void buildSpinWheel(eng::Engine& e, MainMenuScript* m, eng::GameObject* spinPane
         ->bold = true;
     view->tiles.push_back({tiles[i], w->getComponent<eng::RectTransform>()});
   }
-  ui::box(e, content, "spinPointer", kCenter, {0, 20}, {8, 190}, Palette::text);
+  // The pointer marks the tile under it from above and below, leaving its caption readable.
+  ui::box(e, content, "spinPointer", kCenter, {0, 102}, {8, 24}, Palette::text);
+  ui::box(e, content, "spinPointerFoot", kCenter, {0, -62}, {8, 24}, Palette::text);
   ui::box(e, content, "spinPointerHead", kCenter, {0, 120}, {34, 20}, Palette::accent);
 
   eng::GameObject* ticket = ui::box(e, content, "ticketImage", kCenter, {0, 150}, {96, 60}, eng::Color::white());
@@ -182,11 +185,11 @@ void buildSpinWheel(eng::Engine& e, MainMenuScript* m, eng::GameObject* spinPane
                                   ->gameObject();
   firework->setActive(false);
   spin->firework = firework;
-  spin->bonusText = ui::label(e, content, "bonusText", "", kCenter, {0, -110}, {900, 50}, 34, Palette::accent);
+  spin->bonusText = ui::label(e, content, "bonusText", "", kCenter, {0, -92}, {900, 44}, 32, Palette::accent);
   spin->bonusText->bold = true;
-  ui::label(e, content, "swipeHint", "Swipe the strip or press SPIN: one ticket a spin", kCenter, {0, -160},
-            {900, 34}, 22, Palette::muted);
-  ui::button(e, content, "spinButton", "SPIN", spin, "startSpinner", kCenter, {0, -230}, {220, 70}, Palette::good,
+  ui::label(e, content, "swipeHint", "Swipe the strip or press SPIN: one ticket a spin", kCenter, {0, -130},
+            {900, 30}, 22, Palette::muted);
+  ui::button(e, content, "spinButton", "SPIN", spin, "startSpinner", kCenter, {0, -185}, {220, 66}, Palette::good,
              32);
 }
 

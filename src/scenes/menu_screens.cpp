@@ -293,11 +293,11 @@ void buildMainMenuScreen(eng::Engine& e) {
   m->morePanel = morePanel.layer;
 
   // The daily-bonus and spin-wheel screens fill their panels' content groups.
-  menu::Dialog daily = menu::dialog(e, r, "dailyBonusPanel", "DAILY BONUS", {760, 460});
-  menu::bodyText(e, daily.box, "A reward every day, four days in a row.", {0, 150}, {700, 40}, 24);
+  menu::Dialog daily = menu::dialog(e, r, "dailyBonusPanel", "DAILY BONUS", {800, 540});
+  menu::bodyText(e, daily.box, "A reward every day, four days in a row.", {0, 140}, {700, 36}, 24);
   eng::GameObject* dailyContent = ui::group(e, &daily.box->transform(), "dailyBonusContent");
   buildFiveDayPanel(e, daily.layer, &dailyContent->transform());
-  ui::button(e, &daily.box->transform(), "closeDaily", "CLOSE", m, "closeDailyPanel", kBottom, {0, 52}, {200, 60},
+  ui::button(e, &daily.box->transform(), "closeDaily", "CLOSE", m, "closeDailyPanel", kBottom, {0, 46}, {200, 60},
              Palette::buttonAlt, 26);
   m->dailyBonusPanel = daily.layer;
 
