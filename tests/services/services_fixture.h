@@ -13,6 +13,7 @@
 #include "game/services/RewardManager.h"
 #include "platform/main_thread.h"
 #include "platform/test_services.h"
+#include "scene_driver.h"
 #include "scenes/scenes.h"
 
 #include <gtest/gtest.h>
@@ -29,9 +30,8 @@ inline profile::DateTime at(int y, unsigned mo, unsigned d, int h = 0, int mi = 
   return local_days{year{y} / month{mo} / day{d}} + hours{h} + minutes{mi} + seconds{s};
 }
 
-struct ServicesFixture : ::testing::Test {
+struct ServicesFixture : ::testing::Test, SceneDriver {
   platform::TestServices svc;
-  std::unique_ptr<eng::Engine> engine;
   const profile::DateTime t0 = at(2024, 3, 9, 7, 5, 0);
 
   void SetUp() override {
@@ -52,29 +52,10 @@ struct ServicesFixture : ::testing::Test {
     eng::Input::reset();
   }
 
-  void open(std::string_view scene) {
-    engine->scenes().load(scene);
-    tick(2);
-  }
-  void tick(int frames = 1) {
-    for (int i = 0; i < frames; ++i) engine->tick(1 / 60.f);
-  }
-  void seconds(float s) { tick(static_cast<int>(s * 60 + 0.5f)); }
   void advance(std::chrono::seconds by) { svc.clock.advance(by); }
   std::string date(std::string_view key) { return svc.prefs.getString(key); }
   void setDate(std::string_view key, profile::DateTime t) { svc.prefs.setString(key, profile::formatDate(t)); }
 
-  eng::GameObject* obj(std::string_view name) { return engine->findIncludingInactive(name); }
-  bool shown(std::string_view name) {
-    auto* o = obj(name);
-    return o && o->activeInHierarchy();
-  }
-  bool tap(std::string_view op) {
-    auto& ui = eng::UiSystem::of(*engine);
-    for (eng::Button* b : ui.buttons())
-      if (b->canInteract() && (b->isBoundTo(op) || b->gameObject()->name == op)) return ui.press(b);
-    return false;
-  }
   std::string text(std::string_view name) {
     auto* o = obj(name);
     auto* t = o ? o->getComponent<eng::Text>() : nullptr;
