@@ -363,11 +363,7 @@ void MainMenuScript::PrivacyPolicy() { gameservices::openUrl(privacyPolicyUrl); 
 void MainMenuScript::MoreGamesFtn() { gameservices::openUrl(moreGamesUrl); }
 void MainMenuScript::rateusFtn() { gameservices::openUrl(storeUrl); }
 
-void MainMenuScript::openApp() {
-  auto* os = platform::services().os;
-  if (os && os->launchApp(promotedGame)) return;
-  gameservices::openUrl("market://details?id=" + promotedGame);
-}
+void MainMenuScript::openApp() { gameservices::openAppOrStore(promotedGame); }
 
 // ---- coming-soon labels ----
 

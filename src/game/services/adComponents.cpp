@@ -195,9 +195,4 @@ void SoundManager::start() {
 
 // ---- FbLink ----
 
-void FbLink::start() {
-  if (package_name.empty()) return;
-  auto* os = platform::services().os;
-  if (os && os->launchApp(package_name)) return;
-  gameservices::openUrl("market://details?id=" + package_name);
-}
+void FbLink::start() { gameservices::openAppOrStore(package_name); }

@@ -64,4 +64,11 @@ bool openUrl(const std::string& url) {
   return os && os->openUrl(url);
 }
 
+void openAppOrStore(const std::string& packageName) {
+  if (packageName.empty()) return;
+  auto* os = platform::services().os;
+  if (os && os->launchApp(packageName)) return;
+  openUrl("market://details?id=" + packageName);
+}
+
 }  // namespace gameservices
