@@ -3,6 +3,8 @@
 #include "app/autopilot.h"
 #include "app/controller.h"
 #include "app/fixture_scene.h"
+#include "app/race_run.h"
+#include "app/replay.h"
 #include "engine/engine.h"
 #include "engine/inspector.h"
 #include "engine/log.h"
@@ -36,16 +38,21 @@ void registerScenes(eng::Engine& e) {
 Game::Game(Options o) : opts_(std::move(o)), engine_(std::make_unique<eng::Engine>()) {}
 
 Game::~Game() {
+  recorder_.reset();  // gives the services back their own advertising and games service
   autopilot_.reset();
   controller_.reset();
   engine_.reset();  // objects first: their components may still use the services
+  replayServices_.reset();
   desktop_.reset();  // saves the profile and closes the database
   headless_.reset();
 }
 
 bool Game::start(std::string& error) {
   eng::Engine& e = *engine_;
-  if (opts_.headless) {
+  if (replayer_) {
+    replayServices_ = std::make_unique<ReplayServices>(replayer_->recording());
+    platform::attachTo(e);
+  } else if (opts_.headless) {
     headless_ = std::make_unique<HeadlessServices>();
     if (!headless_->open(opts_.dataDir, error)) return false;
     platform::attachTo(e);
@@ -59,6 +66,10 @@ bool Game::start(std::string& error) {
   }
   registerScenes(e);
 
+  // A recording needs the seed: a headless run's is the generator's own first one.
+  if (!opts_.record.empty() && !opts_.seed)
+    opts_.seed = opts_.headless ? eng::Random::kDefaultSeed
+                                : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   if (opts_.seed) {
     eng::Random::seed(*opts_.seed);
   } else if (!opts_.headless) {
@@ -88,6 +99,7 @@ bool Game::start(std::string& error) {
   }
   // A scripted run says itself which scene it wants; the rest show the first scene now.
   if (opts_.script.empty() || !opts_.scene.empty() || opts_.startsRace()) e.scenes().load(first);
+  if (!opts_.record.empty()) recorder_ = std::make_unique<RunRecorder>(opts_, *opts_.seed);
   return true;
 }
 
@@ -122,6 +134,22 @@ void Game::beforeTick() {
   if (controller_) controller_->beforeTick();
   if (autopilot_) autopilot_->beforeTick();
 }
+
+void Game::frame(float realSeconds) {
+  eng::Engine& e = *engine_;
+  if (replayer_) {
+    if (replayer_->done()) return;
+    e.tick(replayer_->stageNext(e));
+    replayer_->afterTick(e);
+    return;
+  }
+  beforeTick();
+  if (recorder_) recorder_->beforeTick(e, realSeconds);
+  e.tick(realSeconds);
+  if (recorder_) recorder_->afterTick(e);
+}
+
+void Game::playBack(Recording r) { replayer_ = std::make_unique<RunReplayer>(std::move(r)); }
 
 void Game::setAutopilot(bool on) {
   if (autopilot_) autopilot_->setEnabled(on);
@@ -189,6 +217,7 @@ void GameScenarioHost::writePref(std::string_view key, const PrefReading& v) {
 }
 
 int runHeadless(Game& g) {
+  if (g.replayer()) return replayHeadless(g);
   if (!g.headless()) {
     std::cerr << "motomelee: a headless run needs the headless services\n";
     return 2;
@@ -200,13 +229,11 @@ int runHeadless(Game& g) {
     platform::prefs().save();
     return status;
   }
+  if (g.options().startsRace() && !g.options().frames) return raceToTheEnd(g);
   const int frames = g.options().frames.value_or(0);
-  for (int i = 0; i < frames && !g.quitRequested(); ++i) {
-    g.beforeTick();
-    g.engine().tick(kHeadlessFrame);
-  }
+  for (int i = 0; i < frames && !g.quitRequested(); ++i) g.frame(kHeadlessFrame);
   platform::prefs().save();
-  return 0;
+  return finishRecording(g);
 }
 
 }  // namespace app

@@ -394,6 +394,8 @@ void SceneRenderer::drawItem(const Item& it) {
   glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
   if (twoSided) glEnable(GL_CULL_FACE);
   ++stats_.drawn;
+  ++stats_.drawCalls;
+  stats_.triangles += mesh.count / 3;
 }
 
 void SceneRenderer::drawShadows(const eng::Vec3& camPos) {
@@ -458,6 +460,8 @@ void SceneRenderer::drawShadows(const eng::Vec3& camPos) {
     glUniform4f(uColor_, 0, 0, 0, 0.55f * fade);
     glDrawElements(GL_TRIANGLES, unit_[static_cast<int>(eng::MeshKind::Plane)].count, GL_UNSIGNED_INT, nullptr);
     ++stats_.shadows;
+    ++stats_.drawCalls;
+    stats_.triangles += unit_[static_cast<int>(eng::MeshKind::Plane)].count / 3;
   }
   glUniform1i(uMode_, 0);
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -505,6 +509,8 @@ void SceneRenderer::drawParticles(const eng::Mat4& view, const eng::Vec3& camPos
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVerts_.size() * sizeof(float)),
                  particleVerts_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVerts_.size() / 9));
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int64_t>(particleVerts_.size() / 27);
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
