@@ -185,6 +185,10 @@ ParseOutcome parseCommandLine(const std::vector<std::string>& args, Options& out
   if (help) return ParseOutcome::Help;
   if (version) return ParseOutcome::Version;
 
+  if (auto why = playbackConflict(out)) {
+    error = *why;
+    return ParseOutcome::Error;
+  }
   if (!out.script.empty() && !out.headless) {
     error = "--script runs headless: add --headless";
     return ParseOutcome::Error;
@@ -209,10 +213,6 @@ ParseOutcome parseCommandLine(const std::vector<std::string>& args, Options& out
   }
   if (!out.scene.empty() && out.startsRace()) {
     error = "--scene cannot be combined with --level or --bike (they start the race scene)";
-    return ParseOutcome::Error;
-  }
-  if (auto why = playbackConflict(out)) {
-    error = *why;
     return ParseOutcome::Error;
   }
   if (!out.screenshot.empty() && !out.frames) out.frames = 30;

@@ -435,7 +435,7 @@ void SceneRenderer::drawShadows(const eng::Vec3& camPos) {
     const eng::Vec3 from{c.x, blob.bounds.min.y + 0.05f, c.z};
     // The ground is the nearest solid surface below that is not part of the body itself.
     hits_.clear();
-    eng::Physics::raycastAll(from, {0, -1, 0}, 30, eng::kAllLayers, hits_);
+    eng::Physics::raycastAllAsStepped(from, {0, -1, 0}, 30, eng::kAllLayers, hits_);
     float groundY = 0;
     float best = 1e9f;
     bool found = false;
