@@ -1,0 +1,59 @@
+// Runs the game binary of this build and captures what it says, for the tests of recordings.
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace replaytest {
+
+// A fresh folder under the build tree for one test, removed afterwards.
+struct Scratch {
+  std::filesystem::path path;
+  Scratch() {
+    static int n = 0;
+    path = std::filesystem::path(MM_BINARY_DIR) / "test-tmp" /
+           ("replay-" + std::to_string(getpid()) + "-" + std::to_string(n++));
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+  }
+  ~Scratch() { std::filesystem::remove_all(path); }
+  std::string file(const std::string& name) const { return (path / name).string(); }
+};
+
+struct GameRun {
+  int status = -1;
+  std::string out, err;
+  // The hex digits after "state hash " in the output; empty when it said none.
+  std::string hash() const {
+    const auto at = out.rfind("state hash ");
+    return at == std::string::npos ? std::string() : out.substr(at + 11, 16);
+  }
+};
+
+inline std::string slurp(const std::string& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// `args` is appended to the binary's path as it stands (quote paths with spaces yourself);
+// `prefix` goes before it (an environment or xvfb-run).
+inline GameRun runGame(const Scratch& s, const std::string& args, const std::string& prefix = "") {
+  const std::string out = s.file("stdout.txt"), err = s.file("stderr.txt");
+  const std::string cmd = prefix + " '" MM_BINARY_DIR "/motomelee' " + args + " >'" + out +
+                          "' 2>'" + err + "'";
+  const int raw = std::system(cmd.c_str());
+  GameRun r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = slurp(out);
+  r.err = slurp(err);
+  return r;
+}
+
+}  // namespace replaytest
