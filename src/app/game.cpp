@@ -100,6 +100,7 @@ bool Game::start(std::string& error) {
   // A scripted run says itself which scene it wants; the rest show the first scene now.
   if (opts_.script.empty() || !opts_.scene.empty() || opts_.startsRace()) e.scenes().load(first);
   if (!opts_.record.empty()) recorder_ = std::make_unique<RunRecorder>(opts_, *opts_.seed);
+  if (replayer_) replayer_->restoreShared();
   return true;
 }
 

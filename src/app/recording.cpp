@@ -263,6 +263,12 @@ std::vector<uint8_t> encodeRecording(const Recording& r) {
     else w.str(std::get<std::string>(value));
   }
 
+  w.u32(static_cast<uint32_t>(r.shared.size()));
+  for (const auto& [name, value] : r.shared) {
+    w.str(name);
+    w.str(value);
+  }
+
   w.u32(static_cast<uint32_t>(r.frames.size()));
   const RecordedFrame defaults;
   for (size_t i = 0; i < r.frames.size(); ++i) writeFrame(w, r.frames[i], i ? r.frames[i - 1] : defaults);
@@ -337,6 +343,13 @@ std::optional<RecordingError> decodeRecording(const std::vector<uint8_t>& bytes,
     else if (type == static_cast<uint8_t>(platform::PrefType::Float)) rec.profile.set(key, r.f32());
     else if (type == static_cast<uint8_t>(platform::PrefType::Text)) rec.profile.set(key, r.str("a preference"));
     else r.fail("a preference of unknown type");
+  }
+
+  const uint32_t shared = r.count(8, "shared values");
+  for (uint32_t i = 0; i < shared && r.ok(); ++i) {
+    std::string name = r.str("a shared value's name");
+    std::string value = r.str("a shared value");
+    rec.shared.emplace_back(std::move(name), std::move(value));
   }
 
   const uint32_t frames = r.count(1, "frames");

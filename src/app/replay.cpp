@@ -4,6 +4,8 @@
 #include "app/race_hash.h"
 #include "engine/engine.h"
 #include "engine/input.h"
+#include "engine/inspector.h"
+#include "engine/log.h"
 #include "game/menus/bikeSelection.h"
 #include "game/race/endlessmodeGraphics.h"
 #include "game/rider/heavyBikeTurnControls.h"
@@ -114,6 +116,8 @@ RunRecorder::RunRecorder(const Options& o, uint32_t seed) {
   rec_.bike = o.bike.value_or(0);
   rec_.scene = o.scene;
   rec_.profile = snapshotProfile();
+  for (const std::string& name : eng::Inspector::names())
+    if (auto v = eng::Inspector::get(name)) rec_.shared.emplace_back(name, std::move(*v));
   platform::Services& s = platform::services();
   rec_.houseAds = dynamic_cast<platform::HouseAds*>(s.ads) != nullptr;
   if (s.ads) {
@@ -166,6 +170,12 @@ uint64_t RunRecorder::finish(eng::Engine& e) {
 // ---- playback ----
 
 RunReplayer::RunReplayer(Recording r) : rec_(std::move(r)) {}
+
+void RunReplayer::restoreShared() const {
+  for (const auto& [name, value] : rec_.shared)
+    if (!eng::Inspector::set(name, value))
+      eng::logLine("the recording's shared value " + name + " = \"" + value + "\" does not fit this build");
+}
 
 float RunReplayer::stageNext(eng::Engine& e) {
   const RecordedFrame& f = rec_.frames[next_];

@@ -76,6 +76,9 @@ class RunReplayer {
  public:
   explicit RunReplayer(Recording r);
 
+  // Puts the shared values back as they stood when the recording started; before the first frame.
+  void restoreShared() const;
+
   bool done() const { return next_ >= rec_.frames.size(); }
   uint32_t frame() const { return static_cast<uint32_t>(next_); }
   // Stages the next frame's input (and screen size) and gives its frame time; call only while

@@ -29,6 +29,7 @@ Recording fixture() {
   r.profile.set("levels", int32_t{7});
   r.profile.set("volume", 0.25f);
   r.profile.set("name", std::string("Rider \"one\""));
+  r.shared = {{"startAnimation.counter", "2"}, {"endlessmodeGraphics.gameMode", "Idle"}};
   for (int i = 0; i < 6; ++i) {
     app::RecordedFrame& f = r.frames.emplace_back();
     f.dt = i == 3 ? 0.0312f : 1.0f / 60.0f;
@@ -62,6 +63,7 @@ TEST(RecordingFile, EverythingComesBackAsItWentIn) {
   EXPECT_TRUE(out.houseAds);
   EXPECT_TRUE(out.signedIn);
   EXPECT_EQ(out.profile.entries(), in.profile.entries());
+  EXPECT_EQ(out.shared, in.shared);
   ASSERT_EQ(out.frames.size(), in.frames.size());
   for (size_t i = 0; i < in.frames.size(); ++i) {
     SCOPED_TRACE("frame " + std::to_string(i));

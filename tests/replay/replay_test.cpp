@@ -2,7 +2,9 @@
 // a replay that goes another way names where, a file that cannot be played is refused with
 // exit 2, and the level-1 race of a fixed seed ends on the hash pinned below.
 #include "app/cli.h"
+#include "app/game.h"
 #include "app/recording.h"
+#include "app/replay.h"
 #include "game_run.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +146,48 @@ TEST(Replay, AHeadlessRecordingPlaysTheSameInTheWindow) {
                            "draw calls", "triangles", "game logic and physics:"})
     EXPECT_NE(bench.out.find(line), std::string::npos) << line << " in\n" << bench.out;
   EXPECT_EQ(bench.hash(), rec.hash());
+}
+
+}  // namespace
+
+namespace {
+
+// In one process, as the benchmark and the soak rider play them: what an earlier race left in
+// the session's shared values (the opening camera takes turns over races) must not change how
+// a recording plays back.
+TEST(Replay, ARecordingPlaysTheSameAfterOtherRacesInTheSameProcess) {
+  Scratch s;
+  app::Options o;
+  o.headless = true;
+  o.level = 1;
+  o.autopilot = true;
+  o.seed = 1;
+  o.dataDir = s.file("profile");
+  o.record = s.file("inprocess.mmr");
+  uint64_t recorded = 0;
+  {
+    app::Game g(o);
+    std::string error;
+    ASSERT_TRUE(g.start(error)) << error;
+    for (int i = 0; i < 400; ++i) g.frame(1.0f / 60.0f);
+    recorded = g.recorder()->finish(g.engine());
+    ASSERT_TRUE(app::writeRecording(o.record, g.recorder()->recording(), error)) << error;
+  }
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("replay " + std::to_string(round + 1));
+    app::Options p;
+    p.headless = true;
+    p.replay = o.record;
+    app::Recording r;
+    std::string error;
+    ASSERT_TRUE(app::loadReplay(p, r, error)) << error;
+    app::Game g(p);
+    g.playBack(std::move(r));
+    ASSERT_TRUE(g.start(error)) << error;
+    while (!g.replayer()->done()) g.frame(0);
+    EXPECT_FALSE(g.replayer()->divergence()) << "diverged at frame " << g.replayer()->divergence()->frame;
+    EXPECT_EQ(g.replayer()->finish(g.engine()), recorded);
+  }
 }
 
 }  // namespace
