@@ -146,6 +146,16 @@ TEST(Replay, AHeadlessRecordingPlaysTheSameInTheWindow) {
                            "draw calls", "triangles", "game logic and physics:"})
     EXPECT_NE(bench.out.find(line), std::string::npos) << line << " in\n" << bench.out;
   EXPECT_EQ(bench.hash(), rec.hash());
+
+  // And the other way: a run recorded in the window (real frame times, the desktop's own
+  // services and adverts) plays back headless to the hash it ended on.
+  const std::string windowed = s.file("windowed.mmr");
+  const GameRun live = runGame(s, "--data-dir '" + s.file("window-profile") +
+                                      "' --level 1 --autopilot --frames 150 --record '" + windowed + "'", xvfb);
+  ASSERT_EQ(live.status, 0) << live.err;
+  const GameRun back = runGame(s, "--headless --replay '" + windowed + "'");
+  EXPECT_EQ(back.status, 0) << back.out << back.err;
+  EXPECT_EQ(back.hash(), live.hash());
 }
 
 }  // namespace
