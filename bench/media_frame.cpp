@@ -35,7 +35,9 @@ struct Scene {
       GameObject* body = engine.createObject("body", &r->transform());
       engine.createObject("arm", &body->transform());
       engine.createObject("leg", &body->transform());
-      r->addComponent<Animation>()->addClip(clip);
+      auto* anim = r->addComponent<Animation>();
+      anim->addClip(clip);
+      anim->play("race");  // enabled before it had a clip, so it would not start by itself
     }
     for (int i = 0; i < 10; ++i) engine.createObject("fx")->addComponent<ParticleEmitter>()->rate = 30;
     AudioClip* hum = AudioClips::add("hum", SoundKind::EngineHum, 1, 80);
@@ -73,6 +75,9 @@ void BM_MediaFrame(benchmark::State& state) {
   for (auto _ : state) s.frame(i++);
   state.counters["allocs/frame"] =
       benchmark::Counter(static_cast<double>(bench::allocations() - before) / static_cast<double>(i));
+  int playing = 0;
+  for (Animation* a : AnimationSystem::of(s.engine).animations()) playing += a && a->isPlaying() ? 1 : 0;
+  state.counters["riders_posed"] = playing;  // 30: the pose part measures every rider
 }
 BENCHMARK(BM_MediaFrame);
 

@@ -88,6 +88,14 @@ struct RaceWorld {
       traffic->cars.push_back(&car->transform());
       traffic->baseZ.push_back(car->transform().position().z);
     }
+    // Props knocked over earlier in the race, come to rest on the road beside the lanes: the
+    // contact pairs a race keeps solving and reporting.
+    for (int i = 0; i < 8; ++i) {
+      GameObject* o = engine.createObject("knocked");
+      o->transform().setPosition({i % 2 ? 0.2f : 5.6f, 0.26f, -880.0f + 30.0f * static_cast<float>(i)});
+      o->addComponent<BoxCollider>()->setSize({0.5f, 0.5f, 0.5f});
+      o->addComponent<RigidBody>()->setMass(5);
+    }
     player = bike("bikeParent", {2.87f, 0.05f, -900}, 9);
     bike("opponentFatguy", {1.0f, 0.05f, -901}, 8);
     bike("opponentTallguys", {4.7f, 0.05f, -901}, 8);
@@ -134,9 +142,21 @@ void BM_Raycast(benchmark::State& state) {
 }
 BENCHMARK(BM_Raycast)->Unit(benchmark::kNanosecond);
 
+// What a query pays before it runs while the cars move between two queries (the common case
+// in a race: something always moved since the last one).
 void BM_SyncOnly(benchmark::State& state) {
   RaceWorld w;
-  for (auto _ : state) Physics::syncTransforms();
+  auto* traffic = w.engine.findObjectOfType<Traffic>();
+  float t = 0;
+  for (auto _ : state) {
+    t += 0.001f;
+    for (size_t i = 0; i < traffic->cars.size(); i += 4) {
+      Vec3 p = traffic->cars[i]->position();
+      p.z = traffic->baseZ[i] + t;
+      traffic->cars[i]->setPosition(p);
+    }
+    Physics::syncTransforms();
+  }
 }
 BENCHMARK(BM_SyncOnly)->Unit(benchmark::kNanosecond);
 

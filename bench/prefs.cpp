@@ -21,7 +21,8 @@ struct Db {
     dir = (std::filesystem::temp_directory_path() / ("mm-bench-prefs-" + std::to_string(getpid()))).string();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    db = platform::ProfileDatabase::open(dir + "/profile.db").db;
+    // As the game opens it: the data folder is locked, so the file is locked for the session.
+    db = platform::ProfileDatabase::open(dir + "/profile.db", {.exclusive = true}).db;
     store = std::make_unique<platform::SqlitePreferenceStore>(*db);
   }
   ~Db() {
@@ -31,11 +32,15 @@ struct Db {
   }
 };
 
-// One committed set (WAL, synchronous=NORMAL): what every profile write costs the frame.
+// One set and the commit at the end of its frame (WAL, synchronous=NORMAL): what a frame with a
+// profile write costs.
 void BM_SqliteCommittedSetInt(benchmark::State& state) {
   Db d;
   int i = 0;
-  for (auto _ : state) d.store->setInt("cash", ++i);
+  for (auto _ : state) {
+    d.store->setInt("cash", ++i);
+    platform::commitPendingProfileWrites();
+  }
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SqliteCommittedSetInt);
@@ -43,10 +48,31 @@ BENCHMARK(BM_SqliteCommittedSetInt);
 void BM_SqliteCommittedSetString(benchmark::State& state) {
   Db d;
   bool on = false;
-  for (auto _ : state) d.store->setString("level7Unlocked", (on = !on) ? "true" : "false");
+  for (auto _ : state) {
+    d.store->setString("level7Unlocked", (on = !on) ? "true" : "false");
+    platform::commitPendingProfileWrites();
+  }
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SqliteCommittedSetString);
+
+// A level-complete frame: several entries written, one commit.
+void BM_SqliteCommittedFrameOfSixWrites(benchmark::State& state) {
+  Db d;
+  int i = 0;
+  for (auto _ : state) {
+    ++i;
+    d.store->setInt("cash", i);
+    d.store->setInt("unlocker", i);
+    d.store->setInt("singelLevelScore", i);
+    d.store->setInt("leaderBoardScore", i);
+    d.store->setString("level4Unlocked", i % 2 ? "true" : "false");
+    d.store->setFloat("totalDistaneCovered", static_cast<float>(i));
+    platform::commitPendingProfileWrites();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SqliteCommittedFrameOfSixWrites);
 
 // Setting what is already stored, as screens that refresh an entry every frame do.
 void BM_SqliteSetUnchanged(benchmark::State& state) {

@@ -57,29 +57,34 @@ void BM_Race(benchmark::State& state) {
   state.counters["finished"] = benchmark::Counter(finished, benchmark::Counter::kAvgIterations);
   state.counters["died"] = benchmark::Counter(died, benchmark::Counter::kAvgIterations);
 }
-// Level 1, and level 4 with its lane cars changing lanes.
+// Level 1, level 4 with its lane cars changing lanes, and level 14, the heaviest traffic
+// (twenty lane cars changing lanes, crossroad groups and the densest hurdle layout).
 BENCHMARK(BM_Race)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Race)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Race)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Race)->Arg(14)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Every level once (--benchmark_filter=EveryLevel).
+BENCHMARK(BM_Race)->Name("BM_EveryLevel")->DenseRange(1, 16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The allocations of steady frames: a whole race first (so nothing depends on what ran before
 // in the process), then a second race measured from its sixth second (scene built, opening
 // camera move over, pools filled) to the finish.
-void BM_Level1RaceSteadyAllocations(benchmark::State& state) {
+void BM_RaceSteadyAllocations(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
   double frames = 0, allocs = 0, framesWithAllocs = 0, most = 0;
   const bool trace = std::getenv("MM_ALLOC_TRACE") != nullptr;
   for (auto _ : state) {
     std::string why;
     {
       bench::RaceBench warm;
-      if (!warm.load(1, 1, why)) {
+      if (!warm.load(level, 1, why)) {
         state.SkipWithError(why.c_str());
         return;
       }
       warm.ride(60 * 60 * 4);
     }
     bench::RaceBench race;
-    if (!race.load(1, 1, why)) {
+    if (!race.load(level, 1, why)) {
       state.SkipWithError(why.c_str());
       return;
     }
@@ -101,7 +106,8 @@ void BM_Level1RaceSteadyAllocations(benchmark::State& state) {
   state.counters["most_in_a_frame"] = most;
   state.counters["frames"] = frames;
 }
-BENCHMARK(BM_Level1RaceSteadyAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RaceSteadyAllocations)->Name("BM_Level1RaceSteadyAllocations")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RaceSteadyAllocations)->Name("BM_TrafficLevel14SteadyAllocations")->Arg(14)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rider/tiltControl.h"
 #include "game/rider/turnLevelcontrols.h"
+#include "platform/services.h"
 
 #include <algorithm>
 #include <cctype>
@@ -166,14 +167,11 @@ void Autopilot::scan() {
   // The boost button of the race HUD, wherever it sits (it is switched on and off by the HUD).
   std::vector<eng::Button*> buttons;
   engine_->findObjectsOfType<eng::Button>(buttons, true);
-  for (eng::Button* b : buttons) {
-    bool boost = containsNoCase(b->gameObject()->name, "boost");
-    for (const auto& op : b->boundOperations()) boost = boost || containsNoCase(op.op, "boost");
-    if (boost) {
+  for (eng::Button* b : buttons)
+    if (b->isBoundTo("BoostClick")) {
       boostButton_ = b;
       break;
     }
-  }
 }
 
 void Autopilot::gather(float dt) {
@@ -385,7 +383,9 @@ void Autopilot::fight() {
 
   boostCooldown_ -= eng::Time::deltaTime();
   eng::Button* b = boostButton_.get();
+  // Only with a boost in stock: with none the button opens the boost panel over a paused race.
   if (b && b->canInteract() && !heavyBikeTurns::boostbool && boostCooldown_ <= 0 &&
+      platform::prefs().getInt("boosts") > 0 &&
       !steering_->flyoverStart && !steering_->rampControl) {
     bool clear = true;
     for (const Seen& s : seen_)

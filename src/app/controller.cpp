@@ -19,9 +19,13 @@ struct TapMapping {
 const TapMapping kTaps[] = {
     {"start", {"Paused", "resumeFtn"}},
     {"leftshoulder", {"shieldFtn", "shieldBtnClicked"}},
-    {"y", {"BoostClick"}},
-    {"rightshoulder", {"WeaponFire"}},
+    // In an open supply panel Y buys with cash and the right shoulder asks for the advert.
+    {"y", {"purchasePack", "BoostClick"}},
+    {"rightshoulder", {"watchAmmoAd", "watchBoostAd", "WeaponFire"}},
     {"rightstick", {"SlowMotion"}},
+    // The d-pad steers with left and right; up and down swing the melee weapon left and right.
+    {"dpup", {"AxeAttack_Left"}},
+    {"dpdown", {"AxeAttack_Right"}},
 };
 
 // The centre of a rider button (GUI coordinates, origin top-left) as a touch point.

@@ -13,6 +13,7 @@
 #include "game/race/endlessmodeGraphics.h"
 #include "platform/desktop_services.h"
 #include "platform/main_thread.h"
+#include "platform/notices.h"
 #include "platform/services.h"
 #include "scenes/scenes.h"
 
@@ -60,9 +61,16 @@ bool Game::start(std::string& error) {
     platform::DesktopOptions d;
     d.dataDir = opts_.dataDir;
     desktop_ = std::make_unique<platform::DesktopServices>(std::move(d));
-    if (const std::string notice = saveDataNotice(*desktop_); !notice.empty())
+    if (desktop_->anotherCopyRunning()) {
+      error = desktop_->problem();
+      return false;
+    }
+    if (const std::string notice = saveDataNotice(*desktop_); !notice.empty()) {
       std::cerr << "motomelee: " << notice << "\n";
+      platform::postNotice(notice);
+    }
     desktop_->attach(e);
+    platform::showNoticesIn(e);
   }
   registerScenes(e);
 
@@ -119,6 +127,9 @@ bool Game::quitRequested() const {
 }
 
 std::string saveDataNotice(const platform::DesktopServices& s) {
+  if (s.readOnly())
+    return "the save data in " + s.dataDir() + " is read-only (" + s.problem() +
+           "): you can play, but progress will not be saved";
   if (!s.movedAsideTo().empty()) {
     std::string text = "the profile database was damaged (" + s.problem() + "); it was moved to " +
                        s.movedAsideTo() + " and a new profile was started";
@@ -217,6 +228,16 @@ void GameScenarioHost::writePref(std::string_view key, const PrefReading& v) {
   }
 }
 
+// The last save of a headless run; a run whose values did not all reach the disk fails.
+static int unsavedStatus(Game& g, int status) {
+  platform::prefs().save();
+  const size_t unsaved = g.headless()->unsavedValues();
+  if (unsaved == 0) return status;
+  std::cerr << "motomelee: cannot save: " << unsaved << (unsaved == 1 ? " value was" : " values were")
+            << " not saved\n";
+  return status == 0 ? 1 : status;
+}
+
 int runHeadless(Game& g) {
   if (g.replayer()) return replayHeadless(g);
   if (!g.headless()) {
@@ -227,14 +248,14 @@ int runHeadless(Game& g) {
     GameScenarioHost host(g);
     ScenarioRunner runner(host, std::cout, std::cerr);
     const int status = runner.runFile(g.options().script);
-    platform::prefs().save();
-    return status;
+    return unsavedStatus(g, status);
   }
-  if (g.options().startsRace() && !g.options().frames) return raceToTheEnd(g);
+  if (g.options().startsRace() && !g.options().frames) return unsavedStatus(g, raceToTheEnd(g));
   const int frames = g.options().frames.value_or(0);
   for (int i = 0; i < frames && !g.quitRequested(); ++i) g.frame(kHeadlessFrame);
-  platform::prefs().save();
-  return finishRecording(g);
+  const int saved = unsavedStatus(g, 0);
+  const int recorded = finishRecording(g);
+  return saved != 0 ? saved : recorded;
 }
 
 }  // namespace app

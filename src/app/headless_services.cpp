@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "platform/data_dir.h"
+#include "platform/data_lock.h"
 #include "platform/sqlite_prefs.h"
 
 namespace app {
@@ -13,9 +14,12 @@ HeadlessServices::~HeadlessServices() {
     prefs_->save();
     doubles.usePrefs(nullptr);  // nothing may reach the store once it is gone
   }
-  prefs_.reset();
+  prefs_ = nullptr;
+  sqlite_.reset();
   if (db_) db_->close();
 }
+
+size_t HeadlessServices::unsavedValues() const { return sqlite_ ? sqlite_->pendingWrites() : 0; }
 
 bool HeadlessServices::open(const std::string& dataDir, std::string& error) {
   const std::string dir = platform::resolveDataDir(dataDir);
@@ -23,16 +27,28 @@ bool HeadlessServices::open(const std::string& dataDir, std::string& error) {
     error = "cannot use the data folder " + dir + ": " + *problem;
     return false;
   }
-  auto r = platform::ProfileDatabase::open(dir + "/" + platform::ProfileDatabase::kFileName);
+  lock_ = platform::DataDirLock::acquire(dir, error);
+  if (!lock_) return false;
+  auto r = platform::ProfileDatabase::open(dir + "/" + platform::ProfileDatabase::kFileName,
+                                           {.exclusive = true});
+  if (r.readOnly) {
+    platform::PrefTable rows;
+    std::string skipped;
+    if (r.db) platform::SqlitePreferenceStore::load(*r.db, rows, skipped);
+    readOnlyPrefs_.replaceAll(std::move(rows));
+    readOnly_ = true;
+    prefs_ = &readOnlyPrefs_;
+    doubles.usePrefs(prefs_);
+    return true;
+  }
   if (!r.db) {
     error = "cannot open the profile in " + dir + ": " + r.problem;
     return false;
   }
-  if (!r.movedAsideTo.empty())
-    eng::logLine("the damaged profile was moved to " + r.movedAsideTo + " (" + r.problem + ")");
   db_ = std::move(r.db);
-  prefs_ = std::make_unique<platform::SqlitePreferenceStore>(*db_);
-  doubles.usePrefs(prefs_.get());
+  sqlite_ = std::make_unique<platform::SqlitePreferenceStore>(*db_);
+  prefs_ = sqlite_.get();
+  doubles.usePrefs(prefs_);
   return true;
 }
 

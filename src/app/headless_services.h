@@ -7,6 +7,7 @@
 #pragma once
 
 #include "app/scenario.h"
+#include "platform/memory_prefs.h"
 #include "platform/test_services.h"
 
 #include <memory>
@@ -16,6 +17,7 @@
 #include <vector>
 
 namespace platform {
+class DataDirLock;
 class ProfileDatabase;
 class SqlitePreferenceStore;
 }  // namespace platform
@@ -31,10 +33,16 @@ class HeadlessServices {
   HeadlessServices(const HeadlessServices&) = delete;
   HeadlessServices& operator=(const HeadlessServices&) = delete;
 
-  // Opens the profile database in `dataDir` (resolved as the desktop does) and makes it the
-  // profile. False with a reason when the folder or its database cannot be used: a scripted
-  // run that cannot save would check nothing.
+  // Locks the data folder `dataDir` (resolved as the desktop does), opens its profile database
+  // and makes it the profile. False with a reason when another copy of the game holds the
+  // folder, or the folder or its database cannot be used: a scripted run that cannot save would
+  // check nothing. A read-only profile is played from memory, unsaved, with a line in the log.
   bool open(const std::string& dataDir, std::string& error);
+
+  // Values set in this run that are not in the database (a full disk).
+  size_t unsavedValues() const;
+  bool readOnly() const { return readOnly_; }
+  platform::ProfileDatabase* database() const { return db_.get(); }
 
   platform::TestServices doubles;
 
@@ -46,8 +54,12 @@ class HeadlessServices {
   bool quitRequested() const { return doubles.os.quitCount > 0; }
 
  private:
+  std::unique_ptr<platform::DataDirLock> lock_;
   std::unique_ptr<platform::ProfileDatabase> db_;
-  std::unique_ptr<platform::SqlitePreferenceStore> prefs_;
+  std::unique_ptr<platform::SqlitePreferenceStore> sqlite_;
+  platform::MemoryPreferenceStore readOnlyPrefs_;
+  platform::TablePreferenceStore* prefs_ = nullptr;  // one of the two, once open
+  bool readOnly_ = false;
   std::vector<SentEvent> sent_;  // mirrors doubles.analytics, extended on demand
 };
 

@@ -36,7 +36,6 @@ int raceToTheEnd(Game& g) {
     if (end == RaceEnd::Racing) racing = true;
     else if (racing) break;
   }
-  platform::prefs().save();
   const std::string level = "level " + std::to_string(g.options().level.value_or(0));
   if (raceEnd() == RaceEnd::Racing || !racing) {
     std::cerr << "motomelee: " << level << ": the race had not ended after " << frames

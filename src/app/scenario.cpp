@@ -10,7 +10,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <ostream>
 #include <sstream>
 
@@ -18,11 +20,14 @@ namespace app {
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFramesPerSecond = 60;
 constexpr double kDefaultUntilTimeout = 60.0;
 constexpr double kSceneLoadTimeout = 60.0;
 constexpr const char* kModeField = "endlessmodeGraphics.gameMode";
+// Limits of what a script may ask for: a day of waiting, and positions and tilts well inside
+// what a float holds (the road is a few thousand units long).
+constexpr double kMaxSeconds = 86400.0;
+constexpr double kMaxCoordinate = 1e6;
 
 struct Token {
   std::string text;
@@ -75,6 +80,9 @@ bool compareNumbers(double a, Op op, double b) {
 }
 
 std::string formatNumber(double v, bool asFloat = false) {
+  // Whole numbers read as such ("100000", not "1e+05").
+  if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15)
+    return std::to_string(static_cast<int64_t>(v));
   char buf[64];
   auto r = asFloat ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(v))
                    : std::to_chars(buf, buf + sizeof buf, v);
@@ -336,6 +344,7 @@ eng::GameObject* findAny(eng::Engine& e, std::string_view name) {
 struct ScenarioRunner::Command {
   int line = 0;
   std::string verb;
+  int verbIndex = 0;   // in the verb table
   std::vector<Token> args;
   Expectation expect;
   double number = 0;   // seconds, tilt, seed, frames
@@ -356,19 +365,369 @@ struct ScenarioRunner::Impl {
   std::string describe(ScenarioHost& host, const Expectation& x, size_t eventsFrom);
 };
 
-namespace {
-
-// Parses one line into a command; false (with a reason) when it cannot be read.
-bool parseCommand(const std::vector<Token>& t, ScenarioRunner::Command& c, std::string& error);
-
-}  // namespace
 
 ScenarioRunner::ScenarioRunner(ScenarioHost& host, std::ostream& out, std::ostream& err)
     : host_(host), out_(out), err_(err), impl_(std::make_unique<Impl>()) {}
 
 ScenarioRunner::~ScenarioRunner() = default;
 
+namespace {
+
+// Reads the arguments of one command line, with the checks every verb shares.
+struct LineParser {
+  const std::vector<Token>& t;  // the whole line, verb first
+  ScenarioRunner::Command& c;
+  std::string& error;
+
+  size_t n() const { return c.args.size(); }
+  const std::string& arg(size_t i) const { return c.args[i].text; }
+
+  bool arity(size_t want, const char* form) {
+    if (n() != want) {
+      error = std::string("expected '") + form + "', got '" + c.source + "'";
+      return false;
+    }
+    return true;
+  }
+  bool number(size_t i, double& out, const char* what, double limit = kMaxCoordinate) {
+    if (c.args[i].quoted || !parseDouble(arg(i), out)) {
+      error = std::string(what) + " '" + arg(i) + "' is not a number";
+      return false;
+    }
+    if (std::fabs(out) > limit) {
+      error = std::string(what) + " '" + arg(i) + "' is out of range (at most " +
+              formatNumber(limit) + ")";
+      return false;
+    }
+    return true;
+  }
+  // A time in seconds, 0 or more.
+  bool seconds(size_t i, const char* what) {
+    if (!number(i, c.number, what, kMaxSeconds)) return false;
+    if (c.number < 0) {
+      error = std::string(what).substr(0, std::string(what).find(' ')) + " needs a time of 0 s or more";
+      return false;
+    }
+    return true;
+  }
+  bool oneOf(size_t i, std::initializer_list<const char*> words) {
+    for (const char* w : words)
+      if (arg(i) == w) return true;
+    std::string list;
+    for (const char* w : words) list += (list.empty() ? "" : "|") + std::string(w);
+    error = c.verb + " needs " + list + ", got '" + arg(i) + "'";
+    return false;
+  }
+};
+
+int64_t framesFor(double seconds) {
+  return static_cast<int64_t>(std::llround(seconds * kFramesPerSecond));
+}
+
+}  // namespace
+
+// The script's verbs: each is its name, how its line is read (checked before anything runs) and
+// what it does. A new verb is one entry of the table.
+struct ScenarioRunner::Verbs {
+  using Parse = bool (*)(LineParser&);
+  using Run = int (*)(ScenarioRunner&, const Command&);
+  struct Verb {
+    std::string_view name;
+    Parse parse;
+    Run run;
+  };
+  static const Verb table[];
+
+  static const Verb* find(std::string_view name);
+  // Reads one line into a command; false (with a reason) when it cannot be read.
+  static bool parse(const std::vector<Token>& t, Command& c, std::string& error);
+  static int runFrames(ScenarioRunner& r, int64_t n) {
+    for (int64_t i = 0; i < n; ++i) r.step();
+    return 0;
+  }
+};
+
+const ScenarioRunner::Verbs::Verb ScenarioRunner::Verbs::table[] = {
+    {"seed",
+     [](LineParser& p) {
+       int64_t s = 0;
+       if (!p.arity(1, "seed N")) return false;
+       if (!parseInt64(p.arg(0), s) || s < 0 || s > 0xFFFFFFFFll) {
+         p.error = "seed needs a whole number from 0 to 4294967295, got '" + p.arg(0) + "'";
+         return false;
+       }
+       p.c.number = static_cast<double>(s);
+       return true;
+     },
+     [](ScenarioRunner&, const Command& c) {
+       eng::Random::seed(static_cast<uint32_t>(c.number));
+       return 0;
+     }},
+    {"scene", [](LineParser& p) { return p.arity(1, "scene NAME"); },
+     [](ScenarioRunner& r, const Command& c) {
+       eng::Engine& e = r.host_.engine();
+       const std::string& name = c.args[0].text;
+       if (!e.scenes().has(name)) {
+         r.fail(c, "a scene named " + quote(name), "none");
+         return 1;
+       }
+       const int64_t loadsBefore = e.scenes().loadCount();
+       e.scenes().load(name);
+       const int64_t limit = framesFor(kSceneLoadTimeout);
+       int64_t i = 0;
+       for (; i < limit; ++i) {
+         r.step();
+         if (e.scenes().loadCount() > loadsBefore && !e.scenes().loadPending() &&
+             e.scenes().activeName() == name)
+           break;
+       }
+       if (i >= limit) {
+         r.fail(c, "scene " + quote(name) + " loaded within " + formatNumber(kSceneLoadTimeout) + " s",
+                "still " + quote(e.scenes().activeName()));
+         return 1;
+       }
+       r.step();  // its first frame
+       return 0;
+     }},
+    {"frames",
+     [](LineParser& p) {
+       int64_t f = 0;
+       if (!p.arity(1, "frames N")) return false;
+       if (!parseInt64(p.arg(0), f) || f < 0 || f > static_cast<int64_t>(kMaxSeconds) * kFramesPerSecond) {
+         p.error = "frames needs a whole number of frames up to a day's worth, got '" + p.arg(0) + "'";
+         return false;
+       }
+       p.c.number = static_cast<double>(f);
+       return true;
+     },
+     [](ScenarioRunner& r, const Command& c) { return runFrames(r, static_cast<int64_t>(c.number)); }},
+    {"wait", [](LineParser& p) { return p.arity(1, "wait SECONDS") && p.seconds(0, "wait time"); },
+     [](ScenarioRunner& r, const Command& c) { return runFrames(r, framesFor(c.number)); }},
+    {"until",
+     [](LineParser& p) {
+       size_t end = p.t.size();
+       p.c.number = kDefaultUntilTimeout;
+       if (p.t.size() >= 3 && !p.t[p.t.size() - 2].quoted && p.t[p.t.size() - 2].text == "timeout") {
+         if (!p.number(p.n() - 1, p.c.number, "timeout", kMaxSeconds)) return false;
+         if (p.c.number <= 0) {
+           p.error = "timeout needs a time above 0 s";
+           return false;
+         }
+         end -= 2;
+       }
+       return parseExpectation(p.t, 1, end, false, p.c.expect, p.error);
+     },
+     [](ScenarioRunner& r, const Command& c) {
+       const int64_t limit = framesFor(c.number);
+       for (int64_t i = 0;; ++i) {
+         auto o = r.impl_->evaluate(r.host_, c.expect, r.eventsAtStart_);
+         if (o.ok) {
+           char secs[32];
+           std::snprintf(secs, sizeof secs, "%.2f", static_cast<double>(i) / kFramesPerSecond);
+           r.out_ << r.label_ << ':' << c.line << ": ok " << c.expect.source << " (after " << secs << " s)\n";
+           return 0;
+         }
+         if (i >= limit) {
+           r.fail(c, c.expect.source + " within " + formatNumber(c.number) + " s", o.got);
+           return 1;
+         }
+         r.step();
+       }
+     }},
+    {"expect", [](LineParser& p) { return parseExpectation(p.t, 1, p.t.size(), false, p.c.expect, p.error); },
+     [](ScenarioRunner& r, const Command& c) {
+       auto o = r.impl_->evaluate(r.host_, c.expect, r.eventsAtStart_);
+       if (!o.ok) {
+         r.fail(c, c.expect.source, o.got);
+         return 1;
+       }
+       r.out_ << r.label_ << ':' << c.line << ": ok " << c.expect.source << '\n';
+       return 0;
+     }},
+    {"print", [](LineParser& p) { return parseExpectation(p.t, 1, p.t.size(), true, p.c.expect, p.error); },
+     [](ScenarioRunner& r, const Command& c) {
+       r.out_ << r.label_ << ':' << c.line << ": " << c.expect.source << " = "
+              << r.impl_->describe(r.host_, c.expect, r.eventsAtStart_) << '\n';
+       return 0;
+     }},
+    {"tap", [](LineParser& p) { return p.arity(1, "tap NAME"); },
+     [](ScenarioRunner& r, const Command& c) {
+       eng::Engine& e = r.host_.engine();
+       const std::string& name = c.args[0].text;
+       eng::GameObject* b = probe::findButton(e, name);
+       if (!b) {
+         std::string known;
+         for (const std::string& s : probe::buttonNames(e)) known += (known.empty() ? "" : ", ") + s;
+         r.fail(c, "an active, interactable button " + quote(name),
+                known.empty() ? "no buttons" : "only " + known);
+         return 1;
+       }
+       probe::pressButton(e, b);
+       r.step();
+       return 0;
+     }},
+    {"touch",
+     [](LineParser& p) {
+       double x = 0, y = 0;
+       if (!p.arity(2, "touch X Y") || !p.number(0, x, "x") || !p.number(1, y, "y")) return false;
+       p.c.vec = {static_cast<float>(x), static_cast<float>(y), 0};
+       return true;
+     },
+     [](ScenarioRunner& r, const Command& c) {
+       r.touchPos_ = {c.vec.x, c.vec.y};
+       if (r.touching_) r.impl_->touches.move(0, r.touchPos_);
+       else r.impl_->touches.down(0, r.touchPos_);
+       r.touching_ = true;
+       r.step();
+       return 0;
+     }},
+    {"release", [](LineParser& p) { return p.arity(0, "release"); },
+     [](ScenarioRunner& r, const Command&) {
+       if (r.touching_) {
+         r.impl_->touches.up(0, r.touchPos_);
+         r.touching_ = false;
+       }
+       r.step();
+       return 0;
+     }},
+    {"hold", [](LineParser& p) { return p.arity(2, "hold NAME SECONDS") && p.seconds(1, "hold time"); },
+     [](ScenarioRunner& r, const Command& c) {
+       const std::string& name = c.args[0].text;
+       eng::GameObject* g = findActive(r.host_.engine(), name);
+       auto rect = g ? probe::screenRect(g) : std::nullopt;
+       if (!rect) {
+         r.fail(c, "an active UI object " + quote(name), g ? "an object without a screen rect" : "none");
+         return 1;
+       }
+       if (r.touching_) r.impl_->touches.up(0, r.touchPos_);
+       r.touchPos_ = rect->center();
+       r.impl_->touches.down(0, r.touchPos_);
+       runFrames(r, std::max<int64_t>(1, framesFor(c.number)));
+       r.impl_->touches.up(0, r.touchPos_);
+       r.touching_ = false;
+       r.step();
+       return 0;
+     }},
+    {"tilt", [](LineParser& p) { return p.arity(1, "tilt X") && p.number(0, p.c.number, "tilt"); },
+     [](ScenarioRunner& r, const Command& c) {
+       r.tilt_ = static_cast<float>(c.number);
+       return 0;
+     }},
+    {"key",
+     [](LineParser& p) {
+       if (!p.arity(1, "key NAME")) return false;
+       p.c.key = eng::keyFromName(p.arg(0));
+       if (p.c.key == eng::Key::None) {
+         p.error = "unknown key '" + p.arg(0) + "'";
+         return false;
+       }
+       return true;
+     },
+     [](ScenarioRunner& r, const Command& c) {
+       // Held for one frame, then a frame with it up, so the next press is a new one.
+       r.impl_->keyThisFrame = c.key;
+       return runFrames(r, 2);
+     }},
+    {"place",
+     [](LineParser& p) {
+       double x = 0, y = 0, z = 0;
+       if (!p.arity(4, "place NAME X Y Z") || !p.number(1, x, "x") || !p.number(2, y, "y") ||
+           !p.number(3, z, "z"))
+         return false;
+       p.c.vec = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+       return true;
+     },
+     [](ScenarioRunner& r, const Command& c) {
+       const std::string& name = c.args[0].text;
+       eng::GameObject* g = findActive(r.host_.engine(), name);
+       if (!g) {
+         r.fail(c, "an active object " + quote(name), "none");
+         return 1;
+       }
+       if (auto* body = g->getComponent<eng::RigidBody>()) body->setPosition(c.vec);
+       else g->transform().setPosition(c.vec);
+       return 0;
+     }},
+    {"ad", [](LineParser& p) { return p.arity(1, "ad reward|skip|fail") && p.oneOf(0, {"reward", "skip", "fail"}); },
+     [](ScenarioRunner& r, const Command& c) {
+       const std::string& o = c.args[0].text;
+       r.host_.scriptAd(o == "reward" ? ScenarioHost::AdScript::Reward
+                        : o == "skip" ? ScenarioHost::AdScript::Skip
+                                      : ScenarioHost::AdScript::Fail);
+       return 0;
+     }},
+    {"signin", [](LineParser& p) { return p.arity(1, "signin ok|fail") && p.oneOf(0, {"ok", "fail"}); },
+     [](ScenarioRunner& r, const Command& c) {
+       r.host_.scriptSignIn(c.args[0].text == "ok");
+       return 0;
+     }},
+    {"autopilot", [](LineParser& p) { return p.arity(1, "autopilot on|off") && p.oneOf(0, {"on", "off"}); },
+     [](ScenarioRunner& r, const Command& c) {
+       if (!r.host_.setAutopilot(c.args[0].text == "on")) {
+         r.fail(c, "an autopilot", "none in this build");
+         return 1;
+       }
+       return 0;
+     }},
+    {"pref",
+     [](LineParser& p) {
+       if (p.n() != 4 || p.arg(0) != "set") {
+         p.error = "expected 'pref set KEY int|float|text VALUE', got '" + p.c.source + "'";
+         return false;
+       }
+       if (!p.oneOf(2, {"int", "float", "text"})) return false;
+       if (p.arg(2) == "int") {
+         int64_t i = 0;
+         if (p.c.args[3].quoted || !parseInt64(p.arg(3), i) || i < INT32_MIN || i > INT32_MAX) {
+           p.error = "'" + p.arg(3) + "' is not a 32-bit whole number";
+           return false;
+         }
+         p.c.number = static_cast<double>(i);
+       } else if (p.arg(2) == "float") {
+         if (!p.number(3, p.c.number, "value", std::numeric_limits<float>::max())) return false;
+       }
+       return true;
+     },
+     [](ScenarioRunner& r, const Command& c) {
+       const std::string& type = c.args[2].text;
+       PrefReading w;
+       w.type = type == "int" ? PrefReading::Type::Int
+                : type == "float" ? PrefReading::Type::Float
+                                  : PrefReading::Type::Text;
+       w.number = c.number;
+       w.text = c.args[3].text;
+       r.host_.writePref(c.args[1].text, w);
+       return 0;
+     }},
+};
+
+const ScenarioRunner::Verbs::Verb* ScenarioRunner::Verbs::find(std::string_view name) {
+  for (const Verb& v : table)
+    if (v.name == name) return &v;
+  return nullptr;
+}
+
+bool ScenarioRunner::Verbs::parse(const std::vector<Token>& t, Command& c, std::string& error) {
+  c.verb = t[0].quoted ? "" : t[0].text;
+  c.args.assign(t.begin() + 1, t.end());
+  const Verb* v = find(c.verb);
+  if (!v) {
+    error = "unknown command '" + t[0].text + "'";
+    return false;
+  }
+  c.verbIndex = static_cast<int>(v - table);
+  LineParser p{t, c, error};
+  return v->parse(p);
+}
+
+int ScenarioRunner::execute(const Command& c) { return Verbs::table[c.verbIndex].run(*this, c); }
+
 int ScenarioRunner::runFile(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+    err_ << path << ": is not a script file (a folder?)\n";
+    return 2;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     err_ << path << ": cannot open the script file\n";
@@ -401,7 +760,7 @@ int ScenarioRunner::runText(std::string_view text, std::string_view label) {
     Command c;
     c.line = lineNo;
     c.source = joinTokens(tokens, 0, tokens.size());
-    if (!parseCommand(tokens, c, error)) {
+    if (!Verbs::parse(tokens, c, error)) {
       err_ << label_ << ':' << lineNo << ": " << error << '\n';
       return 2;
     }
@@ -432,281 +791,6 @@ void ScenarioRunner::fail(const Command& c, const std::string& expected, const s
   err_ << label_ << ':' << c.line << ": expected " << expected << ", got " << got << '\n';
 }
 
-int ScenarioRunner::execute(const Command& c) {
-  eng::Engine& e = host_.engine();
-  const std::string& v = c.verb;
-  auto frames = [&](double seconds) { return static_cast<int64_t>(std::llround(seconds * kFramesPerSecond)); };
-
-  if (v == "seed") {
-    eng::Random::seed(static_cast<uint32_t>(c.number));
-  } else if (v == "frames" || v == "wait") {
-    const int64_t n = v == "frames" ? static_cast<int64_t>(c.number) : frames(c.number);
-    for (int64_t i = 0; i < n; ++i) step();
-  } else if (v == "scene") {
-    const std::string& name = c.args[0].text;
-    if (!e.scenes().has(name)) {
-      fail(c, "a scene named " + quote(name), "none");
-      return 1;
-    }
-    const int64_t loadsBefore = e.scenes().loadCount();
-    e.scenes().load(name);
-    const int64_t limit = frames(kSceneLoadTimeout);
-    int64_t i = 0;
-    for (; i < limit; ++i) {
-      step();
-      if (e.scenes().loadCount() > loadsBefore && !e.scenes().loadPending() &&
-          e.scenes().activeName() == name)
-        break;
-    }
-    if (i == limit) {
-      fail(c, "scene " + quote(name) + " to become active", "scene " + quote(e.scenes().activeName()));
-      return 1;
-    }
-    step();  // its first frame
-  } else if (v == "until") {
-    const int64_t limit = frames(c.number);
-    for (int64_t i = 0;; ++i) {
-      auto r = impl_->evaluate(host_, c.expect, eventsAtStart_);
-      if (r.ok) {
-        char secs[32];
-        std::snprintf(secs, sizeof secs, "%.2f", static_cast<double>(i) / kFramesPerSecond);
-        out_ << label_ << ':' << c.line << ": ok " << c.expect.source << " (after " << secs << " s)\n";
-        break;
-      }
-      if (i >= limit) {
-        fail(c, c.expect.source + " within " + formatNumber(c.number) + " s", r.got);
-        return 1;
-      }
-      step();
-    }
-  } else if (v == "expect") {
-    auto r = impl_->evaluate(host_, c.expect, eventsAtStart_);
-    if (!r.ok) {
-      fail(c, c.expect.source, r.got);
-      return 1;
-    }
-    out_ << label_ << ':' << c.line << ": ok " << c.expect.source << '\n';
-  } else if (v == "print") {
-    out_ << label_ << ':' << c.line << ": " << c.expect.source << " = "
-         << impl_->describe(host_, c.expect, eventsAtStart_) << '\n';
-  } else if (v == "tap") {
-    const std::string& name = c.args[0].text;
-    eng::GameObject* b = probe::findButton(e, name);
-    if (!b) {
-      std::string known;
-      for (const std::string& s : probe::buttonNames(e)) known += (known.empty() ? "" : ", ") + s;
-      fail(c, "an active, interactable button " + quote(name),
-           known.empty() ? "no buttons" : "only " + known);
-      return 1;
-    }
-    probe::pressButton(e, b);
-    step();
-  } else if (v == "touch") {
-    touchPos_ = {static_cast<float>(c.vec.x), static_cast<float>(c.vec.y)};
-    if (touching_) impl_->touches.move(0, touchPos_);
-    else impl_->touches.down(0, touchPos_);
-    touching_ = true;
-    step();
-  } else if (v == "release") {
-    if (touching_) {
-      impl_->touches.up(0, touchPos_);
-      touching_ = false;
-    }
-    step();
-  } else if (v == "hold") {
-    const std::string& name = c.args[0].text;
-    eng::GameObject* g = findActive(e, name);
-    auto rect = g ? probe::screenRect(g) : std::nullopt;
-    if (!rect) {
-      fail(c, "an active UI object " + quote(name), g ? "an object without a screen rect" : "none");
-      return 1;
-    }
-    if (touching_) impl_->touches.up(0, touchPos_);
-    touchPos_ = rect->center();
-    impl_->touches.down(0, touchPos_);
-    const int64_t n = std::max<int64_t>(1, frames(c.number));
-    for (int64_t i = 0; i < n; ++i) step();
-    impl_->touches.up(0, touchPos_);
-    touching_ = false;
-    step();
-  } else if (v == "tilt") {
-    tilt_ = static_cast<float>(c.number);
-  } else if (v == "key") {
-    // Held for one frame, then a frame with it up, so the next press is a new one.
-    impl_->keyThisFrame = c.key;
-    step();
-    step();
-  } else if (v == "place") {
-    const std::string& name = c.args[0].text;
-    eng::GameObject* g = findActive(e, name);
-    if (!g) {
-      fail(c, "an active object " + quote(name), "none");
-      return 1;
-    }
-    if (auto* body = g->getComponent<eng::RigidBody>()) body->setPosition(c.vec);
-    else g->transform().setPosition(c.vec);
-  } else if (v == "ad") {
-    const std::string& o = c.args[0].text;
-    host_.scriptAd(o == "reward" ? ScenarioHost::AdScript::Reward
-                   : o == "skip" ? ScenarioHost::AdScript::Skip
-                                 : ScenarioHost::AdScript::Fail);
-  } else if (v == "signin") {
-    host_.scriptSignIn(c.args[0].text == "ok");
-  } else if (v == "autopilot") {
-    if (!host_.setAutopilot(c.args[0].text == "on")) {
-      fail(c, "an autopilot", "none in this build");
-      return 1;
-    }
-  } else if (v == "pref") {
-    const std::string& key = c.args[1].text;
-    const std::string& type = c.args[2].text;
-    const Token& value = c.args[3];
-    PrefReading w;
-    w.type = type == "int" ? PrefReading::Type::Int
-             : type == "float" ? PrefReading::Type::Float
-                               : PrefReading::Type::Text;
-    w.number = c.number;
-    w.text = value.text;
-    host_.writePref(key, w);
-  }
-  return 0;
-}
-
-namespace {
-
-bool parseCommand(const std::vector<Token>& t, ScenarioRunner::Command& c, std::string& error) {
-  c.verb = t[0].quoted ? "" : t[0].text;
-  c.args.assign(t.begin() + 1, t.end());
-  const std::string& v = c.verb;
-  const size_t n = c.args.size();
-  auto arity = [&](size_t want, const char* form) {
-    if (n != want) {
-      error = std::string("expected '") + form + "', got '" + c.source + "'";
-      return false;
-    }
-    return true;
-  };
-  auto number = [&](size_t i, double& out, const char* what) {
-    if (c.args[i].quoted || !parseDouble(c.args[i].text, out)) {
-      error = std::string(what) + " '" + c.args[i].text + "' is not a number";
-      return false;
-    }
-    return true;
-  };
-  auto oneOf = [&](size_t i, std::initializer_list<const char*> words) {
-    for (const char* w : words)
-      if (c.args[i].text == w) return true;
-    std::string list;
-    for (const char* w : words) list += (list.empty() ? "" : "|") + std::string(w);
-    error = c.verb + " needs " + list + ", got '" + c.args[i].text + "'";
-    return false;
-  };
-
-  if (v == "seed") {
-    int64_t s = 0;
-    if (!arity(1, "seed N")) return false;
-    if (!parseInt64(c.args[0].text, s) || s < 0 || s > 0xFFFFFFFFll) {
-      error = "seed needs a whole number from 0 to 4294967295, got '" + c.args[0].text + "'";
-      return false;
-    }
-    c.number = static_cast<double>(s);
-    return true;
-  }
-  if (v == "scene") return arity(1, "scene NAME");
-  if (v == "frames") {
-    int64_t f = 0;
-    if (!arity(1, "frames N")) return false;
-    if (!parseInt64(c.args[0].text, f) || f < 0) {
-      error = "frames needs a whole number of frames, got '" + c.args[0].text + "'";
-      return false;
-    }
-    c.number = static_cast<double>(f);
-    return true;
-  }
-  if (v == "wait") {
-    if (!arity(1, "wait SECONDS") || !number(0, c.number, "wait time")) return false;
-    if (c.number < 0) {
-      error = "wait needs a time of 0 s or more";
-      return false;
-    }
-    return true;
-  }
-  if (v == "until") {
-    size_t end = t.size();
-    c.number = kDefaultUntilTimeout;
-    if (t.size() >= 3 && !t[t.size() - 2].quoted && t[t.size() - 2].text == "timeout") {
-      if (!number(n - 1, c.number, "timeout")) return false;
-      if (c.number <= 0) {
-        error = "timeout needs a time above 0 s";
-        return false;
-      }
-      end -= 2;
-    }
-    return parseExpectation(t, 1, end, false, c.expect, error);
-  }
-  if (v == "expect") return parseExpectation(t, 1, t.size(), false, c.expect, error);
-  if (v == "print") return parseExpectation(t, 1, t.size(), true, c.expect, error);
-  if (v == "tap") return arity(1, "tap NAME");
-  if (v == "touch") {
-    double x = 0, y = 0;
-    if (!arity(2, "touch X Y") || !number(0, x, "x") || !number(1, y, "y")) return false;
-    c.vec = {static_cast<float>(x), static_cast<float>(y), 0};
-    return true;
-  }
-  if (v == "release") return arity(0, "release");
-  if (v == "hold") {
-    if (!arity(2, "hold NAME SECONDS") || !number(1, c.number, "hold time")) return false;
-    if (c.number < 0) {
-      error = "hold needs a time of 0 s or more";
-      return false;
-    }
-    return true;
-  }
-  if (v == "tilt") return arity(1, "tilt X") && number(0, c.number, "tilt");
-  if (v == "key") {
-    if (!arity(1, "key NAME")) return false;
-    c.key = eng::keyFromName(c.args[0].text);
-    if (c.key == eng::Key::None) {
-      error = "unknown key '" + c.args[0].text + "'";
-      return false;
-    }
-    return true;
-  }
-  if (v == "place") {
-    double x = 0, y = 0, z = 0;
-    if (!arity(4, "place NAME X Y Z") || !number(1, x, "x") || !number(2, y, "y") ||
-        !number(3, z, "z"))
-      return false;
-    c.vec = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
-    return true;
-  }
-  if (v == "ad") return arity(1, "ad reward|skip|fail") && oneOf(0, {"reward", "skip", "fail"});
-  if (v == "signin") return arity(1, "signin ok|fail") && oneOf(0, {"ok", "fail"});
-  if (v == "autopilot") return arity(1, "autopilot on|off") && oneOf(0, {"on", "off"});
-  if (v == "pref") {
-    if (n == 0 || c.args[0].text != "set" || n != 4) {
-      error = "expected 'pref set KEY int|float|text VALUE', got '" + c.source + "'";
-      return false;
-    }
-    if (!oneOf(2, {"int", "float", "text"})) return false;
-    const std::string& type = c.args[2].text;
-    if (type == "int") {
-      int64_t i = 0;
-      if (c.args[3].quoted || !parseInt64(c.args[3].text, i) || i < INT32_MIN || i > INT32_MAX) {
-        error = "'" + c.args[3].text + "' is not a 32-bit whole number";
-        return false;
-      }
-      c.number = static_cast<double>(i);
-    } else if (type == "float") {
-      if (!number(3, c.number, "value")) return false;
-    }
-    return true;
-  }
-  error = "unknown command '" + t[0].text + "'";
-  return false;
-}
-
-}  // namespace
 
 ScenarioRunner::Impl::Outcome ScenarioRunner::Impl::evaluate(ScenarioHost& host,
                                                              const Expectation& x,

@@ -83,6 +83,8 @@ class ScenarioRunner {
   struct Command;
 
  private:
+  struct Verbs;
+  friend struct Verbs;
   int execute(const Command& c);
   void step();  // stages input and runs one frame
   void fail(const Command& c, const std::string& expected, const std::string& got);

@@ -6,6 +6,7 @@
 #include "app/game.h"
 #include "engine/render/desktop.h"
 #include "platform/desktop_os.h"
+#include "platform/services.h"
 
 #include <string>
 
@@ -25,6 +26,8 @@ class WindowGlue {
       g.enterBackground();
     };
     d.onBackground = [&g] { g.enterBackground(); };
+    // Coming back to the window is coming back to the game (the app-open advert listens).
+    d.onFocusGained = [] { platform::appDidEnterForeground(); };
     d.onControllerButton = [&g](const char* b, bool down) { return g.controllerButton(b, down); };
     d.overlayText = [&g] { return g.overlayText(); };
   }
@@ -33,6 +36,7 @@ class WindowGlue {
     game_.setWindowHooks({});
     desktop_.onFocusLost = nullptr;
     desktop_.onBackground = nullptr;
+    desktop_.onFocusGained = nullptr;
     desktop_.onControllerButton = nullptr;
     desktop_.overlayText = nullptr;
   }

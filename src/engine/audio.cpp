@@ -244,7 +244,7 @@ void AudioSystem::advance(float dt) {
   }
   oneShots_.resize(w);
   // Nobody drains the queue headless: keep it from growing without bound.
-  if (started_.size() > 256) started_.erase(started_.begin(), started_.begin() + 128);
+  if (started_.size() > kStartedKept) started_.erase(started_.begin(), started_.begin() + kStartedKept / 2);
 }
 
 void AudioSystem::afterUpdate(float /*dt*/) { advance(Time::unscaledDeltaTime()); }

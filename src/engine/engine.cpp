@@ -32,7 +32,6 @@ Engine::Engine() {
   Input::reset();
   calls_.reserve(64);
   routines_.reserve(32);
-  repeatOp_.reserve(64);
   activationScratch_.reserve(256);
   registerMediaSystems(*this);
   registerPhysicsSystem(*this);
@@ -85,6 +84,7 @@ void Engine::tick(float realSeconds) {
   if (frontEnd_) frontEnd_->draw(*this);
   processDestroys();
   compactLists();
+  for (auto& s : systems_) s->endOfFrame();
 }
 
 void Engine::runStarts() {
@@ -154,6 +154,21 @@ std::vector<Component*>& Engine::list(ListId id) {
     case kGuiList: return guiList_;
     default: return startList_;
   }
+}
+
+// Objects that start inactive and are switched on mid-race (recycled coins, effects) join the
+// frame lists then: room for every component of the scene means that never reallocates a list.
+void Engine::reserveListsForScene() {
+  size_t count = 0;
+  std::vector<const GameObject*>& stack = reserveScratch_;
+  stack.assign(roots_.begin(), roots_.end());
+  while (!stack.empty()) {
+    const GameObject* o = stack.back();
+    stack.pop_back();
+    count += o->components().size();
+    for (const Transform* ch : o->transform().children()) stack.push_back(ch->gameObject());
+  }
+  for (int id = 0; id < kListCount; ++id) list(static_cast<ListId>(id)).reserve(count + 64);
 }
 
 void Engine::addToList(ListId id, Component* c) {
@@ -501,7 +516,7 @@ constexpr auto laterCall = [](const auto& a, const auto& b) {
 void Engine::schedule(Component* c, std::string_view op, float delay, float rate) {
   if (!c) return;
   if (!(delay >= 0)) delay = 0;
-  calls_.push_back({c, c, std::string(op), Time::timeAsDouble() + delay, rate, ++callSeq_});
+  calls_.push_back({c, c, OpName(op), Time::timeAsDouble() + delay, rate, ++callSeq_});
   std::push_heap(calls_.begin(), calls_.end(), laterCall);
 }
 
@@ -548,12 +563,12 @@ void Engine::runDelayedCalls() {
       k.due += k.rate;
       if (k.due <= now) k.due = now + k.rate;
       k.seq = ++callSeq_;
-      repeatOp_.assign(k.op);  // the call goes back on the heap first, so it can cancel itself
+      repeatOp_.assign(k.op.view());  // the call goes back on the heap first, so it can cancel itself
       calls_.push_back(std::move(k));
       std::push_heap(calls_.begin(), calls_.end(), laterCall);
-      target->callOp(repeatOp_);
+      target->callOp(repeatOp_.view());
     } else {
-      target->callOp(k.op);
+      target->callOp(k.op.view());
     }
   }
 }
@@ -706,6 +721,7 @@ void Engine::doSceneLoad() {
     BuildScope scope(*this);
     entry->build(*this);
   }
+  reserveListsForScene();
   if (scenes_.async_ && scenes_.async_->scene == entry->name && !scenes_.async_->isDone) {
     scenes_.async_->progress = 1;
     scenes_.async_->isDone = true;

@@ -11,7 +11,7 @@
 //   7. lateUpdate()
 //   8. a pending scene load
 //   9. the GUI pass (onGui) and the draw (front end)
-//  10. deferred destroys
+//  10. deferred destroys, then the systems' end of frame
 // A time scale of 0 runs no steps, no scaled delays and no scaled routines.
 #pragma once
 
@@ -42,6 +42,7 @@ class EngineSystem {
   virtual void beforeGui() {}                // start of the GUI pass
   virtual void beforeSceneLoad() {}
   virtual void afterSceneLoad() {}
+  virtual void endOfFrame() {}               // the last thing a tick does
 };
 
 // Front-end hooks (the window's renderer, or nothing headless).
@@ -172,6 +173,8 @@ class Engine {
   // The hook lists by slot number (Component::listSlot_): update, step, late, GUI, start.
   enum ListId : uint8_t { kUpdateList, kFixedList, kLateList, kGuiList, kStartList, kListCount };
   std::vector<Component*>& list(ListId id);
+  void reserveListsForScene();
+  std::vector<const GameObject*> reserveScratch_;
   void addToList(ListId id, Component* c);
   void compactList(ListId id);
   void collectSubtree(GameObject* obj, std::vector<GameObject*>& out);
@@ -185,17 +188,42 @@ class Engine {
   std::vector<Ref<Component>> pendingAwake_;
   bool inRoutinePass_ = false;  // runRoutines is walking routines_: leave the erasing to it
 
+  // An operation's name kept inside the call: names are identifiers, so almost all fit the
+  // buffer and scheduling one allocates nothing; a longer one goes to the heap.
+  class OpName {
+   public:
+    OpName() = default;
+    explicit OpName(std::string_view n) { assign(n); }
+    void assign(std::string_view n) {
+      if (n.size() <= sizeof(buf_)) {
+        std::copy(n.begin(), n.end(), buf_);
+        len_ = static_cast<uint8_t>(n.size());
+        long_.clear();
+      } else {
+        long_.assign(n);
+        len_ = kLong;
+      }
+    }
+    std::string_view view() const { return len_ == kLong ? std::string_view(long_) : std::string_view(buf_, len_); }
+    bool operator==(std::string_view n) const { return view() == n; }
+
+   private:
+    static constexpr uint8_t kLong = 0xFF;
+    char buf_[46] = {};
+    uint8_t len_ = 0;
+    std::string long_;
+  };
   struct Call {
     Ref<Component> target;
     Component* raw;
-    std::string op;
+    OpName op;
     double due;
     float rate;  // > 0 repeats
     uint64_t seq;
   };
   std::vector<Call> calls_;  // a heap, see engine.cpp
   uint64_t callSeq_ = 0;
-  std::string repeatOp_;  // the name of the repeating call being run (keeps its buffer)
+  OpName repeatOp_;  // the name of the repeating call being run
   // Children being told of an activation change, shared by the nested refreshes of one change
   // (each works on its own range at the end), so telling them never allocates once grown.
   std::vector<Transform*> activationScratch_;

@@ -167,7 +167,11 @@ std::vector<Light*>& lights() {
   return v;
 }
 std::vector<ParticleEmitter*>& emitters() {
-  static std::vector<ParticleEmitter*> v;
+  static std::vector<ParticleEmitter*> v = [] {
+    std::vector<ParticleEmitter*> r;
+    r.reserve(256);  // effects switched on mid-race join it without growing it
+    return r;
+  }();
   return v;
 }
 }  // namespace
@@ -240,9 +244,15 @@ RenderSettings& RenderSettings::current() {
 
 const std::vector<ParticleEmitter*>& ParticleEmitter::all() { return emitters(); }
 
+// An effect made switched off (a coin's sparkle) wakes at its first use in the middle of a race:
+// room for a pool of the usual size is made with the scene.
+ParticleEmitter::ParticleEmitter() { particles_.reserve(64); }
+
 void ParticleEmitter::awake() {
   // A per-emitter stream, so effects never disturb the game's seeded random numbers.
   seed_ ^= slot() * 0x85ebca6bu + 0x27d4eb2fu;
+  // Its pool is made with the scene, not at its first puff in the middle of a race.
+  particles_.resize(static_cast<size_t>(std::max(maxParticles, 0)));
 }
 
 void ParticleEmitter::onEnable() {

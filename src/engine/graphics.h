@@ -197,6 +197,7 @@ struct RenderSettings {
 class ParticleEmitter : public Component {
  public:
   ENG_COMPONENT(ParticleEmitter)
+  ParticleEmitter();
   struct Particle {
     Vec3 position;  // world space
     Vec3 velocity;  // m/s

@@ -35,7 +35,8 @@ void logLine(std::string_view line) {
 
 bool setLogFile(const std::string& path) {
   LogState& s = state();
-  std::FILE* f = std::fopen(path.c_str(), "a");
+  // Close-on-exec: programs the game starts (a browser) must not inherit the log.
+  std::FILE* f = std::fopen(path.c_str(), "ae");
   if (!f) return false;
   if (s.file) std::fclose(s.file);
   s.file = f;

@@ -13,16 +13,29 @@ DesktopServices::DesktopServices(DesktopOptions options)
     problem_ = *bad;
     eng::logLine("Cannot use the data folder " + dataDir_ + " (" + *bad +
                  "); this session's progress will not be saved.");
+  } else if (lock_ = DataDirLock::acquire(dataDir_, problem_, &anotherCopy_); anotherCopy_) {
+    eng::logLine("Cannot start: " + problem_ + ".");
   } else {
-    auto r = ProfileDatabase::open(dataDir_ + "/" + ProfileDatabase::kFileName);
+    auto r = ProfileDatabase::open(dataDir_ + "/" + ProfileDatabase::kFileName,
+                                   {.exclusive = lock_ != nullptr});
     movedAsideTo_ = r.movedAsideTo;
     problem_ = r.problem;
-    db_ = std::move(r.db);
-    if (db_) sqlitePrefs_ = std::make_unique<SqlitePreferenceStore>(*db_);
+    readOnly_ = r.readOnly;
+    if (r.readOnly) {
+      // Played from what the file holds; nothing goes back to it.
+      PrefTable rows;
+      std::string skipped;
+      if (r.db) SqlitePreferenceStore::load(*r.db, rows, skipped);
+      memoryPrefs_.replaceAll(std::move(rows));
+    } else {
+      db_ = std::move(r.db);
+      if (db_) sqlitePrefs_ = std::make_unique<SqlitePreferenceStore>(*db_);
+    }
   }
   games_ = std::make_unique<LocalGamesService>(db_.get());
-  analytics_ = std::make_unique<JsonlAnalytics>(dirProblem ? std::string("/dev/null")
-                                                           : dataDir_ + "/events.jsonl");
+  analytics_ = std::make_unique<JsonlAnalytics>(dirProblem || readOnly_ || anotherCopy_
+                                                     ? std::string("/dev/null")
+                                                     : dataDir_ + "/events.jsonl");
   Services& s = services();
   s.prefs = &prefs();
   s.ads = &ads_;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/analytics.h"
+#include "platform/data_lock.h"
 #include "platform/desktop_os.h"
 #include "platform/house_ads.h"
 #include "platform/local_games.h"
@@ -44,6 +45,10 @@ class DesktopServices {
   const std::string& dataDir() const { return dataDir_; }
   // False when the profile lives in memory only (the data folder or database is unusable).
   bool persistent() const { return sqlitePrefs_ != nullptr; }
+  // The profile was read from a file or folder that cannot be written: it is played, unsaved.
+  bool readOnly() const { return readOnly_; }
+  // Another running copy of the game holds the data folder; this one must not start.
+  bool anotherCopyRunning() const { return anotherCopy_; }
   // Where a damaged database was moved, and why; empty when it was fine.
   const std::string& movedAsideTo() const { return movedAsideTo_; }
   const std::string& problem() const { return problem_; }
@@ -59,6 +64,9 @@ class DesktopServices {
   std::string dataDir_;
   std::string movedAsideTo_;
   std::string problem_;
+  bool readOnly_ = false;
+  bool anotherCopy_ = false;
+  std::unique_ptr<DataDirLock> lock_;
   std::unique_ptr<ProfileDatabase> db_;
   std::unique_ptr<SqlitePreferenceStore> sqlitePrefs_;
   MemoryPreferenceStore memoryPrefs_;

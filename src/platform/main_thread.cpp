@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "platform/sqlite_prefs.h"
 
 namespace platform {
 namespace {
@@ -16,6 +17,12 @@ class ServicePump : public eng::Component {
 };
 
 eng::Ref<ServicePump> g_pump;
+
+// The profile writes of a frame are committed together once the frame has ended.
+class ProfileCommits : public eng::EngineSystem {
+ public:
+  void endOfFrame() override { commitPendingProfileWrites(); }
+};
 
 }  // namespace
 
@@ -40,6 +47,7 @@ void attachTo(eng::Engine& e) {
   eng::GameObject* obj = e.createObject("PlatformServices");
   obj->dontDestroyOnLoad = true;
   g_pump = obj->addComponent<ServicePump>();
+  e.addSystem(std::make_unique<ProfileCommits>());
 }
 
 }  // namespace platform

@@ -19,7 +19,8 @@ size_t runPending();
 size_t pendingCount();
 void clearPending();
 
-// Makes the engine deliver posted calls every frame (from an object that survives scene loads).
+// Makes the engine deliver posted calls every frame (from an object that survives scene loads)
+// and commit the profile writes of each frame at its end.
 // Idempotent; call it once the engine exists.
 void attachTo(eng::Engine& e);
 

@@ -72,6 +72,8 @@ class MemoryPreferenceStore : public TablePreferenceStore {
 
   // For tests: how often save() ran, whether anything was set since, and the raw entries.
   int saveCount() const { return saves_; }
+  // Starts from these entries (a profile read from a file that cannot be written).
+  void replaceAll(PrefTable t) { table_ = std::move(t); }
   bool unsavedChanges() const { return dirty_; }
   void clear() { table_.clear(); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -11,8 +12,38 @@ Services& services() {
   return s;
 }
 
+namespace {
+struct AppStateListeners {
+  std::vector<std::pair<int, std::function<void(bool)>>> list;
+  int nextId = 1;
+};
+AppStateListeners& appState() {
+  static AppStateListeners l;
+  return l;
+}
+void tellAppState(bool foreground) {
+  // A listener may remove itself while being told: work on a copy.
+  const auto listeners = appState().list;
+  for (const auto& [id, fn] : listeners)
+    if (fn) fn(foreground);
+}
+}  // namespace
+
 void appWillEnterBackground() {
   if (auto* p = services().prefs) p->save();
+  tellAppState(false);
+}
+
+void appDidEnterForeground() { tellAppState(true); }
+
+int addAppStateListener(std::function<void(bool foreground)> fn) {
+  const int id = appState().nextId++;
+  appState().list.emplace_back(id, std::move(fn));
+  return id;
+}
+
+void removeAppStateListener(int id) {
+  std::erase_if(appState().list, [id](const auto& l) { return l.first == id; });
 }
 
 int Advertising::addRewardListener(std::function<void(AdKind)> fn) {

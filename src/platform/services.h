@@ -116,7 +116,13 @@ inline PreferenceStore& prefs() { return *services().prefs; }
 // (any case), something after the colon, and no control characters.
 bool isAllowedUrl(std::string_view url);
 
-// The app is going to the background (or quitting): makes the profile durable.
+// The app is going to the background (or quitting): makes the profile durable, then tells
+// the application-state listeners (with false).
 void appWillEnterBackground();
+// The app is back in the foreground: tells the listeners (with true).
+void appDidEnterForeground();
+// Application-state notifications; the id removes the listener again.
+int addAppStateListener(std::function<void(bool foreground)> fn);
+void removeAppStateListener(int id);
 
 }  // namespace platform

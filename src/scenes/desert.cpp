@@ -12,7 +12,10 @@ void buildDesert(eng::Engine& e) {
   eng::Engine::BuildScope scope(e);
   buildDesertRoadAndPlayer(e);
   buildDesertTrack(e);
+  buildDesertTraffic(e);
+  buildDesertPickups(e);
   buildRaceInterface(e);
+  buildWeaponHud(e);
   buildCameraHud(e);
 
   // The HUD's health bar is hidden during the opening camera move and in the side views.

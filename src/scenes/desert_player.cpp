@@ -7,6 +7,8 @@
 // 3.32 and 4.11, from z -1000 to 900; the top of the road is y = 0.
 #include "scenes/desert_parts.h"
 #include "scenes/desert_player.h"
+#include "scenes/scene_nodes.h"
+#include "scenes/weapon_props.h"
 
 #include "engine/animation.h"
 #include "engine/audio.h"
@@ -62,21 +64,6 @@ Color mix(Color a, Color b, float t) {
 }
 
 Color shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-
-GameObject* node(Engine& e, std::string name, Transform* parent, Vec3 pos = {0, 0, 0},
-                 Vec3 euler = {0, 0, 0}) {
-  GameObject* o = e.createObject(std::move(name), parent);
-  o->transform().setLocalPosition(pos);
-  o->transform().setLocalEulerAngles(euler);
-  return o;
-}
-
-GameObject* part(Engine& e, std::string name, Transform* parent, Vec3 pos, Mesh mesh, Material* mat,
-                 Vec3 euler = {0, 0, 0}) {
-  GameObject* o = node(e, std::move(name), parent, pos, euler);
-  o->addComponent<eng::MeshRenderer>(mesh, mat);
-  return o;
-}
 
 Mesh offsetMesh(Mesh m, Vec3 offset) {
   m.offset = offset;
@@ -890,6 +877,7 @@ GameObject* buildPlayerBike(Engine& e, Vec3 at) {
                                 {"playerFatguy", "bike_body", "biker_fat-01", "harley", harleyBikeModel,
                                  0.39f, -0.14f, 1.45f, 0.95f, {-0.12f, 0.16f, -0.47f}, {0.12f, 0.16f, -0.47f}});
 
+  buildRiderWeapons(e, bike, tall.rider, fat.rider);
   setLayerTree(bike, 9);
 
   turns->tallguy = tall.rider;
@@ -988,6 +976,62 @@ eng::ParticleEmitter* addEmitter(GameObject* o, const EmitterLook& look) {
   p->size = look.size;
   p->endSize = look.endSize;
   return p;
+}
+
+ShowroomBike buildShowroomBike(Engine& e, bool harley, const std::string& name, Transform* parent,
+                               Vec3 pos, float yaw) {
+  makeCostumeTextures();
+  const char* prefix = harley ? "harley" : "heavy";
+  BikeMats m = bikeMaterials(prefix);
+  m.paint = material(name + "Paint", Color::white(), Resources::texture(std::string(prefix) + "yellow"));
+  m.shirt = material(name + "Shirt", Color::white(), Resources::texture("shirt1"));
+
+  ShowroomBike s{};
+  s.root = node(e, name, parent, pos, {0, yaw, 0});
+  s.rider = node(e, "rider", &s.root->transform());
+  Transform* t = &s.rider->transform();
+  const char* bikeName = harley ? "bike_body" : "bike_crb";
+  GameObject* bike = node(e, bikeName, t);
+  // The side covers carry the paint on the bike's own object, so retexturing it repaints
+  // every painted part through the shared material.
+  bike->addComponent<eng::MeshRenderer>(offsetMesh(Mesh::box({0.21f, 0.1f, 0.18f}), {0, 0.3f, -0.18f}), m.paint);
+  (harley ? harleyBikeModel : heavyBikeModel)(e, &bike->transform(), m);
+  const float hipY = harley ? 0.39f : 0.43f, hipZ = harley ? -0.14f : -0.12f;
+  const RiderParts rp = riderModel(e, t, "biker_fat-022", m, hipY, hipZ, harley ? 1.45f : 1.0f,
+                                   harley ? 0.95f : 1.1f);
+  // The shirt's own object wears the shirt too (a belt-high band), for the same reason.
+  rp.body->addComponent<eng::MeshRenderer>(Mesh::cylinder((harley ? 0.34f : 0.26f), 0.05f), m.shirt);
+  s.shadow = blobShadow(e, t, m);
+  addClips(s.rider, riderClips(rp.rest, bikeName, "biker_fat-022", hipY));
+
+  // The loadout on show: one melee weapon in the left fist and one gun in a holster on the
+  // bike's left side, each picked by its item name; the garage switches them.
+  GameObject* melee = node(e, "melee", &rp.hand->transform(), {0, 0, 0}, {-60, 0, 0});
+  auto batMesh = [&](const char* item, Color c) {
+    GameObject* b = part(e, item, &melee->transform(), {0, 0, 0}, offsetMesh(Mesh::cylinder(0.05f, 0.5f), {0, 0.22f, 0}),
+                         material(std::string("show_") + item, c));
+    b->setActive(false);
+    return b;
+  };
+  batMesh("bat", {0.62f, 0.42f, 0.22f, 1});
+  batMesh("yellowBat", {0.96f, 0.78f, 0.08f, 1});
+  batMesh("redBat", {0.8f, 0.1f, 0.08f, 1});
+  batMesh("blueBat", {0.1f, 0.3f, 0.85f, 1});
+  GameObject* axe = batMesh("axe", {0.45f, 0.3f, 0.18f, 1});
+  part(e, "blade", &axe->transform(), {0.06f, 0.42f, 0}, Mesh::box({0.14f, 0.12f, 0.02f}), m.chrome);
+  GameObject* guns = node(e, "gun", &bike->transform(), {-0.15f, 0.3f, -0.05f});
+  auto gunMesh = [&](const char* item, Vec3 size, Color c) {
+    GameObject* g = part(e, item, &guns->transform(), {0, 0, 0}, Mesh::box(size), material(std::string("show_") + item, c));
+    g->setActive(false);
+    return g;
+  };
+  gunMesh("pistol", {0.04f, 0.1f, 0.16f}, {0.2f, 0.2f, 0.22f, 1});
+  gunMesh("shotgun", {0.05f, 0.07f, 0.5f}, {0.35f, 0.24f, 0.15f, 1});
+  GameObject* launcher = gunMesh("missile", {0.02f, 0.02f, 0.02f}, {0.25f, 0.35f, 0.2f, 1});
+  part(e, "tube", &launcher->transform(), {0, 0.02f, 0}, Mesh::cylinder(0.1f, 0.55f), material("show_missileTube", {0.3f, 0.4f, 0.25f, 1}), {90, 0, 0});
+  s.frontWheel = bike->transform().find("frontWheel")->gameObject();
+  s.rearWheel = bike->transform().find("rearWheel")->gameObject();
+  return s;
 }
 
 void registerRagdollPrefab(Engine& e) { e.registerPrefab("ragdoll", buildRagdoll); }

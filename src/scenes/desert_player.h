@@ -4,10 +4,13 @@
 
 #include "engine/math.h"
 
+#include <string>
+
 namespace eng {
 class Engine;
 class GameObject;
 class ParticleEmitter;
+class Transform;
 }  // namespace eng
 
 namespace scenes {
@@ -44,6 +47,22 @@ struct EmitterLook {
 };
 // Adds a particle emitter to `o` with the given look.
 eng::ParticleEmitter* addEmitter(eng::GameObject* o, const EmitterLook& look);
+
+// A showroom bike for the menus: the heavy bike or the harley with its rider, without physics,
+// sounds or race components, under a root named `name` at `pos` turned `yaw` degrees. The rider
+// object "rider" carries the riding clips ("race", "punch", "kick", "oneWheeling", "stunt2",
+// "idle", "waveHand"); the painted part ("bike_crb" on the heavy bike, "bike_body" on the
+// harley) and the shirt ("biker_fat-022") have materials of their own, named `name` + "Paint"
+// and `name` + "Shirt", that the garage retextures. Call inside a build.
+struct ShowroomBike {
+  eng::GameObject* root;
+  eng::GameObject* rider;
+  eng::GameObject* frontWheel;
+  eng::GameObject* rearWheel;
+  eng::GameObject* shadow;
+};
+ShowroomBike buildShowroomBike(eng::Engine& e, bool harley, const std::string& name,
+                               eng::Transform* parent, eng::Vec3 pos, float yaw);
 
 // Registers the prefab "ragdoll" (the thrown-off rider).
 void registerRagdollPrefab(eng::Engine& e);

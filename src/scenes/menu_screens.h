@@ -1,5 +1,6 @@
-// The screens around the race until the menus are built: boot, loading, garage and main menu,
-// each a plain screen with a way into the race.
+// The screens around the race: boot (privacy notice and loading), the loading screen in front
+// of the garage, the main menu, and the garage with the shop and level selection
+// (garage_screen.cpp).
 #pragma once
 
 namespace eng {
@@ -8,12 +9,14 @@ class Engine;
 
 namespace scenes {
 
+// Build index 0: the privacy notice until it is accepted, then the loading panel that opens
+// "mainMenuScreen".
 void buildBootScreen(eng::Engine& e);
-// Shows "Loading..." and opens "bikeSelection" after kLoadingSeconds.
+// Build index 1: a loading screen that opens "bikeSelection" (where a race's menu button leads).
 void buildLoadingScreen(eng::Engine& e);
+// Build index 2, "bikeSelection".
 void buildBikeSelectionScreen(eng::Engine& e);
+// Build index 3, "mainMenuScreen".
 void buildMainMenuScreen(eng::Engine& e);
-
-inline constexpr float kLoadingSeconds = 3;
 
 }  // namespace scenes

@@ -7,6 +7,7 @@
 #include "engine/ui/ui.h"
 #include "game/cameras/PhycamViews.h"
 #include "game/cameras/cameraKeys.h"
+#include "game/combat/searchInapp.h"
 #include "scenes/desert_parts.h"
 #include "scenes/ui_kit.h"
 
@@ -109,16 +110,19 @@ void buildSlowMotionButton(eng::Engine& e, eng::GameObject* hud, PhycamViews* vi
 void buildTimerOffer(eng::Engine& e, eng::GameObject* root, PhycamViews* views) {
   eng::GameObject* layer = ui::modal(e, &root->transform(), "timeSlowPanel");
   eng::GameObject* box = ui::box(e, &layer->transform(), "timeSlowBox", kCenter, {0, 0},
-                                 {600, 400});
+                                 {600, 460});
   eng::Text* t = ui::label(e, &box->transform(), "title", "Out of slow motion", kTop, {0, -24},
                            {560, 64}, 42, Palette::accent);
   t->bold = true;
-  ui::label(e, &box->transform(), "info", "Watch an ad for 3 slow-motion charges.", kTop,
+  ui::label(e, &box->transform(), "info", "Buy charges, or watch an ad for 3.", kTop,
             {0, -110}, {560, 40}, 26, Palette::muted);
+  // Charges for cash, through the supply panels' shop (built with the weapon HUD).
+  ui::button(e, &box->transform(), "timer_coin", "3 Charges - 500 cash",
+             e.findObjectOfType<searchInapp>(true), "purchasePack", kTop, {0, -175}, {360, 64});
   ui::button(e, &box->transform(), "timerAdBtn", "Watch Ad: 3 Charges", views, "timerAdFtn",
-             kTop, {0, -185}, {360, 64}, Palette::good);
+             kTop, {0, -255}, {360, 64}, Palette::good);
   ui::button(e, &box->transform(), "closeTimerBtn", "No Thanks", views, "closeTimerBundle", kTop,
-             {0, -275}, {300, 64}, Palette::buttonAlt);
+             {0, -345}, {300, 64}, Palette::buttonAlt);
   views->timeSlowPanel = layer;
 }
 

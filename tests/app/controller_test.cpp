@@ -142,8 +142,10 @@ TEST_F(RaceWithController, StartPausesAndResumesAndUnmappedButtonsAreLeftToTheKe
   EXPECT_EQ(mode(), "Idle");
   EXPECT_EQ(eng::Time::timeScale(), 1.0f);
 
-  // No boost or fire button in this race, and B is the back key.
-  for (const char* b : {"y", "rightshoulder", "b", "dpleft", "guide"}) {
+  // Y and the right shoulder press the weapon HUD's boost and fire buttons.
+  for (const char* b : {"y", "rightshoulder"}) EXPECT_TRUE(game_->controllerButton(b, true)) << b;
+  // B is the back key, the d-pad the arrows, and the guide button does nothing.
+  for (const char* b : {"b", "dpleft", "guide"}) {
     EXPECT_FALSE(game_->controllerButton(b, true)) << b;
     EXPECT_FALSE(game_->controllerButton(b, false)) << b;
   }

@@ -166,6 +166,13 @@ TEST(ScenarioRunner, UnreadableLinesExitTwoBeforeAnythingRuns) {
       {"pref get cash", "pref set KEY"},
       {"seed -3", "seed needs a whole number"},
       {"print", "print needs a subject"},
+      // Numbers a float or the clock cannot hold would soft-lock or end a run at once.
+      {"place Bike 1 2 1e39", "z '1e39' is out of range"},
+      {"tilt 1e300", "out of range"},
+      {"wait 1e300", "wait time '1e300' is out of range (at most 86400)"},
+      {"until scene == track timeout 1e300", "out of range"},
+      {"hold Button 1e20", "out of range"},
+      {"frames 99999999999", "whole number of frames"},
   };
   for (const auto& c : cases) {
     FakeHost host;
@@ -182,6 +189,11 @@ TEST(ScenarioRunner, MissingFileExitsTwo) {
   app::ScenarioRunner r(host, out, err);
   EXPECT_EQ(r.runFile("/nonexistent/dir/none.mms"), 2);
   EXPECT_NE(err.str().find("/nonexistent/dir/none.mms: cannot open"), std::string::npos);
+  // A folder opens like a file but holds no script: it must not pass as an empty one.
+  std::ostringstream err2;
+  app::ScenarioRunner dir(host, out, err2);
+  EXPECT_EQ(dir.runFile(MM_SOURCE_DIR "/tests/scenarios"), 2);
+  EXPECT_NE(err2.str().find("is not a script file"), std::string::npos) << err2.str();
 }
 
 TEST(ScenarioRunner, ScriptedRideThroughTheFixture) {
@@ -245,6 +257,8 @@ print event rode_two_seconds
 scene menu
 expect scene == menu
 expect count tag coin == 0
+pref set big int 100000
+print pref big
 )";
   Result r = run(host, script);
   ASSERT_EQ(r.status, 0) << r.err;
@@ -253,6 +267,7 @@ expect count tag coin == 0
   EXPECT_NE(r.out.find("t.mms:54: pos Bike = 2.8 0.1"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("t.mms:55: pref cash = int 1500"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("t.mms:56: event rode_two_seconds = 1 sent"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("t.mms:61: pref big = int 100000"), std::string::npos) << r.out;
   EXPECT_EQ(host.ads, (std::vector<app::ScenarioHost::AdScript>{app::ScenarioHost::AdScript::Skip,
                                                                app::ScenarioHost::AdScript::Reward}));
   EXPECT_EQ(host.signIn, false);

@@ -4,7 +4,10 @@
 
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
+#include "engine/log.h"
+#include "platform/data_lock.h"
 #include "platform/desktop_services.h"
+#include "platform/notices.h"
 #include "platform/services.h"
 #include "platform/sqlite_prefs.h"
 
@@ -139,6 +142,45 @@ TEST(HeadlessServices, AnUnusableDataFolderStopsTheRun) {
   EXPECT_NE(error.find("cannot use the data folder"), std::string::npos) << error;
 }
 
+// A headless run of a few frames on the folder.
+app::Options headlessFrames(const std::string& dir) {
+  app::Options o;
+  o.headless = true;
+  o.frames = 2;
+  o.dataDir = dir;
+  return o;
+}
+
+TEST(HeadlessServices, ValuesThatCouldNotBeSavedFailTheRunAndAreCounted) {
+  TempDir dir;
+  app::Game g(headlessFrames(dir.str()));
+  std::string error;
+  ASSERT_TRUE(g.start(error)) << error;
+  ASSERT_TRUE(g.headless()->database()->exec("PRAGMA max_page_count = 1"));  // the disk is full
+  for (int i = 0; i < 40; ++i) platform::prefs().setString("k" + std::to_string(i), std::string(400, 'x'));
+  eng::setLogToStderr(false);
+  testing::internal::CaptureStderr();
+  const int status = app::runHeadless(g);
+  const std::string err = testing::internal::GetCapturedStderr();
+  eng::setLogToStderr(true);
+  EXPECT_EQ(status, 1);
+  const size_t unsaved = g.headless()->unsavedValues();
+  EXPECT_GT(unsaved, 0u);
+  EXPECT_NE(err.find("cannot save: " + std::to_string(unsaved) + " values were not saved"),
+            std::string::npos) << err;
+  ASSERT_TRUE(g.headless()->database()->exec("PRAGMA max_page_count = 100000"));
+}
+
+TEST(HeadlessServices, ASecondCopyOnTheSameDataFolderIsRefused) {
+  TempDir dir;
+  app::Game first(headlessFrames(dir.str()));
+  std::string error;
+  ASSERT_TRUE(first.start(error)) << error;
+  auto again = platform::DataDirLock::acquire(dir.str(), error);
+  EXPECT_FALSE(again);
+  EXPECT_NE(error.find("another copy of the game"), std::string::npos) << error;
+}
+
 TEST(HeadlessServices, TheServicesBeforeTheGameComeBackAfterIt) {
   const platform::Services before = platform::services();
   {
@@ -196,6 +238,21 @@ TEST(DesktopRun, TheProfileIsSavedWhenTheGameEndsAndTheHooksReachTheWindow) {
   EXPECT_EQ(storedInt(dir.str(), "levels"), 4);
 }
 
+TEST(DesktopRun, ASecondCopyOnTheDataFolderSaysSoAndDoesNotStart) {
+  TempDir dir;
+  fs::create_directories(dir / "");
+  std::string error;
+  auto held = platform::DataDirLock::acquire(dir.str(), error);
+  ASSERT_TRUE(held) << error;
+  eng::setLogToStderr(false);
+  app::Game g(windowOptions(dir.str()));
+  EXPECT_FALSE(g.start(error));
+  eng::setLogToStderr(true);
+  EXPECT_NE(error.find("another copy of the game is already using the data folder"), std::string::npos)
+      << error;
+  EXPECT_FALSE(fs::exists(dir / "profile.db"));
+}
+
 TEST(DesktopRun, TheConsoleIsToldWhenTheProfileCannotBeKept) {
   {
     // A damaged database is moved aside and a fresh profile starts.
@@ -211,6 +268,11 @@ TEST(DesktopRun, TheConsoleIsToldWhenTheProfileCannotBeKept) {
     const std::string notice = app::saveDataNotice(*g.desktop());
     EXPECT_NE(notice.find("moved to " + moved), std::string::npos) << notice;
     EXPECT_EQ(notice.find("memory only"), std::string::npos) << notice;
+    // Said on screen as well, until the player closes it.
+    ASSERT_FALSE(platform::pendingNotices().empty());
+    EXPECT_EQ(platform::pendingNotices().front(), notice);
+    EXPECT_TRUE(g.engine().find("SaveDataNotice/Panel"));
+    platform::clearNotices();
   }
   {
     // A data folder that is a file: the run goes on with a profile in memory.

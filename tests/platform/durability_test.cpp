@@ -10,7 +10,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
+
+#include <sqlite3.h>
 
 #include "engine/log.h"
 #include "platform/sqlite_prefs.h"
@@ -32,8 +36,9 @@ struct Opened {
   }
 };
 
-// A child that sets "cash" = i and "k<i>" = i, saving every tenth, and reports each value after
-// its set returned; it runs until killed.
+// A child that sets "cash" = i and "k<i>" = i, ends a frame (the game commits a frame's writes
+// when it ends), saves every tenth, and reports each value once its frame ended; it runs until
+// killed.
 pid_t startWriter(const std::string& path, int reportFd) {
   const pid_t pid = fork();
   if (pid == 0) {
@@ -44,6 +49,7 @@ pid_t startWriter(const std::string& path, int reportFd) {
     for (int i = 1;; ++i) {
       s.setInt("k" + std::to_string(i), i);
       s.setInt("cash", i);
+      platform::commitPendingProfileWrites();
       if (i % 10 == 0) s.save();
       if (write(reportFd, &i, sizeof i) != sizeof i) _exit(3);
     }
@@ -79,11 +85,6 @@ TEST(Durability, EverythingReportedAsSetSurvivesSigkill) {
 
 // ---- damage ----
 
-struct Damage {
-  const char* name;
-  std::function<void(const std::string& path)> apply;
-};
-
 void truncateTo(const std::string& p, off_t n) { ASSERT_EQ(truncate(p.c_str(), n), 0); }
 
 void overwrite(const std::string& p, off_t at, size_t n, unsigned char byte, bool flip) {
@@ -113,80 +114,214 @@ void makeKilledProfile(const std::string& path) {
     auto r = platform::ProfileDatabase::open(path);
     platform::SqlitePreferenceStore s(*r.db);
     s.setInt("cash", 5678);
+    s.commit();  // the frame ended
     kill(getpid(), SIGKILL);
   }
   int status = 0;
   waitpid(pid, &status, 0);
 }
 
+// What opening a damaged profile must do: move aside only what SQLite cannot read, keep the rest
+// and leave out only what is bad in it.
+enum class Outcome { MovedAside, Kept, LeftAlone };
+
+struct Damage {
+  const char* name;
+  bool killed;  // start from a killed session (its latest write is only in the -wal file)
+  std::function<void(const std::string& path)> apply;
+  Outcome outcome;
+  std::optional<int> cash;                         // Kept: the cash read back (nullopt: absent)
+  std::function<void(const Opened&)> check = {};  // anything else to hold afterwards
+};
+
+void sql(const std::string& path, const char* statement) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* err = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+  sqlite3_free(err);
+  sqlite3_close(db);
+}
+
+void writeBytes(const std::string& p, const std::string& bytes) {
+  std::FILE* f = std::fopen(p.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
+std::string randomBytes(size_t n) {
+  std::string b(n, '\0');
+  uint32_t x = 2463534242u;
+  for (char& c : b) {
+    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+    c = static_cast<char>(x);
+  }
+  return b;
+}
+
 class DamagedDatabase : public ::testing::TestWithParam<Damage> {};
 
-TEST_P(DamagedDatabase, IsMovedAsideAndReported) {
+TEST_P(DamagedDatabase, OnlyWhatCannotBeReadIsMovedAside) {
+  const Damage& d = GetParam();
   TempDir dir;
   const std::string path = dir.file("profile.db");
-  if (std::string(GetParam().name) == "MissingWal") {
+  if (d.killed) {
     makeKilledProfile(path);
     ASSERT_TRUE(fs::exists(path + "-wal"));
   } else {
     makeProfile(path);
     ASSERT_FALSE(fs::exists(path + "-wal"));  // a clean close leaves one file
   }
-  GetParam().apply(path);
-  const std::string damaged = readFile(path);
+  d.apply(path);
+  const bool wasFolder = fs::is_directory(path);
+  const std::string damaged = wasFolder ? "" : readFile(path);
 
   eng::setLogToStderr(false);
-  Opened o(path);
+  std::optional<Opened> o(std::in_place, path);
   eng::setLogToStderr(true);
   const std::string logged = eng::lastLogLine();
 
-  ASSERT_FALSE(o.r.movedAsideTo.empty()) << "not detected";
-  EXPECT_FALSE(o.r.problem.empty());
-  // The damaged bytes are kept where the message says, untouched.
-  EXPECT_EQ(readFile(o.r.movedAsideTo), damaged);
-  EXPECT_NE(logged.find(path), std::string::npos) << logged;
-  EXPECT_NE(logged.find(o.r.movedAsideTo), std::string::npos) << logged;
-  // A fresh profile in its place: nothing of the damaged one is read as if it were true.
-  ASSERT_TRUE(o.store);
-  EXPECT_FALSE(o.store->hasKey("cash"));
-  o.store->setInt("cash", 10);
-  o.store.reset();
-  o.r.db.reset();
+  switch (d.outcome) {
+    case Outcome::MovedAside: {
+      ASSERT_FALSE(o->r.movedAsideTo.empty()) << "not detected";
+      EXPECT_FALSE(o->r.problem.empty());
+      // The damaged bytes are kept where the message says, untouched.
+      if (wasFolder) EXPECT_TRUE(fs::is_directory(o->r.movedAsideTo));
+      else EXPECT_TRUE(readFile(o->r.movedAsideTo) == damaged) << "the copy was changed";
+      EXPECT_NE(logged.find("moved it to " + o->r.movedAsideTo), std::string::npos) << logged;
+      // A fresh profile in its place: nothing of the damaged one is read as if it were true.
+      ASSERT_TRUE(o->store);
+      EXPECT_FALSE(o->store->hasKey("cash"));
+      break;
+    }
+    case Outcome::Kept:
+      EXPECT_TRUE(o->r.movedAsideTo.empty()) << o->r.problem;
+      EXPECT_EQ(logged.find("moved"), std::string::npos) << logged;
+      ASSERT_TRUE(o->store);
+      if (d.cash) EXPECT_EQ(o->store->getInt("cash", -1), *d.cash);
+      else EXPECT_FALSE(o->store->hasKey("cash"));
+      break;
+    case Outcome::LeftAlone:
+      EXPECT_FALSE(o->r.db);
+      EXPECT_TRUE(o->r.movedAsideTo.empty());
+      EXPECT_EQ(logged.find("moved"), std::string::npos) << logged;
+      EXPECT_TRUE(fs::is_symlink(path) || fs::exists(path));
+      break;
+  }
+  if (d.check) d.check(*o);
+  if (d.outcome == Outcome::LeftAlone) return;
+
+  // What this session writes is there at the next start, and that start is clean.
+  o->store->setInt("cash", 10);
+  o.reset();
   Opened again(path);
   EXPECT_TRUE(again.r.movedAsideTo.empty()) << again.r.problem;
   EXPECT_EQ(again.store->getInt("cash"), 10);
 }
 
+bool hasTableLike(const Opened& o, const char* pattern) {
+  sqlite3_stmt* st = nullptr;
+  const std::string q = std::string("SELECT count(*) FROM sqlite_schema WHERE name LIKE '") + pattern + "'";
+  sqlite3_prepare_v2(o.r.db->handle(), q.c_str(), -1, &st, nullptr);
+  const bool found = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) > 0;
+  sqlite3_finalize(st);
+  return found;
+}
+
+void itemsAreKept(const Opened& o) { EXPECT_EQ(o.store->getString("item399Purchased"), "true"); }
+
 INSTANTIATE_TEST_SUITE_P(
     Damages, DamagedDatabase,
     ::testing::Values(
-        Damage{"TruncatedToNothing", [](const std::string& p) { truncateTo(p, 0); }},
-        Damage{"TruncatedInsideTheHeader", [](const std::string& p) { truncateTo(p, 60); }},
-        Damage{"TruncatedToHalf",
-               [](const std::string& p) { truncateTo(p, static_cast<off_t>(fs::file_size(p) / 2)); }},
-        Damage{"ZeroedHeader", [](const std::string& p) { overwrite(p, 0, 100, 0, false); }},
+        // What SQLite cannot read.
+        Damage{"TruncatedInsideTheHeader", false, [](const std::string& p) { truncateTo(p, 60); },
+               Outcome::MovedAside, {}},
+        Damage{"TruncatedToHalf", false,
+               [](const std::string& p) { truncateTo(p, static_cast<off_t>(fs::file_size(p) / 2)); },
+               Outcome::MovedAside, {}},
+        Damage{"ZeroedHeader", false, [](const std::string& p) { overwrite(p, 0, 100, 0, false); },
+               Outcome::MovedAside, {}},
         // The page headers and cell pointers of the table's pages.
-        Damage{"FlippedBytes",
+        Damage{"FlippedBytes", false,
                [](const std::string& p) {
                  for (off_t page = 1; page < 4; ++page) overwrite(p, page * 4096, 24, 0x5a, true);
+               },
+               Outcome::MovedAside, {}},
+        Damage{"RandomBytes", false, [](const std::string& p) { writeBytes(p, randomBytes(8192)); },
+               Outcome::MovedAside, {}},
+        Damage{"AnotherProgramsDatabase", false,
+               [](const std::string& p) {
+                 fs::remove(p);
+                 sql(p, "CREATE TABLE songs(title TEXT); INSERT INTO songs VALUES('x')");
+               },
+               Outcome::MovedAside, {}},
+        Damage{"AFolderInItsPlace", false,
+               [](const std::string& p) {
+                 fs::remove(p);
+                 fs::create_directory(p);
+               },
+               Outcome::MovedAside, {}},
+        // What SQLite can read: kept, only the bad part left out.
+        Damage{"TruncatedToNothing", false, [](const std::string& p) { truncateTo(p, 0); },
+               Outcome::Kept, std::nullopt},
+        Damage{"GarbageWal", false, [](const std::string& p) { writeBytes(p + "-wal", randomBytes(9000)); },
+               Outcome::Kept, 1234, itemsAreKept},
+        Damage{"MissingWal", true, [](const std::string& p) { fs::remove(p + "-wal"); fs::remove(p + "-shm"); },
+               Outcome::Kept, 1234, itemsAreKept},
+        Damage{"TextInAnIntEntry", false,
+               [](const std::string& p) { sql(p, "UPDATE prefs SET value = 'lots' WHERE key = 'cash'"); },
+               Outcome::Kept, std::nullopt, itemsAreKept},
+        Damage{"AnIntBeyond32Bits", false,
+               [](const std::string& p) { sql(p, "UPDATE prefs SET value = 1 << 40 WHERE key = 'cash'"); },
+               Outcome::Kept, std::nullopt, itemsAreKept},
+        Damage{"ABlobInATextEntry", false,
+               [](const std::string& p) {
+                 sql(p, "UPDATE prefs SET value = x'00ff' WHERE key = 'item3Purchased'");
+               },
+               Outcome::Kept, 1234,
+               [](const Opened& o) {
+                 EXPECT_FALSE(o.store->hasKey("item3Purchased"));
+                 EXPECT_NE(o.store->loadProblem().find("item3Purchased"), std::string::npos);
+                 itemsAreKept(o);
                }},
-        Damage{"MissingWal", [](const std::string& p) { fs::remove(p + "-wal"); fs::remove(p + "-shm"); }}),
+        Damage{"AGamesTableOfAForeignShape", false,
+               [](const std::string& p) {
+                 sql(p, "DROP TABLE games_scores; CREATE TABLE games_scores(who, what);"
+                        " INSERT INTO games_scores VALUES('me', 'win')");
+               },
+               Outcome::Kept, 1234,
+               [](const Opened& o) {
+                 EXPECT_TRUE(hasTableLike(o, "games_scores_foreign_%"));  // kept, renamed
+                 itemsAreKept(o);
+               }},
+        // A link to a file that is not there (a drive not mounted): nothing to read or move.
+        Damage{"ADanglingSymlink", false,
+               [](const std::string& p) {
+                 fs::remove(p);
+                 fs::create_symlink(p + ".elsewhere", p);
+               },
+               Outcome::LeftAlone, {},
+               [](const Opened& o) {
+                 EXPECT_NE(o.r.problem.find("link"), std::string::npos) << o.r.problem;
+                 EXPECT_EQ(o.r.problem.find("truncated"), std::string::npos) << o.r.problem;
+               }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Damage, NotAProfileDatabase) {
+TEST(Damage, EveryCopyMovedAsideIsKept) {
   TempDir dir;
   const std::string path = dir.file("profile.db");
-  {
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    std::fputs(std::string(8192, 'x').c_str(), f);
-    std::fclose(f);
-  }
+  std::set<std::string> copies;
   eng::setLogToStderr(false);
-  Opened o(path);
+  for (int i = 0; i < 3; ++i) {
+    writeBytes(path, randomBytes(4096 + static_cast<size_t>(i)));
+    Opened o(path);
+    ASSERT_FALSE(o.r.movedAsideTo.empty());
+    copies.insert(o.r.movedAsideTo);
+  }
   eng::setLogToStderr(true);
-  EXPECT_FALSE(o.r.movedAsideTo.empty());
-  EXPECT_TRUE(fs::exists(o.r.movedAsideTo));
-  ASSERT_TRUE(o.store);
-  EXPECT_EQ(o.store->table().size(), 0u);
+  EXPECT_EQ(copies.size(), 3u);
+  for (const std::string& c : copies) EXPECT_TRUE(fs::exists(c)) << c;
 }
 
 TEST(Damage, AKilledSessionWithItsLogIsNotDamage) {
@@ -212,6 +347,7 @@ TEST(TwoCopies, WritingAtOnceCorruptsNothing) {
       platform::SqlitePreferenceStore s(*r.db);
       for (int i = 0; i < 300; ++i) {
         s.setInt("copy" + std::to_string(c) + "_" + std::to_string(i), i);
+        s.commit();  // a frame each
         if (i % 50 == 0) s.save();
       }
       _exit(0);  // destructors skipped on purpose: the copies also die without closing

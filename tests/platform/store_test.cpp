@@ -190,17 +190,22 @@ TEST(SqliteStore, SettingTheStoredValueAgainCommitsNothing) {
   m.store().setFloat("zero", 0.0f);
   m.store().setFloat("nan", nan);
   m.store().setInt("n", 1);
+  ASSERT_TRUE(m.s->commit());
   const int before = sqlite3_total_changes(m.db->handle());
   for (int frame = 0; frame < 3; ++frame) {
     m.store().setString("level1Unlocked", "true");
     m.store().setFloat("zero", 0.0f);
     m.store().setFloat("nan", nan);
     m.store().setInt("n", 1);
+    ASSERT_TRUE(m.s->commit());
   }
   EXPECT_EQ(sqlite3_total_changes(m.db->handle()), before);
-  // What differs only in its bits or its type is still a change.
+  // What differs only in its bits or its type is still a change; a frame writes each key once.
   m.store().setFloat("zero", -0.0f);
+  m.store().setFloat("n", 2.0f);
   m.store().setFloat("n", 1.0f);
+  EXPECT_EQ(m.s->pendingWrites(), 2u);
+  ASSERT_TRUE(m.s->commit());
   EXPECT_EQ(sqlite3_total_changes(m.db->handle()), before + 2);
   m.reopen();
   EXPECT_EQ(std::bit_cast<uint32_t>(m.store().getFloat("zero")), 0x80000000u);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "game/profile/profile.h"
 #include "platform/test_services.h"
 
@@ -83,7 +85,7 @@ TEST_F(ProfileTest, CreatedMeansTheKeyExistsNotThatItIsNonZero) {
   EXPECT_EQ(services.prefs.getString("shotgunUnlocked"), "false");
 }
 
-TEST_F(ProfileTest, AbsentEntriesReadAsDefaultsAndCountersAreUncapped) {
+TEST_F(ProfileTest, AbsentEntriesReadAsDefaultsAndCountersStopAtTheIntLimits) {
   EXPECT_EQ(services.prefs.getInt(profile::key::cash), 0);
   EXPECT_EQ(services.prefs.getInt(profile::key::sound, 1), 1);
   EXPECT_EQ(services.prefs.getFloat(profile::key::volumeValue), 0.0f);
@@ -93,6 +95,11 @@ TEST_F(ProfileTest, AbsentEntriesReadAsDefaultsAndCountersAreUncapped) {
   EXPECT_EQ(profile::addInt(profile::key::cash, 500), 500);
   EXPECT_EQ(profile::addInt(profile::key::cash, 2'000'000'000), 2'000'000'500);
   EXPECT_EQ(profile::addInt(profile::key::cash, -70'000), 2'000'000'500 - 70'000);
+  // At the limit money stops instead of wrapping round to a debt.
+  EXPECT_EQ(profile::addInt(profile::key::cash, 2'000'000'000), INT32_MAX);
+  EXPECT_EQ(profile::addInt(profile::key::cash, 1), INT32_MAX);
+  services.prefs.setInt(profile::key::tickets, INT32_MIN + 5);
+  EXPECT_EQ(profile::addInt(profile::key::tickets, -10), INT32_MIN);
 }
 
 // ---- dates ----

@@ -262,6 +262,20 @@ TEST_F(LevelComplete, PaysTheRewardOnceEvenWhenRunAgain) {
   EXPECT_EQ(analytics.events[1], "levelUp:3");
 }
 
+TEST_F(LevelComplete, CashAtTheIntLimitStaysThere) {
+  prefs.setInt("cash", INT32_MAX - 100);
+  build(3, 100);  // a 500 bonus
+  heavyBikeTurns::score = INT32_MAX;
+  heavyBikeTurnControls::score = INT32_MAX;
+  g->levelCompleteFtn();
+  EXPECT_EQ(g->totalCoins, INT32_MAX);
+  EXPECT_EQ(prefs.getInt("cash"), INT32_MAX);
+  EXPECT_EQ(heavyBikeTurnControls::cash, INT32_MAX);
+  ads.outcomes.push_back(platform::AdOutcome::Completed);
+  ASSERT_TRUE(tap("twoXAd"));
+  EXPECT_EQ(prefs.getInt("cash"), INT32_MAX);
+}
+
 TEST_F(LevelComplete, TwoXAdvertPaysTwiceTheRewardAndHidesItsButton) {
   build(3, 100);
   heavyBikeTurns::score = 60;

@@ -4,7 +4,9 @@
 // virtual X server with software OpenGL, and is skipped where xvfb-run is not installed.
 #include "app/game.h"
 #include "app/window_glue.h"
+#include "engine/effects.h"
 #include "engine/engine.h"
+#include "engine/graphics.h"
 #include "engine/inspector.h"
 #include "engine/render/desktop.h"
 #include "engine/render/png.h"
@@ -215,6 +217,54 @@ TEST(DesktopWindow, TheDebugOverlayDrawsOverTheTopLeftOfTheGame) {
   };
   EXPECT_GT(changed(10, 10, 210, 90), 2000);  // of 16000
   EXPECT_LT(changed(440, 260, 640, 360), 200);
+}
+
+TEST(DesktopWindow, MotionBlurLeavesATrailOfTheLastFrameOnlyWhileItIsOn) {
+  RUN_IN_XVFB();
+  app::Options o;
+  o.scene = "fixture";
+  WindowRun run(o);
+  ASSERT_TRUE(run.ok());
+  for (int i = 0; i < 3; ++i) run.frame();
+  eng::Camera* cam = eng::Camera::main();
+  ASSERT_NE(cam, nullptr);
+  auto* blur = cam->gameObject()->addComponent<eng::MotionBlur>();
+  blur->amount = 0.6f;
+  eng::Transform& t = cam->transform();
+  const eng::Quat ahead = t.rotation();
+  const eng::Quat away = ahead * eng::euler(0, 150, 0);
+  auto shoot = [&](const char* name) {
+    const std::string path = (run.dir() / name).string();
+    run.desktop().requestScreenshot(path);
+    run.frame();
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    EXPECT_TRUE(render::readPng(path, w, h, px));
+    return px;
+  };
+  auto difference = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    long d = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) d += std::abs(a[i] - b[i]);
+    return d;
+  };
+  // The view turned away, without blur and with it straight after the turn.
+  blur->setEnabled(false);
+  t.setRotation(ahead);
+  for (int i = 0; i < 3; ++i) run.frame();
+  t.setRotation(away);
+  run.frame();
+  const auto sharp = shoot("sharp.png");
+  blur->setEnabled(true);
+  t.setRotation(ahead);
+  for (int i = 0; i < 3; ++i) run.frame();
+  t.setRotation(away);
+  const auto smeared = shoot("smeared.png");
+  // Held still, the trail fades into the same picture.
+  for (int i = 0; i < 20; ++i) run.frame();
+  const auto settled = shoot("settled.png");
+  ASSERT_EQ(sharp.size(), smeared.size());
+  const long turned = difference(sharp, smeared), still = difference(sharp, settled);
+  EXPECT_GT(turned, 20 * still + 100000) << turned << " vs " << still;
 }
 
 }  // namespace

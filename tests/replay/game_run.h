@@ -48,11 +48,15 @@ inline GameRun runGame(const Scratch& s, const std::string& args, const std::str
   const std::string out = s.file("stdout.txt"), err = s.file("stderr.txt");
   const std::string cmd = prefix + " '" MM_BINARY_DIR "/motomelee' " + args + " >'" + out +
                           "' 2>'" + err + "'";
-  const int raw = std::system(cmd.c_str());
   GameRun r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = slurp(out);
-  r.err = slurp(err);
+  // Parallel tests starting virtual X servers at once may pick the same display: try again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = slurp(out);
+    r.err = slurp(err);
+    if (prefix.empty() || r.err.find("Xvfb failed to start") == std::string::npos) break;
+  }
   return r;
 }
 

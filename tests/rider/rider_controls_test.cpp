@@ -87,7 +87,7 @@ TEST_F(RiderTest, ATouchEndingInTheSameFrameClearsTheRequestsNotYetConsumed) {
 TEST_F(RiderTest, AttacksWaitForTheOpeningAndAreRefusedInAFlightAJumpOrAWeaponAttack) {
   weaponAI* weapon = nullptr;
   extraContent = [&](eng::Engine& e) {
-    weapon = e.findIncludingInactive("bikeParent")->addComponent<weaponAI>();
+    weapon = e.findIncludingInactive("bikeParent")->getComponent<weaponAI>();  // the bike carries its weapons
   };
   loadRace();
   frames(6);  // racing, but the opening camera move is still running
@@ -372,7 +372,7 @@ TEST_F(RiderTest, EveryBoostStartsAOneWheelStuntOf3667Seconds) {
 TEST_F(RiderTest, AStuntRequestWaitsWhileAWeaponAttacks) {
   weaponAI* weapon = nullptr;
   extraContent = [&](eng::Engine& e) {
-    weapon = e.findIncludingInactive("bikeParent")->addComponent<weaponAI>();
+    weapon = e.findIncludingInactive("bikeParent")->getComponent<weaponAI>();  // the bike carries its weapons
   };
   startRacing();
   weapon->isAttacking = true;

@@ -237,6 +237,11 @@ TEST_F(Pilot, BoostsOnClearRoadOnly) {
   eng::GameObject* buttonObj = engine.createObject("boostButton", &canvasObj->transform());
   auto* button = buttonObj->addComponent<eng::Button>();
   button->rectTransform()->place({1, 0}, {-60, 60}, {80, 80});
+  struct Booster : eng::Component {
+    Booster() { defineOp("BoostClick", [] {}); }
+  };
+  button->bind(buttonObj->addComponent<Booster>(), "BoostClick");
+  services.prefs.setInt("boosts", 0);
   eng::GameObject* blocker = hazard(1.46f, 40.0f);
 
   pilot.attach(engine);
@@ -248,6 +253,11 @@ TEST_F(Pilot, BoostsOnClearRoadOnly) {
   }
   engine.destroyImmediate(blocker);
   hazards.clear();
+  for (int i = 0; i < 30; ++i) {
+    frame();
+    EXPECT_FALSE(pilot.decision().boosted) << "no boost in stock, frame " << i;
+  }
+  services.prefs.setInt("boosts", 1);
   bool boosted = false;
   for (int i = 0; i < 30 && !boosted; ++i) {
     frame();

@@ -289,7 +289,10 @@ bool Desktop::pumpEvents() {
         m.mixer.setSilenced(true);
         if (onBackground) onBackground();
         break;
-      case SDL_APP_DIDENTERFOREGROUND: m.mixer.setSilenced(false); break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        m.mixer.setSilenced(false);
+        if (onFocusGained) onFocusGained();
+        break;
       case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_CLOSE) m.closed = true;
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -300,7 +303,10 @@ bool Desktop::pumpEvents() {
           m.releasePad(onControllerButton);
           if (onFocusLost) onFocusLost();
         }
-        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) m.mixer.setSilenced(false);
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          m.mixer.setSilenced(false);
+          if (onFocusGained) onFocusGained();
+        }
         break;
       case SDL_KEYDOWN: {
         const SDL_Scancode sc = ev.key.keysym.scancode;

@@ -69,6 +69,7 @@ class Desktop : public eng::FrontEnd {
 
   // Called when the window loses focus (the app pauses a race then; sound is silenced here).
   std::function<void()> onFocusLost;
+  std::function<void()> onFocusGained;
   // Called when the system is about to send the app to the background (the phone's home key,
   // a call); the app saves what it must then, as it may not come back.
   std::function<void()> onBackground;

@@ -1,5 +1,6 @@
 #include "engine/render/scene_renderer.h"
 
+#include "engine/effects.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/gl_util.h"
@@ -74,6 +75,53 @@ void main() {
     c = mix(c, uFogColor, f);
   }
   fragColor = vec4(c, base.a);
+}
+)";
+
+// The lean lit surfaces: light per vertex (exact on the flat faces most meshes are made of),
+// the fog from the interpolated offset to the camera (exact: it is linear across a triangle).
+const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform vec2 uTexScale;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCamPos;
+out vec3 vLight;
+out vec3 vView;
+out vec2 vUv;
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vView = w.xyz - uCamPos;
+  vec3 n = normalize(uNormalMat * aNormal);
+  vLight = uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
+  vUv = aUv * uTexScale;
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* kLitFragment = R"(
+in vec3 vLight;
+in vec3 vView;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform vec3 uFog;        // start, end, on (1) or off (0)
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+  vec4 base = uColor;
+#ifdef TEXTURED
+  base *= texture(uTex, vUv);
+#endif
+  vec3 c = base.rgb * vLight;
+  float f = clamp((length(vView) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) * uFog.z;
+  fragColor = vec4(mix(c, uFogColor, f), base.a);
 }
 )";
 
@@ -158,26 +206,34 @@ bool Frustum::visible(const Bounds& b) const {
 SceneRenderer::~SceneRenderer() { shutdown(); }
 
 bool SceneRenderer::init(bool gles, std::string& error) {
-  program_ = linkProgram(kMeshVertex, kMeshFragment, gles, error);
-  if (!program_) return false;
+  const std::string textured = std::string("#define TEXTURED 1\n") + kLitFragment;
+  programs_[kGeneral].id = linkProgram(kMeshVertex, kMeshFragment, gles, error);
+  if (programs_[kGeneral].id) programs_[kLit].id = linkProgram(kLitVertex, kLitFragment, gles, error);
+  if (programs_[kLit].id) programs_[kLitTextured].id = linkProgram(kLitVertex, textured.c_str(), gles, error);
+  if (!programs_[kLitTextured].id) return false;
+  program_ = programs_[kGeneral].id;
   particleProgram_ = linkProgram(kParticleVertex, kParticleFragment, gles, error);
   if (!particleProgram_) return false;
-  auto loc = [&](const char* n) { return glGetUniformLocation(program_, n); };
-  uModel_ = loc("uModel");
-  uViewProj_ = loc("uViewProj");
-  uNormalMat_ = loc("uNormalMat");
-  uTexScale_ = loc("uTexScale");
-  uColor_ = loc("uColor");
-  uUseTex_ = loc("uUseTex");
-  uTex_ = loc("uTex");
-  uEmission_ = loc("uEmission");
-  uLightDir_ = loc("uLightDir");
-  uLightColor_ = loc("uLightColor");
-  uAmbient_ = loc("uAmbient");
-  uCamPos_ = loc("uCamPos");
-  uFog_ = loc("uFog");
-  uFogColor_ = loc("uFogColor");
-  uMode_ = loc("uMode");
+  blur_.init(gles);  // without it the game draws on, unblurred
+  for (Program& p : programs_) {
+    auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+    p.uModel = loc("uModel");
+    p.uViewProj = loc("uViewProj");
+    p.uNormalMat = loc("uNormalMat");
+    p.uTexScale = loc("uTexScale");
+    p.uColor = loc("uColor");
+    p.uUseTex = loc("uUseTex");
+    p.uTex = loc("uTex");
+    p.uEmission = loc("uEmission");
+    p.uLightDir = loc("uLightDir");
+    p.uLightColor = loc("uLightColor");
+    p.uAmbient = loc("uAmbient");
+    p.uCamPos = loc("uCamPos");
+    p.uFog = loc("uFog");
+    p.uFogColor = loc("uFogColor");
+    p.uMode = loc("uMode");
+  }
+  use(kGeneral);
   pViewProj_ = glGetUniformLocation(particleProgram_, "uViewProj");
   pCamPos_ = glGetUniformLocation(particleProgram_, "uCamPos");
   pFog_ = glGetUniformLocation(particleProgram_, "uFog");
@@ -222,8 +278,13 @@ void SceneRenderer::shutdown() {
   textures_.clear();
   glDeleteVertexArrays(1, &particleVao_);
   glDeleteBuffers(1, &particleVbo_);
-  glDeleteProgram(program_);
+  for (Program& p : programs_) {
+    glDeleteProgram(p.id);
+    p = {};
+  }
+  program_ = 0;
   glDeleteProgram(particleProgram_);
+  blur_.shutdown();
   ready_ = false;
 }
 
@@ -338,25 +399,29 @@ void SceneRenderer::render(int width, int height) {
   // The world is left-handed: outward-facing triangles come out clockwise on the screen.
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
-  glUseProgram(program_);
-  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj_));
-  glUniform3f(uLightDir_, lightDir.x, lightDir.y, lightDir.z);
-  glUniform3f(uLightColor_, lightColor.x, lightColor.y, lightColor.z);
-  glUniform3f(uAmbient_, rs.ambient.r, rs.ambient.g, rs.ambient.b);
-  glUniform3f(uCamPos_, camPos.x, camPos.y, camPos.z);
-  glUniform3f(uFog_, rs.fogStart, rs.fogEnd, rs.fog ? 1.0f : 0.0f);
-  glUniform3f(uFogColor_, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
-  glUniform1i(uTex_, 0);
-  glUniform1i(uMode_, 0);
+  // The frame's values go to every program once; drawing then only switches between them.
+  for (int v = kVariants - 1; v >= 0; --v) {
+    use(static_cast<Variant>(v));
+    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj_));
+    glUniform3f(uLightDir_, lightDir.x, lightDir.y, lightDir.z);
+    glUniform3f(uLightColor_, lightColor.x, lightColor.y, lightColor.z);
+    glUniform3f(uAmbient_, rs.ambient.r, rs.ambient.g, rs.ambient.b);
+    glUniform3f(uCamPos_, camPos.x, camPos.y, camPos.z);
+    glUniform3f(uFog_, rs.fogStart, rs.fogEnd, rs.fog ? 1.0f : 0.0f);
+    glUniform3f(uFogColor_, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+    glUniform1i(uTex_, 0);
+    glUniform1i(uMode_, 0);
+  }
   glActiveTexture(GL_TEXTURE0);
 
   for (const Item& it : opaque_) drawItem(it);
+  use(kGeneral);
   drawShadows(camPos);
   if (!transparent_.empty()) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    glUseProgram(program_);
+    use(kGeneral);
     glUniform1i(uMode_, 0);
     for (const Item& it : transparent_) drawItem(it);
     glDepthMask(GL_TRUE);
@@ -367,12 +432,45 @@ void SceneRenderer::render(int width, int height) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glUseProgram(0);
+  const auto* blur = cam->getComponent<eng::MotionBlur>();
+  if (blur && blur->isActiveAndEnabled())
+    blur_.apply(width, height, blur->amount);
+  else
+    blur_.idle();
+}
+
+SceneRenderer::Variant SceneRenderer::variantOf(const eng::MeshRenderer* r) {
+  const eng::Material* mat = r->material;
+  if (mat && mat->emission) return kGeneral;
+  return mat && textureFor(mat->mainTexture) ? kLitTextured : kLit;
+}
+
+void SceneRenderer::use(Variant v) {
+  const Program& p = programs_[v];
+  current_ = v;
+  glUseProgram(p.id);
+  uModel_ = p.uModel;
+  uViewProj_ = p.uViewProj;
+  uNormalMat_ = p.uNormalMat;
+  uTexScale_ = p.uTexScale;
+  uColor_ = p.uColor;
+  uUseTex_ = p.uUseTex;
+  uTex_ = p.uTex;
+  uEmission_ = p.uEmission;
+  uLightDir_ = p.uLightDir;
+  uLightColor_ = p.uLightColor;
+  uAmbient_ = p.uAmbient;
+  uCamPos_ = p.uCamPos;
+  uFog_ = p.uFog;
+  uFogColor_ = p.uFogColor;
+  uMode_ = p.uMode;
 }
 
 void SceneRenderer::drawItem(const Item& it) {
   const eng::MeshRenderer* r = it.r;
   const eng::Material* mat = r->material;
   const GpuMesh& mesh = meshFor(r->mesh);
+  if (const Variant v = variantOf(r); v != current_) use(v);
   const glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(it.model));
   glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(it.model));
   glUniformMatrix3fv(uNormalMat_, 1, GL_FALSE, glm::value_ptr(normalMat));

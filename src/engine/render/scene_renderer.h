@@ -3,6 +3,8 @@
 // bodies and camera-facing particles. Needs a current OpenGL 3.3 core (or GLES 3.0) context.
 #pragma once
 
+#include "engine/render/motion_blur.h"
+
 #include "engine/graphics.h"
 #include "engine/math.h"
 
@@ -91,9 +93,25 @@ class SceneRenderer {
   void drawShadows(const eng::Vec3& camPos);
   void drawParticles(const eng::Mat4& view, const eng::Vec3& camPos);
 
+  // The mesh programs: the general one (emissive surfaces, blob shadows) and two lean ones for
+  // the lit surfaces that fill most of the screen, lit per vertex and without branches: on a
+  // software renderer the fragment work is nearly all of a frame.
+  enum Variant { kGeneral, kLit, kLitTextured, kVariants };
+  struct Program {
+    unsigned id = 0;
+    // Uniform locations, looked up once (-1 where the variant has no such uniform).
+    int uModel = -1, uViewProj = -1, uNormalMat = -1, uTexScale = -1, uColor = -1, uUseTex = -1,
+        uTex = -1, uEmission = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1, uCamPos = -1,
+        uFog = -1, uFogColor = -1, uMode = -1;
+  };
+  Variant variantOf(const eng::MeshRenderer* r);
+  void use(Variant v);
+
   bool ready_ = false;
-  unsigned program_ = 0, particleProgram_ = 0;
-  // Uniform locations, looked up once.
+  Program programs_[kVariants];
+  Variant current_ = kGeneral;
+  unsigned program_ = 0, particleProgram_ = 0;  // program_: the general one
+  // The locations of the program in use.
   int uModel_ = -1, uViewProj_ = -1, uNormalMat_ = -1, uTexScale_ = -1, uColor_ = -1,
       uUseTex_ = -1, uTex_ = -1, uEmission_ = -1, uLightDir_ = -1, uLightColor_ = -1,
       uAmbient_ = -1, uCamPos_ = -1, uFog_ = -1, uFogColor_ = -1, uMode_ = -1;
@@ -108,6 +126,7 @@ class SceneRenderer {
   std::vector<eng::RaycastHit> hits_;
   eng::Mat4 viewProj_{1.0f};
   Stats stats_;
+  MotionBlurPass blur_;
 };
 
 }  // namespace render

@@ -21,3 +21,31 @@ eng::InspectorFields fields{
     {"CameraSettings.jumpstart3", &CameraSettings::jumpstart3},
 };
 }  // namespace
+
+#include "engine/engine.h"
+#include "engine/math.h"
+#include "engine/physics/physics.h"
+#include "engine/time.h"
+
+void CameraSettings::start() {
+  reverse = rampstart = rampstart2 = rampstart3 = false;
+}
+
+void CameraSettings::lateUpdate() {
+  eng::GameObject* g = target.get();
+  if (!g) return;
+  backAngle = 0;
+  haight = 1;
+  eng::Transform& t = transform();
+  const eng::Transform& tt = g->transform();
+  const float yaw = eng::smoothDampAngle(t.eulerAngles().y, tt.eulerAngles().y, yVelocity, smooth,
+                                         eng::Time::deltaTime());
+  t.setEulerAngles({Angle, yaw, 0});
+  const eng::Vec3 origin = tt.position() + eng::Vec3{0, haight, 0};
+  const eng::Vec3 back = -t.forward();
+  float reach = distance;
+  eng::RaycastHit hit;
+  if (lineOfSightMask != 0 && eng::Physics::raycast(origin, back, hit, distance, lineOfSightMask))
+    reach = hit.distance;
+  t.setPosition(origin + back * reach);
+}

@@ -1,9 +1,15 @@
-// Shared flags of the plain chase camera used by the menu scenes. The rider's respawn clears
-// them; the camera itself comes with the menu cameras in their own step.
+// The plain chase camera of the menu stage: it swings round behind its target, pitched down by
+// `Angle`, and pulls in where something stands between the target and it. Its shared ramp and
+// jump flags are cleared at start and by the rider's respawn and never set, so it always runs
+// in its plain mode.
 #pragma once
 
-class CameraSettings {
+#include "engine/component.h"
+#include "engine/object.h"
+
+class CameraSettings : public eng::Component {
  public:
+  ENG_COMPONENT(CameraSettings)
   // Defined (and registered in the inspector) in the source file.
   static bool reverse;
   static bool rampstart;
@@ -12,4 +18,16 @@ class CameraSettings {
   static bool jumpstart;
   static bool jumpstart2;
   static bool jumpstart3;
+
+  eng::Ref<eng::GameObject> target;
+  float smooth = 0.3f;    // s, yaw smoothing time
+  float distance = 5;     // units behind the target
+  float haight = 1;       // ray origin above the target
+  float Angle = 20;       // pitch, degrees
+  float yVelocity = 0;
+  float backAngle = 0;
+  int lineOfSightMask = 0;  // layers that pull the camera in (none by default)
+
+  void start() override;
+  void lateUpdate() override;
 };

@@ -1,6 +1,7 @@
 #include "game/menus/bikeSelection.h"
 
 #include "engine/inspector.h"
+#include "engine/time.h"
 
 int bikeSelection::bikeCount = 1;
 bool bikeSelection::backToMode = false;
@@ -13,3 +14,5 @@ eng::InspectorFields fields{
     {"bikeSelection.backFromLevel", &bikeSelection::backFromLevel},
 };
 }  // namespace
+
+void bikeSelection::start() { eng::Time::setTimeScale(1); }

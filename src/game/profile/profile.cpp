@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "game/profile/profile.h"
 
 #include <charconv>
@@ -52,10 +53,14 @@ bool flag(std::string_view key) { return platform::prefs().getString(key) == "tr
 
 void setFlag(std::string_view key, bool on) { platform::prefs().setString(key, on ? "true" : "false"); }
 
+int saturatingAdd(int64_t a, int64_t b) {
+  const int64_t sum = a + b;  // two ints (or an int and a product of ints) fit in 64 bits
+  return static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
 int addInt(std::string_view key, int delta) {
   auto& p = platform::prefs();
-  // Wraps like the 32-bit counter it is rather than invoking undefined behaviour.
-  const int v = static_cast<int>(static_cast<unsigned>(p.getInt(key)) + static_cast<unsigned>(delta));
+  const int v = saturatingAdd(p.getInt(key), delta);
   p.setInt(key, v);
   return v;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -104,7 +105,10 @@ std::string_view knockOutCounterKey(std::string_view weaponName);
 bool flag(std::string_view key);
 void setFlag(std::string_view key, bool on);  // writes "true" or "false"
 
-// Adds `delta` to an int entry (absent counts as 0) and returns the new value. No cap.
+// Money and counters stop at the ends of the int range instead of wrapping round.
+int saturatingAdd(int64_t a, int64_t b);
+// Adds `delta` to an int entry (absent counts as 0), stopping at the int limits, and returns the
+// new value.
 int addInt(std::string_view key, int delta);
 
 // First-run set-up: write the value only when the key does not exist (existence, not zero, is

@@ -234,7 +234,10 @@ void endlessmodeGraphics::update() {
   if (soundOff_ && click_ && click_->isPlaying()) click_->pause();
 
   if (eng::Input::backPressed()) {
-    const bool ammo = bundleCloseScript && bundleCloseScript->ammoBundleOpened;
+    // The missile panel is an ammunition panel too: the back key closes it rather than
+    // pausing over it.
+    const bool ammo = bundleCloseScript &&
+                      (bundleCloseScript->ammoBundleOpened || bundleCloseScript->missileBundleOpened);
     const bool shield = bundleCloseScript && bundleCloseScript->shieldBundleOpened;
     if (weaponAI::boostBundleOpened || PhycamViews::slowBundleOpened) {
       if (bundleCloseScript && bundleCloseScript->hasOp("closeBundle"))
@@ -250,7 +253,8 @@ void endlessmodeGraphics::update() {
 }
 
 void endlessmodeGraphics::Paused() {
-  const bool ammo = bundleCloseScript && bundleCloseScript->ammoBundleOpened;
+  const bool ammo = bundleCloseScript &&
+                    (bundleCloseScript->ammoBundleOpened || bundleCloseScript->missileBundleOpened);
   const bool shield = bundleCloseScript && bundleCloseScript->shieldBundleOpened;
   syncRaceFlags();
   if (weaponAI::boostBundleOpened || ammo || shield || PhycamViews::slowBundleOpened || levelClear)
@@ -317,10 +321,10 @@ void endlessmodeGraphics::Game_Failed() {
   gameservices::levelFailEvent(levelNumber);
 
   const int bonus = storeLevelScore();
-  leaderBoardScore += p.getInt(key::singleLevelScore);
+  leaderBoardScore = profile::saturatingAdd(leaderBoardScore, p.getInt(key::singleLevelScore));
   p.setInt(key::leaderBoardScore, leaderBoardScore);
 
-  storeRiderCash(bonus + riderScore());
+  storeRiderCash(profile::saturatingAdd(bonus, riderScore()));
 
   if (!soundOff_) {
     eng::AudioListener::setVolume(0);
@@ -360,11 +364,11 @@ void endlessmodeGraphics::levelCompleteFtn() {
   show(comingSoonButton, last);
   show(levelCompletePanel, true);
 
-  riderCash() = storeLevelScore() + riderScore();
+  riderCash() = profile::saturatingAdd(storeLevelScore(), riderScore());
 
   if (levelCompleteAdd) {
     statsPanelOpen();
-    p.setInt(key::cash, p.getInt(key::cash) + totalCoins);
+    p.setInt(key::cash, profile::saturatingAdd(p.getInt(key::cash), totalCoins));
     p.save();
     levelCompleteAdd = false;
   }
@@ -383,7 +387,7 @@ void endlessmodeGraphics::statsPanelOpen() {
   setNumber(enemyHitCash, heavyBikeTurns::opponentCrashedCash);
   const int bonus = distanceBonus(z);
   setNumber(DistanceCash, bonus);
-  totalCoins = bonus + heavyBikeTurns::score;
+  totalCoins = profile::saturatingAdd(bonus, heavyBikeTurns::score);
   setNumber(score, totalCoins);
   setNumber(coins, heavyBikeTurns::coins);
   setNumber(coinCash, heavyBikeTurns::coinCash);
@@ -393,7 +397,7 @@ void endlessmodeGraphics::statsPanelClose() { show(statsPanel, false); }
 
 void endlessmodeGraphics::TwoXReward() {
   auto& p = prefs();
-  p.setInt(key::cash, p.getInt(key::cash) + 2 * totalCoins);
+  p.setInt(key::cash, profile::saturatingAdd(p.getInt(key::cash), 2 * int64_t{totalCoins}));
   p.save();
   show(twoXBtn, false);
 }
@@ -424,7 +428,7 @@ void endlessmodeGraphics::leaving() {
 
 int endlessmodeGraphics::storeLevelScore() {
   const int bonus = distanceBonus(bikeZ());
-  prefs().setInt(key::singleLevelScore, bonus + heavyBikeTurns::score);
+  prefs().setInt(key::singleLevelScore, profile::saturatingAdd(bonus, heavyBikeTurns::score));
   return bonus;
 }
 
@@ -445,7 +449,7 @@ void endlessmodeGraphics::restartFtn() {
   // Leaving from the pause panel pays the distance so far; the result panels paid it already.
   if (gameMode == kPause) {
     p.setInt(key::leaderBoardScore, 0);
-    storeRiderCash(bonus + riderScore());
+    storeRiderCash(profile::saturatingAdd(bonus, riderScore()));
   }
 
   p.setInt(kScoreKey, 0);
@@ -461,7 +465,7 @@ void endlessmodeGraphics::menuFtn() {
   p.setInt(key::leaderBoardScore, 0);
 
   const int bonus = storeLevelScore();
-  if (gameMode == kPause) storeRiderCash(bonus + riderScore());
+  if (gameMode == kPause) storeRiderCash(profile::saturatingAdd(bonus, riderScore()));
 
   p.save();
   p.setInt(kScoreKey, 0);
@@ -476,7 +480,7 @@ void endlessmodeGraphics::nextLevelFtn() {
   auto& p = prefs();
   leaving();
   storeLevelScore();
-  leaderBoardScore += p.getInt(key::singleLevelScore);
+  leaderBoardScore = profile::saturatingAdd(leaderBoardScore, p.getInt(key::singleLevelScore));
   p.save();
   p.setInt(kScoreKey, 0);
 

@@ -6,6 +6,7 @@
 #include "engine/time.h"
 #include "engine/ui/ui.h"
 #include "game/cameras/camFollow.h"
+#include "game/combat/searchInapp.h"
 #include "game/combat/weaponAI.h"
 #include "game/profile/profile.h"
 #include "game/race/endlessmodeGraphics.h"
@@ -143,19 +144,14 @@ void revivePlayer::helmetAd() {
 
 void revivePlayer::buyHelmetsWithCash() {
   auto& p = platform::prefs();
-  if (p.getInt(key::cash) < helmetPackPrice) {
+  if (p.getInt(key::cash) < searchInapp::kPackPrice) {
     if (auto* g = gameOverMode ? gameOverMode : endlessmodeGraphics::instance)
       show(g->notEnoughCash, true);
     return;
   }
-  profile::addInt(key::cash, -helmetPackPrice);
-  p.save();
-  profile::addInt(key::helmets, helmetPackSize);
-  // The race's running balance is what pause, restart and the result store as "cash": take the
-  // price from it too, or the next store would give the money back.
-  (bike_ && bike_->levelID == 0 ? turnLevelcontrols::score : heavyBikeTurnControls::score) -=
-      helmetPackPrice;
-  reStartPlayer();
+  // The cash shop takes the price (from the race's running balance too) and, in a race,
+  // puts the rider back on the road.
+  searchInapp::buy(key::helmets, helmetPackSize);
 }
 
 void revivePlayer::reStartPlayer() { restart(false); }

@@ -43,7 +43,6 @@ class revivePlayer : public eng::Component {
   eng::Ref<eng::Component> heliMissileScript, jeepControls;
   endlessmodeGraphics* gameOverMode = nullptr;
   int helmetPackSize = 1;      // helmets bought with cash in the helmet panel
-  int helmetPackPrice = 500;   // cash per pack
 
   // The helmet button of the revival canvas (also the race flow when no helmet is left).
   void revival();

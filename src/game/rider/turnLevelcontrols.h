@@ -19,4 +19,5 @@ class turnLevelcontrols : public eng::Component {
   static int cash;
 
   bool crash = false;  // knocked down by a rival
+  bool stuntbool = false;  // a stunt is requested (every boost start asks for one)
 };

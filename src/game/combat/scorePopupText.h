@@ -1,0 +1,25 @@
+// A short text that floats up from a point of the road and fades ("+100" over a beaten rival).
+// Drawn in the GUI pass at the point's place on the screen; gone after `lifetime`.
+#pragma once
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+#include <string>
+
+class scorePopupText : public eng::Component {
+ public:
+  ENG_COMPONENT(scorePopupText)
+
+  std::string text;
+  eng::Color color = eng::Color::white();
+  int fontSize = 40;       // px on a 720-pixel-high screen, scaled with the screen
+  float lifetime = 1.0f;   // s of game time
+  float rise = 0.8f;       // units per second upwards
+
+  void update() override;
+  void onGui() override;
+
+ private:
+  float age_ = 0;
+};

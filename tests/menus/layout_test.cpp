@@ -1,0 +1,126 @@
+// Every menu screen on the five screen shapes the game is tested on: each visible button lies
+// on the screen, is big enough to touch, and no two of them overlap.
+#include "menu_fixture.h"
+
+#include <span>
+
+namespace {
+
+using menutest::MenuFixture;
+
+struct Layout : MenuFixture {
+  using Size = std::pair<int, int>;
+  static constexpr Size kShapes[] = {{2340, 1080}, {1280, 720}, {1024, 768}, {800, 600}, {1920, 1200}};
+  // Buttons that can be pressed now, under `root` (the screen, or the modal panel that is up
+  // and takes every touch).
+  std::vector<eng::Button*> visible(eng::GameObject* root) {
+    std::vector<eng::Button*> out;
+    for (eng::Button* b : eng::UiSystem::of(*engine).buttons())
+      if (b->canInteract() && b->transform().isChildOf(&root->transform())) out.push_back(b);
+    return out;
+  }
+  void check(const std::string& view, std::span<const Size> shapes = kShapes, const char* root = nullptr) {
+    eng::GameObject* under = obj(root ? root : "");
+    if (!under) under = engine->findObjectOfType<eng::Canvas>()->gameObject();
+    for (auto [w, h] : shapes) {
+      eng::Screen::setSize(w, h);
+      const std::vector<eng::Button*> bs = visible(under);
+      ASSERT_FALSE(bs.empty()) << view;
+      for (size_t i = 0; i < bs.size(); ++i) {
+        const eng::Rect r = bs[i]->rectTransform()->screenRect();
+        const std::string where = view + " " + bs[i]->gameObject()->name + " at " + std::to_string(w) + "x" +
+                                  std::to_string(h);
+        EXPECT_GE(r.x, -0.5f) << where;
+        EXPECT_GE(r.y, -0.5f) << where;
+        EXPECT_LE(r.xMax(), w + 0.5f) << where;
+        EXPECT_LE(r.yMax(), h + 0.5f) << where;
+        EXPECT_GE(std::min(r.width, r.height), 40) << where << " is too small to touch";
+        for (size_t j = i + 1; j < bs.size(); ++j) {
+          const eng::Rect o = bs[j]->rectTransform()->screenRect();
+          const bool nested = bs[i]->transform().isChildOf(&bs[j]->transform()) ||
+                              bs[j]->transform().isChildOf(&bs[i]->transform());
+          const bool overlap = r.x < o.xMax() - 0.5f && o.x < r.xMax() - 0.5f && r.y < o.yMax() - 0.5f &&
+                               o.y < r.yMax() - 0.5f;
+          EXPECT_FALSE(overlap && !nested) << where << " overlaps " << bs[j]->gameObject()->name;
+        }
+      }
+    }
+    eng::Screen::setSize(1280, 720);
+  }
+  // The level strip scrolls past the screen's edges by design: only its page in view counts.
+  void hideLevelsOutOfView() {
+    for (int n = 1; n <= 16; ++n) {
+      eng::GameObject* b = obj("level" + std::to_string(n));
+      const eng::Rect r = b->getComponent<eng::RectTransform>()->screenRect();
+      const eng::Rect left = obj("stripLeft")->getComponent<eng::RectTransform>()->screenRect();
+      const eng::Rect right = obj("stripRight")->getComponent<eng::RectTransform>()->screenRect();
+      if (r.x < left.xMax() || r.xMax() > right.x) b->setActive(false);
+    }
+  }
+};
+
+TEST_F(Layout, BootScreen) {
+  open("boot");
+  check("privacy notice");
+}
+
+TEST_F(Layout, MainMenuAndItsPanels) {
+  open("mainMenuScreen");
+  check("main menu");
+  ASSERT_TRUE(tap("settingFtn"));
+  seconds(0.3f);  // it has slid open
+  check("settings open");
+  ASSERT_TRUE(tap("settingFtn"));
+  seconds(0.8f);
+  ASSERT_TRUE(tap("socialMediaFtn"));
+  seconds(0.3f);
+  check("social open");
+  struct Panel {
+    const char* op;
+    const char* layer;
+  };
+  for (const Panel p : {Panel{"helpFtn", "helpScreenPanel"}, Panel{"openMoreFtn", "morePanel"},
+                        Panel{"dailyBonusFtn", "dailyBonusPanel"}, Panel{"dailyBonus", "mainMenuScreen"},
+                        Panel{"QuitButton", "quitPanel"}}) {
+    const char* panel = p.op;
+    open("mainMenuScreen");
+    if (std::string(panel) == "helpFtn") {
+      ASSERT_TRUE(tap("settingFtn"));
+      seconds(0.3f);
+    }
+    ASSERT_TRUE(tap(panel)) << panel;
+    check(panel, kShapes, p.layer);
+  }
+}
+
+TEST_F(Layout, GarageTabsAndLockedHarley) {
+  open("bikeSelection");
+  check("bike screen");
+  for (const char* tab : {"bikeClicked", "shirtClicked"}) {
+    ASSERT_TRUE(tap(tab));
+    check(tab);
+  }
+  storeBtnHandlers::Instance->changeStoreOptionsFtn(0);
+  ASSERT_TRUE(tap("axeClicked"));
+  check("axe priced");
+  ASSERT_TRUE(tap("cancelPurchase"));
+  storeBtnHandlers::Instance->changeStoreOptionsFtn(1);
+  check("gun tab");
+  ASSERT_TRUE(tap("nextBike"));
+  check("locked harley");
+}
+
+TEST_F(Layout, LevelSelection) {
+  prefs.setInt("levels", 1);
+  open("bikeSelection");
+  ASSERT_TRUE(tap("nextBtnFtn"));
+  tick();
+  for (const Size& shape : kShapes) {
+    eng::Screen::setSize(shape.first, shape.second);
+    for (int n = 1; n <= 16; ++n) obj("level" + std::to_string(n))->setActive(true);
+    hideLevelsOutOfView();
+    check("level selection", {&shape, 1}, "levelSelection");
+  }
+}
+
+}  // namespace
