@@ -4,6 +4,7 @@
 #include "app/controller.h"
 #include "app/fixture_scene.h"
 #include "app/race_run.h"
+#include "app/ui_probe.h"
 #include "app/replay.h"
 #include "engine/engine.h"
 #include "engine/inspector.h"
@@ -107,7 +108,12 @@ bool Game::start(std::string& error) {
   }
   // A scripted run says itself which scene it wants; the rest show the first scene now.
   if (opts_.script.empty() || !opts_.scene.empty() || opts_.startsRace()) e.scenes().load(first);
-  if (!opts_.record.empty()) recorder_ = std::make_unique<RunRecorder>(opts_, *opts_.seed);
+  if (!opts_.record.empty()) {
+    recorder_ = std::make_unique<RunRecorder>(opts_, *opts_.seed);
+    controller_->onTap = [this](std::string_view op) {
+      recorder_->noteAction({RecordedAction::Kind::Tap, std::string(op)});
+    };
+  }
   if (replayer_) replayer_->restoreShared();
   return true;
 }
@@ -151,6 +157,15 @@ void Game::frame(float realSeconds) {
   eng::Engine& e = *engine_;
   if (replayer_) {
     if (replayer_->done()) return;
+    for (const RecordedAction& a : replayer_->nextActions()) {
+      if (a.kind == RecordedAction::Kind::FocusPause) {
+        pauseRace();
+      } else if (eng::GameObject* b = probe::findButton(e, a.operation)) {
+        probe::pressButton(e, b);
+      } else {
+        eng::logLine("the recorded tap on " + a.operation + " finds no button");
+      }
+    }
     e.tick(replayer_->stageNext(e));
     replayer_->afterTick(e);
     return;
@@ -178,11 +193,19 @@ endlessmodeGraphics* Game::raceController() const {
 }
 
 void Game::pauseRaceIfRacing() {
+  if (replayer_) return;  // a replay plays the recorded pauses, not the window's own
+  if (pauseRace() && recorder_) recorder_->noteAction({RecordedAction::Kind::FocusPause, {}});
+}
+
+bool Game::pauseRace() {
   endlessmodeGraphics* race = raceController();
-  if (race && endlessmodeGraphics::gameMode == "Idle") race->Paused();
+  if (!race || endlessmodeGraphics::gameMode != "Idle") return false;
+  race->Paused();
+  return true;
 }
 
 bool Game::controllerButton(std::string_view sdlName, bool down) {
+  if (replayer_) return true;  // the recorded taps play instead; nothing of the pad reaches it
   return controller_ && controller_->button(sdlName, down);
 }
 

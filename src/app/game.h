@@ -84,6 +84,8 @@ class Game {
   std::unique_ptr<ReplayServices> replayServices_;
   std::unique_ptr<RunRecorder> recorder_;
   std::unique_ptr<RunReplayer> replayer_;
+  // Pauses the race while racing; true when it did.
+  bool pauseRace();
   // The race controller of the scene loaded last (none outside a race).
   endlessmodeGraphics* raceController() const;
   mutable eng::Ref<endlessmodeGraphics> race_;

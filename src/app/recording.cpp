@@ -18,7 +18,7 @@ constexpr size_t kKeyBytes = (static_cast<size_t>(eng::Key::Count) + 7) / 8;
 
 // What changed in a frame since the one before (the first frame is compared with the defaults).
 enum FrameBits : uint8_t {
-  kDt = 1, kAcceleration = 2, kKeys = 4, kTouches = 8, kScreen = 16,
+  kDt = 1, kAcceleration = 2, kKeys = 4, kTouches = 8, kScreen = 16, kActions = 32,
 };
 
 // CRC-32 (IEEE, reflected): none of the libraries we build on offers one, and it is a few lines.
@@ -143,6 +143,7 @@ void writeFrame(Writer& w, const RecordedFrame& f, const RecordedFrame& prev) {
   if (f.held != prev.held) bits |= kKeys;
   if (!f.touches.empty()) bits |= kTouches;
   if (f.screenW != prev.screenW || f.screenH != prev.screenH) bits |= kScreen;
+  if (!f.actions.empty()) bits |= kActions;
   w.u8(bits);
   if (bits & kDt) w.f32(f.dt);
   if (bits & kAcceleration) {
@@ -177,11 +178,18 @@ void writeFrame(Writer& w, const RecordedFrame& f, const RecordedFrame& prev) {
     w.u16(static_cast<uint16_t>(f.screenW));
     w.u16(static_cast<uint16_t>(f.screenH));
   }
+  if (bits & kActions) {
+    w.u8(static_cast<uint8_t>(std::min<size_t>(f.actions.size(), 255)));
+    for (size_t i = 0; i < f.actions.size() && i < 255; ++i) {
+      w.u8(static_cast<uint8_t>(f.actions[i].kind));
+      w.str(f.actions[i].operation);
+    }
+  }
 }
 
 void readFrame(Reader& r, RecordedFrame& f, const RecordedFrame& prev) {
   const uint8_t bits = r.u8();
-  if (bits & ~(kDt | kAcceleration | kKeys | kTouches | kScreen)) {
+  if (bits & ~(kDt | kAcceleration | kKeys | kTouches | kScreen | kActions)) {
     r.fail("a frame with unknown fields");
     return;
   }
@@ -233,6 +241,18 @@ void readFrame(Reader& r, RecordedFrame& f, const RecordedFrame& prev) {
   } else {
     f.screenW = prev.screenW;
     f.screenH = prev.screenH;
+  }
+  if (bits & kActions) {
+    const uint8_t n = r.u8();
+    if (r.ok() && n == 0) r.fail("an empty list of actions");
+    for (uint8_t i = 0; i < n && r.ok(); ++i) {
+      RecordedAction a;
+      const uint8_t kind = r.u8();
+      if (kind > static_cast<uint8_t>(RecordedAction::Kind::FocusPause)) r.fail("an action of unknown kind");
+      a.kind = static_cast<RecordedAction::Kind>(kind);
+      a.operation = r.str("an action's operation");
+      f.actions.push_back(std::move(a));
+    }
   }
 }
 

@@ -24,13 +24,24 @@ namespace app {
 
 inline constexpr uint16_t kRecordingFormat = 1;
 
-// One frame: the real time it lasted and the input the engine published for it.
+// What the app did to the game just before a frame, outside its input: a controller button
+// tapped an on-screen button, or the window lost focus and the race was paused.
+struct RecordedAction {
+  enum class Kind : uint8_t { Tap, FocusPause };
+  Kind kind = Kind::Tap;
+  std::string operation;  // Tap: the operation of the button tapped
+  bool operator==(const RecordedAction&) const = default;
+};
+
+// One frame: the real time it lasted, the input the engine published for it, and what the app
+// did before it.
 struct RecordedFrame {
   float dt = 1.0f / 60.0f;  // seconds of real time given to the tick
   eng::Vec3 acceleration{0, 0, -1};
   std::array<bool, static_cast<size_t>(eng::Key::Count)> held{};
   std::vector<eng::Touch> touches;
   int screenW = 1280, screenH = 720;  // pixels; touches and the UI layout depend on it
+  std::vector<RecordedAction> actions;  // in the order they happened
 };
 
 // An answer a service gave the game, delivered at the start of `frame`.

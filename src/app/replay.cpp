@@ -151,6 +151,7 @@ void RunRecorder::beforeTick(eng::Engine& e, float dt) {
   f.touches = in.touches;
   f.screenW = eng::Screen::width();
   f.screenH = eng::Screen::height();
+  f.actions.swap(pendingActions_);
 }
 
 void RunRecorder::afterTick(eng::Engine& e) {

@@ -48,6 +48,8 @@ class RunRecorder {
   RunRecorder(const RunRecorder&) = delete;
   RunRecorder& operator=(const RunRecorder&) = delete;
 
+  // Something the app did to the game outside its input; it goes with the next frame.
+  void noteAction(RecordedAction a) { pendingActions_.push_back(std::move(a)); }
   // Just before a tick of `dt` s: copies the input staged for it.
   void beforeTick(eng::Engine& e, float dt);
   // Just after it: a checkpoint hash when a second of recorded time has passed.
@@ -66,6 +68,7 @@ class RunRecorder {
   void heard(ServiceResult::Kind kind, uint8_t value);
 
   Recording rec_;
+  std::vector<RecordedAction> pendingActions_;
   double seconds_ = 0;    // recorded time so far
   double nextCheck_ = 1;  // the next checkpoint's time
   std::unique_ptr<Ads> ads_;
@@ -81,6 +84,8 @@ class RunReplayer {
 
   bool done() const { return next_ >= rec_.frames.size(); }
   uint32_t frame() const { return static_cast<uint32_t>(next_); }
+  // What the app did before the next frame (do it before stageNext); call only while not done().
+  const std::vector<RecordedAction>& nextActions() const { return rec_.frames[next_].actions; }
   // Stages the next frame's input (and screen size) and gives its frame time; call only while
   // not done().
   float stageNext(eng::Engine& e);

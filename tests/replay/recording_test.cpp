@@ -43,6 +43,7 @@ Recording fixture() {
       f.touches.push_back({1001, {640.5f, 80}, {0, 0}, phase});
     }
     if (i == 5) f.screenW = 1920, f.screenH = 1080;
+    if (i == 2) f.actions = {{app::RecordedAction::Kind::Tap, "Paused"}, {app::RecordedAction::Kind::FocusPause, ""}};
   }
   r.results = {{2, app::ServiceResult::Kind::Advert, 1}, {4, app::ServiceResult::Kind::SignIn, 0}};
   r.checkpoints = {{1, 0x0123456789abcdefull}, {5, 0xfedcba9876543210ull}};
@@ -79,6 +80,7 @@ TEST(RecordingFile, EverythingComesBackAsItWentIn) {
     }
     EXPECT_EQ(a.screenW, b.screenW);
     EXPECT_EQ(a.screenH, b.screenH);
+    EXPECT_EQ(a.actions, b.actions);
   }
   ASSERT_EQ(out.results.size(), 2u);
   EXPECT_EQ(out.results[1].kind, app::ServiceResult::Kind::SignIn);

@@ -5,6 +5,7 @@
 #include "app/game.h"
 #include "app/recording.h"
 #include "app/replay.h"
+#include "game/race/endlessmodeGraphics.h"
 #include "game_run.h"
 
 #include <gtest/gtest.h>
@@ -165,38 +166,64 @@ namespace {
 // In one process, as the benchmark and the soak rider play them: what an earlier race left in
 // the session's shared values (the opening camera takes turns over races) must not change how
 // a recording plays back.
-TEST(Replay, ARecordingPlaysTheSameAfterOtherRacesInTheSameProcess) {
-  Scratch s;
+// Records `frames` frames of the seeded level-1 autopilot race in this process; `before(i)` runs
+// before frame i. The final hash.
+template <class Before>
+uint64_t recordInProcess(const Scratch& s, const std::string& file, int frames, Before before) {
   app::Options o;
   o.headless = true;
   o.level = 1;
   o.autopilot = true;
   o.seed = 1;
   o.dataDir = s.file("profile");
-  o.record = s.file("inprocess.mmr");
-  uint64_t recorded = 0;
-  {
-    app::Game g(o);
-    std::string error;
-    ASSERT_TRUE(g.start(error)) << error;
-    for (int i = 0; i < 400; ++i) g.frame(1.0f / 60.0f);
-    recorded = g.recorder()->finish(g.engine());
-    ASSERT_TRUE(app::writeRecording(o.record, g.recorder()->recording(), error)) << error;
+  o.record = file;
+  app::Game g(o);
+  std::string error;
+  EXPECT_TRUE(g.start(error)) << error;
+  for (int i = 0; i < frames; ++i) {
+    before(g, i);
+    g.frame(1.0f / 60.0f);
   }
+  const uint64_t h = g.recorder()->finish(g.engine());
+  EXPECT_TRUE(app::writeRecording(file, g.recorder()->recording(), error)) << error;
+  return h;
+}
+
+void expectReplayEndsOn(const std::string& file, uint64_t recorded) {
+  app::Options p;
+  p.headless = true;
+  p.replay = file;
+  app::Recording r;
+  std::string error;
+  ASSERT_TRUE(app::loadReplay(p, r, error)) << error;
+  app::Game g(p);
+  g.playBack(std::move(r));
+  ASSERT_TRUE(g.start(error)) << error;
+  while (!g.replayer()->done()) g.frame(0);
+  EXPECT_FALSE(g.replayer()->divergence()) << "diverged at frame " << g.replayer()->divergence()->frame;
+  EXPECT_EQ(g.replayer()->finish(g.engine()), recorded);
+}
+
+// Two things a recording must carry besides the input: what an earlier race left in the
+// session's shared values (the opening camera takes turns over races), and what the app does to
+// the game outside its input (a controller's start button taps the pause and resume buttons,
+// losing the window's focus pauses the race). Recorded as the first race of the process, then
+// played back twice after it.
+TEST(Replay, TapsPausesAndTheSessionsSharedValuesPlayBack) {
+  Scratch s;
+  const std::string file = s.file("inprocess.mmr");
+  std::vector<std::string> modes;
+  const uint64_t recorded = recordInProcess(s, file, 900, [&](app::Game& g, int i) {
+    if (i == 400 || i == 460 || i == 700) {
+      EXPECT_TRUE(g.controllerButton("start", true)) << "frame " << i;
+    }
+    if (i == 640) g.pauseRaceIfRacing();
+    if (i == 401 || i == 461 || i == 641 || i == 701) modes.push_back(endlessmodeGraphics::gameMode);
+  });
+  EXPECT_EQ(modes, (std::vector<std::string>{"Pause", "Idle", "Pause", "Idle"}));
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE("replay " + std::to_string(round + 1));
-    app::Options p;
-    p.headless = true;
-    p.replay = o.record;
-    app::Recording r;
-    std::string error;
-    ASSERT_TRUE(app::loadReplay(p, r, error)) << error;
-    app::Game g(p);
-    g.playBack(std::move(r));
-    ASSERT_TRUE(g.start(error)) << error;
-    while (!g.replayer()->done()) g.frame(0);
-    EXPECT_FALSE(g.replayer()->divergence()) << "diverged at frame " << g.replayer()->divergence()->frame;
-    EXPECT_EQ(g.replayer()->finish(g.engine()), recorded);
+    expectReplayEndsOn(file, recorded);
   }
 }
 
