@@ -1,31 +1,16 @@
 // Runs the game binary of this build and captures what it says, for the tests of recordings.
 #pragma once
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include "platform/temp_dir.h"
 
-#include <cstdio>
+#include <sys/wait.h>
+
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace replaytest {
 
-// A fresh folder under the build tree for one test, removed afterwards.
-struct Scratch {
-  std::filesystem::path path;
-  Scratch() {
-    static int n = 0;
-    path = std::filesystem::path(MM_BINARY_DIR) / "test-tmp" /
-           ("replay-" + std::to_string(getpid()) + "-" + std::to_string(n++));
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~Scratch() { std::filesystem::remove_all(path); }
-  std::string file(const std::string& name) const { return (path / name).string(); }
-};
+using Scratch = TempDir;
 
 struct GameRun {
   int status = -1;
@@ -37,10 +22,7 @@ struct GameRun {
   }
 };
 
-inline std::string slurp(const std::string& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+inline std::string slurp(const std::string& p) { return readFile(p); }
 
 // `args` is appended to the binary's path as it stands (quote paths with spaces yourself);
 // `prefix` goes before it (an environment or xvfb-run).

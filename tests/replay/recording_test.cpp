@@ -4,10 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <filesystem>
+#include "platform/temp_dir.h"
 
-#include <unistd.h>
+#include <cstring>
 
 namespace {
 
@@ -169,9 +168,8 @@ TEST(RecordingFile, AWellSealedBodyThatDoesNotParseIsDamagedNotACrash) {
 }
 
 TEST(RecordingFile, WritingReplacesTheFileWhole) {
-  const std::string dir = std::string(MM_BINARY_DIR) + "/test-tmp";
-  std::filesystem::create_directories(dir);
-  const std::string path = dir + "/whole-" + std::to_string(getpid()) + ".mmr";
+  TempDir dir;
+  const std::string path = dir.file("whole.mmr");
   std::string error;
   ASSERT_TRUE(app::writeRecording(path, fixture(), error)) << error;
   Recording back;
@@ -183,7 +181,7 @@ TEST(RecordingFile, WritingReplacesTheFileWhole) {
   ASSERT_TRUE(e);
   EXPECT_EQ(e->kind, RecordingError::Kind::Unreadable);
   EXPECT_NE(e->message.find(path), std::string::npos);
-  EXPECT_FALSE(app::writeRecording(dir + "/no/such/folder/x.mmr", fixture(), error));
+  EXPECT_FALSE(app::writeRecording(dir.file("no/such/folder/x.mmr"), fixture(), error));
 }
 
 }  // namespace
