@@ -28,6 +28,16 @@ const TapMapping kTaps[] = {
     {"dpdown", {"AxeAttack_Right"}},
 };
 
+// Keys that stand for controller buttons, so a keyboard reaches every race control too.
+struct KeyMapping {
+  eng::Key key;
+  std::string_view button;
+};
+const KeyMapping kKeys[] = {
+    {eng::Key::J, "a"},  // punch
+    {eng::Key::K, "x"},  // kick
+};
+
 // The centre of a rider button (GUI coordinates, origin top-left) as a touch point.
 std::optional<eng::Vec2> centreOf(const eng::Rect& r) {
   if (r.width <= 0 || r.height <= 0) return std::nullopt;
@@ -67,8 +77,11 @@ bool ControllerButtons::hold(Held& h, std::optional<eng::Vec2> at, bool down) {
 }
 
 bool ControllerButtons::button(std::string_view name, bool down) {
-  if (name == "a") return hold(punch_, down ? punchPoint() : std::nullopt, down);
-  if (name == "x") return hold(kick_, down ? kickPoint() : std::nullopt, down);
+  // Punch and kick only while their buttons show (racing); otherwise A presses what the keys
+  // have focused, as the window maps it to a key.
+  const bool attacks = !down || engine_.find("punchButton") != nullptr;
+  if (name == "a") return hold(punch_, down && attacks ? punchPoint() : std::nullopt, down);
+  if (name == "x") return hold(kick_, down && attacks ? kickPoint() : std::nullopt, down);
   for (const TapMapping& m : kTaps) {
     if (m.button != name) continue;
     if (!down) return false;  // taps act on the press; the release has nothing to do
@@ -84,6 +97,12 @@ bool ControllerButtons::button(std::string_view name, bool down) {
 }
 
 void ControllerButtons::beforeTick() {
+  const auto& held = engine_.stagedInput().held;
+  for (size_t i = 0; i < std::size(kKeys); ++i) {
+    const bool down = held[static_cast<size_t>(kKeys[i].key)];
+    if (down != keysDown_[i]) button(kKeys[i].button, down);
+    keysDown_[i] = down;
+  }
   // The rider reads touches in its physics steps, and a frame may run none: a press is let go
   // only once a step has seen it (or at once while time stands still, as nothing will).
   const int64_t steps = eng::Time::stepCount();

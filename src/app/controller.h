@@ -2,7 +2,8 @@
 // finger would press them. Punch and kick are screen areas the rider reads touches in, so those
 // buttons hold a touch in the middle of the area for as long as they are held; the rest tap the
 // button whose click is bound to the named operation. Buttons without a control on screen are
-// left to the window's key mapping (B is the back key, the d-pad the arrow keys, ...).
+// left to the window's key mapping (B is the back key, the d-pad the arrow keys, ...). J and K
+// stand for punch and kick (the weapon HUD reads its own keys).
 #pragma once
 
 #include "engine/input.h"
@@ -56,6 +57,7 @@ class ControllerButtons {
   Held punch_{kPunchFinger}, kick_{kKickFinger};
   eng::TouchTracker touches_;
   std::vector<eng::Touch> scratch_;
+  bool keysDown_[2] = {};  // the keys standing for buttons, as last seen
 };
 
 }  // namespace app

@@ -90,6 +90,12 @@ bool Game::start(std::string& error) {
   autopilot_->attach(e);
   autopilot_->setEnabled(opts_.autopilot);
 
+  if (opts_.bike && !scenes::bikeRideable(*opts_.bike)) {
+    error = *opts_.bike == 2 ? "the harley cannot be ridden yet; start the race with --bike heavy"
+                             : "there is no bike " + std::to_string(*opts_.bike);
+    return false;
+  }
+
   std::string first;
   if (opts_.startsRace()) {
     if (opts_.level) platform::prefs().setInt("levels", *opts_.level);
@@ -199,7 +205,7 @@ void Game::pauseRaceIfRacing() {
 
 bool Game::pauseRace() {
   endlessmodeGraphics* race = raceController();
-  if (!race || endlessmodeGraphics::gameMode != "Idle") return false;
+  if (!race || !raceMode::racing()) return false;
   race->Paused();
   return true;
 }
@@ -216,6 +222,12 @@ std::string Game::overlayText() const {
   return s;
 }
 
+GameScenarioHost::GameScenarioHost(Game& g) : game_(g) {
+  // Adverts stay open until the script answers them, as a player watching them would; a run
+  // without a script has nobody to answer, so its adverts end at once.
+  if (HeadlessServices* h = g.headless()) h->doubles.ads.holdOpen = true;
+}
+
 eng::Engine& GameScenarioHost::engine() { return game_.engine(); }
 
 void GameScenarioHost::frame() {
@@ -229,10 +241,14 @@ bool GameScenarioHost::setAutopilot(bool on) {
 }
 
 void GameScenarioHost::scriptAd(AdScript o) {
-  game_.headless()->doubles.ads.push(o == AdScript::Reward ? platform::AdOutcome::Completed
-                            : o == AdScript::Skip ? platform::AdOutcome::Skipped
-                                                  : platform::AdOutcome::FailedToLoad);
+  const platform::AdOutcome outcome = o == AdScript::Reward ? platform::AdOutcome::Completed
+                                      : o == AdScript::Skip ? platform::AdOutcome::Skipped
+                                                            : platform::AdOutcome::FailedToLoad;
+  auto& ads = game_.headless()->doubles.ads;
+  if (!ads.answer(outcome)) ads.push(outcome);
 }
+
+bool GameScenarioHost::advertOpen() { return game_.headless()->doubles.ads.showing(); }
 
 void GameScenarioHost::scriptSignIn(bool ok) { game_.headless()->doubles.games.pushSignIn(ok); }
 

@@ -99,11 +99,12 @@ std::string saveDataNotice(const platform::DesktopServices& s);
 // The scenario host of a headless run.
 class GameScenarioHost : public ScenarioHost {
  public:
-  explicit GameScenarioHost(Game& g) : game_(g) {}
+  explicit GameScenarioHost(Game& g);
   eng::Engine& engine() override;
   void frame() override;
   bool setAutopilot(bool on) override;
   void scriptAd(AdScript outcome) override;
+  bool advertOpen() override;
   void scriptSignIn(bool ok) override;  // one answer per sign-in request, in order
   const std::vector<SentEvent>& sentEvents() override;
   std::optional<PrefReading> readPref(std::string_view key) override;

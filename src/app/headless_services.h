@@ -2,6 +2,7 @@
 // end as the script says, analytics events and operating-system calls are recorded) over the
 // real profile database in the data folder, so a scripted run saves what a player's would.
 //
+// A scripted run holds adverts open until the script answers them (its scenario host sets it).
 // Like the real services, the doubles answer on a later frame: Game::start attaches the
 // platform's delivery to the engine, so a script waits for an outcome with `until`.
 #pragma once

@@ -13,6 +13,7 @@
 #include "platform/data_dir.h"
 #include "platform/desktop_services.h"
 #include "platform/services.h"
+#include "scenes/level_content.h"
 
 #if MOTOMELEE_WITH_RENDER
 #include "app/window_glue.h"
@@ -75,6 +76,16 @@ int main(int argc, char** argv) {
   }
   app::installCrashHandler();
   app::openLogFile();
+
+  // The game data must be there and sound before anything is shown: never an empty road.
+  if (!scenes::loadLevelData(error)) {
+    const std::string text = "The game's data cannot be used:\n" + error;
+    std::cerr << "motomelee: " << text << "\n";
+#if MOTOMELEE_WITH_RENDER
+    if (!opts.headless) render::showErrorWindow("Moto Melee", text);
+#endif
+    return 2;
+  }
 
   app::Recording recording;
   if (opts.playsBack() && !app::loadReplay(opts, recording, error)) {

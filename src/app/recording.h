@@ -67,8 +67,8 @@ struct Recording {
   bool houseAds = false;   // the desktop's own adverts ran (else the scripted doubles)
   bool signedIn = false;   // the games service had a player signed in at the start
   platform::PrefTable profile;  // every stored preference at the start
-  // Every shared value the inspector knows ("Class.field" and its text) at the start: what a
-  // session carries from one race to the next (the opening camera's turn, the bike chosen),
+  // The shared values kept for the whole process ("Class.field" and its text) at the start: what
+  // a session carries from one race to the next (the opening camera's turn, the bike chosen),
   // so that a replay starts where the recorded race did whatever ran before it.
   std::vector<std::pair<std::string, std::string>> shared;
   std::vector<RecordedFrame> frames;

@@ -116,8 +116,11 @@ RunRecorder::RunRecorder(const Options& o, uint32_t seed) {
   rec_.bike = o.bike.value_or(0);
   rec_.scene = o.scene;
   rec_.profile = snapshotProfile();
+  // The race's own fields start from their defaults at every race start; what lives for the
+  // whole process is what an earlier race may have left.
   for (const std::string& name : eng::Inspector::names())
-    if (auto v = eng::Inspector::get(name)) rec_.shared.emplace_back(name, std::move(*v));
+    if (eng::Inspector::keepOf(name) == eng::Keep::process)
+      if (auto v = eng::Inspector::get(name)) rec_.shared.emplace_back(name, std::move(*v));
   platform::Services& s = platform::services();
   rec_.houseAds = dynamic_cast<platform::HouseAds*>(s.ads) != nullptr;
   if (s.ads) {

@@ -150,7 +150,7 @@ std::string joinTokens(const std::vector<Token>& t, size_t from, size_t to) {
 
 enum class Subject {
   Pref, PrefAbsent, PrefPresent, Scene, Active, Inactive, Text, Mode, TimeScale, Event, Pos,
-  CountTag, Static
+  CountTag, Static, Advert
 };
 
 struct Expectation {
@@ -166,6 +166,19 @@ struct Expectation {
 };
 
 // Parses tokens [from, to) as an expectation (or, for print, a subject without OP and VALUE).
+// "advert open|closed": whether a full-screen advert covers the game.
+template <class At>
+bool parseAdvertExpectation(At& at, size_t n, bool subjectOnly, Expectation& x, std::string& error) {
+  x.subject = Subject::Advert;
+  if (subjectOnly && n == 1) return true;
+  if (n != 2 || (at(1).text != "open" && at(1).text != "closed")) {
+    error = "expected 'advert open|closed'";
+    return false;
+  }
+  x.value = at(1);
+  return true;
+}
+
 bool parseExpectation(const std::vector<Token>& t, size_t from, size_t to, bool subjectOnly,
                       Expectation& x, std::string& error) {
   x = Expectation{};
@@ -317,6 +330,7 @@ bool parseExpectation(const std::vector<Token>& t, size_t from, size_t to, bool 
     if (!x.value.quoted) parseDouble(x.value.text, x.number);
     return true;
   }
+  if (kind == "advert") return parseAdvertExpectation(at, n, subjectOnly, x, error);
   error = "unknown expectation '" + kind + "'";
   return false;
 }
@@ -560,6 +574,10 @@ const ScenarioRunner::Verbs::Verb ScenarioRunner::Verbs::table[] = {
          for (const std::string& s : probe::buttonNames(e)) known += (known.empty() ? "" : ", ") + s;
          r.fail(c, "an active, interactable button " + quote(name),
                 known.empty() ? "no buttons" : "only " + known);
+         return 1;
+       }
+       if (e.suspended() && !eng::Engine::runsWhileSuspended(b)) {
+         r.fail(c, "a button the player can reach: " + quote(name), "an advert covers the game");
          return 1;
        }
        probe::pressButton(e, b);
@@ -827,6 +845,10 @@ ScenarioRunner::Impl::Outcome ScenarioRunner::Impl::evaluate(ScenarioHost& host,
       return {present == (x.subject == Subject::PrefPresent), got};
     }
     case Subject::Scene: return compareText(e.scenes().activeName());
+    case Subject::Advert: {
+      const char* got = host.advertOpen() ? "open" : "closed";
+      return {x.value.text.empty() || x.value.text == got, got};
+    }
     case Subject::Mode: {
       auto m = eng::Inspector::get(kModeField);
       if (!m) return {false, "no race mode (no race running)"};

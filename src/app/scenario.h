@@ -58,7 +58,10 @@ class ScenarioHost {
   virtual bool setAutopilot(bool on) = 0;
   // How the next advert ends.
   enum class AdScript { Reward, Skip, Fail };
+  // Ends the advert held open with the outcome, or says how the next one ends when none is.
   virtual void scriptAd(AdScript outcome) = 0;
+  // True while a full-screen advert covers the game.
+  virtual bool advertOpen() { return false; }
   virtual void scriptSignIn(bool ok) = 0;
   // Every analytics event (both channels) sent so far, oldest first.
   virtual const std::vector<SentEvent>& sentEvents() = 0;

@@ -63,6 +63,11 @@ Engine* Engine::currentOrNull() { return g_current; }
 void Engine::tick(float realSeconds) {
   if (!(realSeconds >= 0)) realSeconds = 0;  // also NaN
   realSeconds = std::min(realSeconds, Time::kMaximumDeltaTime);
+  Time::appTime_ += realSeconds;
+  if (suspended()) {
+    tickSuspended(realSeconds);
+    return;
+  }
   const float scaled = realSeconds * Time::timeScale_;
   Time::unscaledDeltaTime_ = realSeconds;
   Time::realTime_ += realSeconds;
@@ -71,7 +76,7 @@ void Engine::tick(float realSeconds) {
   Time::frameCount_ += 1;
 
   Input::publish(staged_);
-  runStarts();
+  runStarts(false);
   runFixedSteps();
   for (auto& s : systems_) s->beforeUpdate();
   runList(updateList_, Component::kUpdate);
@@ -87,12 +92,40 @@ void Engine::tick(float realSeconds) {
   for (auto& s : systems_) s->endOfFrame();
 }
 
-void Engine::runStarts() {
+bool Engine::runsWhileSuspended(const GameObject* obj) {
+  const Transform* t = &obj->transform();
+  while (t->parent()) t = t->parent();
+  return t->gameObject()->runsWhileSuspended;
+}
+
+// The game stands still: its clocks keep their values (the frame lasts no time for it) and its
+// components get no calls; input is still published, so key edges stay true across the cover.
+void Engine::tickSuspended(float) {
+  Time::unscaledDeltaTime_ = 0;
+  Time::deltaTime_ = 0;
+  Time::frameCount_ += 1;
+  Input::publish(staged_);
+  runStarts(true);
+  for (auto& s : systems_)
+    if (s->runsWhileSuspended()) s->beforeUpdate();
+  runList(updateList_, Component::kUpdate, true);
+  runList(lateList_, Component::kLateUpdate, true);
+  for (auto& s : systems_)
+    if (s->runsWhileSuspended()) s->beforeGui();
+  runList(guiList_, Component::kGui, true);
+  if (frontEnd_) frontEnd_->draw(*this);
+  processDestroys();
+  compactLists();
+  for (auto& s : systems_) s->endOfFrame();  // what was written meanwhile is still committed
+}
+
+void Engine::runStarts(bool coversOnly) {
   if (startList_.empty()) return;
   // Components queued while starts run are started in this pass too.
   for (size_t i = 0; i < startList_.size(); ++i) {
     Component* c = startList_[i];
     if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+    if (coversOnly && !runsWhileSuspended(c->gameObject())) continue;
     c->started_ = true;
     c->start();
   }
@@ -121,11 +154,12 @@ void Engine::runFixedSteps() {
   }
 }
 
-void Engine::runList(std::vector<Component*>& list, Component::Hook hook) {
+void Engine::runList(std::vector<Component*>& list, Component::Hook hook, bool coversOnly) {
   const size_t n = list.size();  // components added meanwhile wait for the next frame
   for (size_t i = 0; i < n; ++i) {
     Component* c = list[i];
     if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+    if (coversOnly && !runsWhileSuspended(c->gameObject())) continue;
     switch (hook) {
       case Component::kUpdate: c->update(); break;
       case Component::kFixedUpdate: c->fixedUpdate(); break;

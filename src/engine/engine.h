@@ -13,6 +13,11 @@
 //   9. the GUI pass (onGui) and the draw (front end)
 //  10. deferred destroys, then the systems' end of frame
 // A time scale of 0 runs no steps, no scaled delays and no scaled routines.
+//
+// A suspended engine (a full-screen advert covers the game, as another app covers it on a
+// phone) runs only the cover: the objects marked `runsWhileSuspended` get their starts, frame
+// calls, touches and GUI pass; for everything else no game time and no real time pass, no input
+// arrives, no delayed call, routine or scene load runs. The frame is still drawn.
 #pragma once
 
 #include "engine/component.h"
@@ -43,6 +48,8 @@ class EngineSystem {
   virtual void beforeSceneLoad() {}
   virtual void afterSceneLoad() {}
   virtual void endOfFrame() {}               // the last thing a tick does
+  // True for systems that serve the cover of a suspended engine (the UI's touches).
+  virtual bool runsWhileSuspended() const { return false; }
 };
 
 // Front-end hooks (the window's renderer, or nothing headless).
@@ -69,6 +76,13 @@ class Engine {
   // Runs one frame of `realSeconds` of real time.
   void tick(float realSeconds);
   InputState& stagedInput() { return staged_; }
+
+  // Suspension is counted: each cover that suspends resumes once.
+  void suspend() { ++suspended_; }
+  void resume() { if (suspended_ > 0) --suspended_; }
+  bool suspended() const { return suspended_ > 0; }
+  // True when `obj` belongs to a cover that runs while the engine is suspended.
+  static bool runsWhileSuspended(const GameObject* obj);
 
   // Objects
   GameObject* createObject(std::string name, Transform* parent = nullptr);
@@ -156,9 +170,10 @@ class Engine {
   friend class Component;
   void activateTree(GameObject* obj);
   void awakeComponent(Component* c);
-  void runStarts();
+  void runStarts(bool coversOnly);
   void runFixedSteps();
-  void runList(std::vector<Component*>& list, Component::Hook hook);
+  void runList(std::vector<Component*>& list, Component::Hook hook, bool coversOnly = false);
+  void tickSuspended(float realSeconds);
   void runDelayedCalls();
   void runRoutines(bool stepPhase);
   // Resumes a routine; true when it is over (finished, or stopped while it ran).
@@ -251,6 +266,7 @@ class Engine {
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   FrontEnd* frontEnd_ = nullptr;
   InputState staged_;
+  int suspended_ = 0;
 };
 
 // Shorthands for game code on the live engine.

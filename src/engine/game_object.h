@@ -36,6 +36,8 @@ class GameObject : public Object {
 
   // Survives scene loads (applies to a root object and everything under it).
   bool dontDestroyOnLoad = false;
+  // On a root: this tree is a cover (an advert) that keeps running while the engine is suspended.
+  bool runsWhileSuspended = false;
 
   template <class T, class... Args>
   T* addComponent(Args&&... args) {

@@ -110,6 +110,7 @@ void Input::publish(const InputState& staged) {
   current_.touches.assign(staged.touches.begin(), staged.touches.end());
   current_.acceleration = staged.acceleration;
   current_.held = staged.held;
+  current_.pointer = staged.pointer;
 }
 
 void Input::reset() {

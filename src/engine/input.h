@@ -8,6 +8,7 @@
 #include "engine/math.h"
 
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,8 @@ struct InputState {
   std::vector<Touch> touches;
   Vec3 acceleration{0, 0, -1};
   std::array<bool, static_cast<size_t>(Key::Count)> held{};
+  // Where a mouse points without pressing (screen pixels), for hover states; none on a phone.
+  std::optional<Vec2> pointer;
   void press(Key k) { held[static_cast<size_t>(k)] = true; }
   void release(Key k) { held[static_cast<size_t>(k)] = false; }
 };
@@ -76,6 +79,7 @@ class Input {
   static bool keyUp(Key k) { return !key(k) && previous_[static_cast<size_t>(k)]; }
   // The phone's back key; Escape on the desktop.
   static bool backPressed() { return keyDown(Key::Escape); }
+  static std::optional<Vec2> pointer() { return current_.pointer; }
 
   // Engine use: publishes the staged state as this frame's input.
   static void publish(const InputState& staged);

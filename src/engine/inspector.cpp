@@ -6,9 +6,30 @@
 
 namespace eng {
 namespace {
-std::map<std::string, Inspector::FieldPtr, std::less<>>& fields() {
-  static std::map<std::string, Inspector::FieldPtr, std::less<>> f;
+using Value = std::variant<bool, int, float, std::string>;
+
+struct Field {
+  Inspector::FieldPtr ptr;
+  Value def;  // the value it held when registered
+  Keep keep = Keep::race;
+};
+
+std::map<std::string, Field, std::less<>>& fields() {
+  static std::map<std::string, Field, std::less<>> f;
   return f;
+}
+
+Value valueOf(const Inspector::FieldPtr& p) {
+  return std::visit([](auto* f) -> Value { return *f; }, p);
+}
+
+void restore(const Field& f) {
+  std::visit(
+      [&](auto* p) {
+        using T = std::remove_pointer_t<decltype(p)>;
+        *p = std::get<T>(f.def);
+      },
+      f.ptr);
 }
 
 std::string floatText(float v) {
@@ -18,7 +39,24 @@ std::string floatText(float v) {
 }
 }  // namespace
 
-void Inspector::add(std::string name, FieldPtr field) { fields()[std::move(name)] = field; }
+void Inspector::add(std::string name, FieldPtr field, Keep keep) {
+  fields()[std::move(name)] = Field{field, valueOf(field), keep};
+}
+
+std::optional<Keep> Inspector::keepOf(std::string_view name) {
+  auto it = fields().find(name);
+  if (it == fields().end()) return std::nullopt;
+  return it->second.keep;
+}
+
+void Inspector::resetRace() {
+  for (const auto& [n, f] : fields())
+    if (f.keep == Keep::race) restore(f);
+}
+
+void Inspector::resetAll() {
+  for (const auto& [n, f] : fields()) restore(f);
+}
 
 bool Inspector::has(std::string_view name) { return fields().find(name) != fields().end(); }
 
@@ -33,7 +71,7 @@ std::optional<std::string> Inspector::get(std::string_view name) {
         else if constexpr (std::is_same_v<T, float>) return floatText(*p);
         else return *p;
       },
-      it->second);
+      it->second.ptr);
 }
 
 bool Inspector::set(std::string_view name, std::string_view value) {
@@ -64,7 +102,7 @@ bool Inspector::set(std::string_view name, std::string_view value) {
           return true;
         }
       },
-      it->second);
+      it->second.ptr);
 }
 
 std::vector<std::string> Inspector::names() {

@@ -76,6 +76,9 @@ inline float clamp01(float v) { return clamp(v, 0.0f, 1.0f); }
 inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
 inline float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 inline Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * clamp01(t); }
+inline Color lerp(Color a, Color b, float t) {
+  return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
+}
 // Position of v between a and b, clamped to [0, 1]; 0 when a == b.
 float inverseLerp(float a, float b, float v);
 // Loops t into [0, length).

@@ -33,6 +33,16 @@ Object* lookupObject(uint32_t slot, uint32_t generation);
 }  // namespace detail
 
 // A generation-checked reference: empty once the object has been destroyed.
+//
+// When a field holds a Ref<T> and when a raw pointer:
+//   - a field that points at another object, or at a component of another object, that can be
+//     destroyed while the holder lives (a panel, a rival, the race camera, anything of the scene
+//     the holder does not own) is a Ref<T>, and every use checks it (`if (auto* p = ref.get())`);
+//   - a raw pointer only for what the holder owns, for a component of the holder's own object
+//     (both go together), for what the engine keeps alive longer than the holder (the engine,
+//     its systems, assets such as meshes, clips and textures), and for an interface that is
+//     cleared when its object goes (RaceFlowLink::current);
+//   - a raw pointer kept from a lookup lives no longer than the call that made the lookup.
 template <class T>
 class Ref {
  public:

@@ -14,6 +14,7 @@ void Time::reset() {
   time_ = 0;
   fixedTime_ = 0;
   realTime_ = 0;
+  appTime_ = 0;
   fixedDeltaTime_ = kDefaultFixedDeltaTime;
   timeScale_ = 1;
   frameCount_ = 0;

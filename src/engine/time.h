@@ -20,6 +20,9 @@ class Time {
   static float fixedTime() { return static_cast<float>(fixedTime_); }
   static float realtimeSinceStartup() { return static_cast<float>(realTime_); }
   static double realtimeAsDouble() { return realTime_; }
+  // Seconds the app has run, also while the game is suspended (an advert covering it); for the
+  // covers themselves. Game code reads realtime, which stands still under a cover.
+  static double appTimeAsDouble() { return appTime_; }
   static float fixedDeltaTime() { return fixedDeltaTime_; }
   // Physics step length (s); 0.02 by default, 0.006 or 0.004 in slow motion.
   static void setFixedDeltaTime(float seconds);
@@ -39,6 +42,7 @@ class Time {
   static inline double time_ = 0;
   static inline double fixedTime_ = 0;
   static inline double realTime_ = 0;
+  static inline double appTime_ = 0;
   static inline float fixedDeltaTime_ = kDefaultFixedDeltaTime;
   static inline float timeScale_ = 1;
   static inline int64_t frameCount_ = 0;

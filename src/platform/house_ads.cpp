@@ -40,7 +40,7 @@ class HouseAdOverlay : public eng::Component {
 
   void update() override {
     if (ran) return;
-    const double left = endsAt - eng::Time::realtimeAsDouble();
+    const double left = endsAt - eng::Time::appTimeAsDouble();
     if (left <= 0) {
       ran = true;
       countdown->text = rewarded(kind) ? "Reward earned" : "Thanks for watching";
@@ -107,6 +107,7 @@ void HouseAds::show(AdKind kind, std::function<void(AdOutcome)> done) {
 
   eng::Engine::BuildScope build(*e);
   eng::GameObject* root = overlay::makeCanvas(*e, "HouseAdvert");
+  root->runsWhileSuspended = true;  // the game stands still under it; the advert counts down
   overlay::fill(root, "Backdrop", eng::Color{0.05f, 0.05f, 0.08f, 0.96f});  // blocks touches
   eng::Image* card = overlay::box(root, "Card", eng::Color{0.85f, 0.45f, 0.1f, 1}, {0.5f, 0.5f},
                                   {0, 20}, {560, 340});
@@ -115,11 +116,12 @@ void HouseAds::show(AdKind kind, std::function<void(AdOutcome)> done) {
   auto* o = root->addComponent<HouseAdOverlay>();
   o->owner = this;
   o->kind = kind;
-  o->endsAt = eng::Time::realtimeAsDouble() + duration(kind);
+  o->endsAt = eng::Time::appTimeAsDouble() + duration(kind);
   o->countdown = overlay::label(root, "Countdown", "", 28, {0, 1}, {200, -30}, {360, 40});
   eng::Button* closeBtn = overlay::button(root, "Close", "Skip", {1, 1}, {-20, -20}, {120, 44});
   o->closeCaption = closeBtn->gameObject()->child(0)->getComponent<eng::Text>();
   closeBtn->onClick([this] { close(); });
+  closeBtn->backButton = true;  // the back key closes it too
   overlay_ = o;
   o->update();  // the first number shows at once
 
@@ -127,6 +129,7 @@ void HouseAds::show(AdKind kind, std::function<void(AdOutcome)> done) {
     eng::AudioListener::setPaused(true);
     pausedAudio_ = true;
   }
+  coverGame(true);
 }
 
 void HouseAds::close() {
@@ -139,6 +142,7 @@ void HouseAds::finished(AdOutcome outcome) {
     o->gameObject()->engine().destroy(o->gameObject());
   }
   overlay_.reset();
+  coverGame(false);
   if (pausedAudio_) {
     eng::AudioListener::setPaused(false);
     pausedAudio_ = false;

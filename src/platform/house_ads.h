@@ -1,5 +1,7 @@
 // Advertising on the desktop: the game's own "house" adverts in an overlay with a countdown and
-// a close button. A full-screen advert runs on real time (the game may be paused under it).
+// a close button. A full-screen advert takes the game over as it would on a phone: the engine is
+// suspended under it (no game time, real time or input for the game) and it counts down on the
+// app's own clock.
 // Closing before the countdown ends skips it; for the rewarded kinds the reward is earned only
 // when it runs to the end (reward listeners first, then `done` with Completed on close).
 // Adverts are local, so load() always succeeds; a shown advert has to be loaded again.

@@ -1,11 +1,26 @@
 #include "platform/services.h"
 
+#include "engine/log.h"
+#include "platform/memory_prefs.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string>
 #include <utility>
 
+#include "engine/engine.h"
+#include "engine/time.h"
+
 namespace platform {
+
+PreferenceStore& prefs() {
+  if (PreferenceStore* p = services().prefs) return *p;
+  static MemoryPreferenceStore standIn;
+  static bool said = false;
+  if (!said) eng::logLine("prefs: no preference store is attached; values stay in memory only");
+  said = true;
+  return standIn;
+}
 
 Services& services() {
   static Services s;
@@ -44,6 +59,41 @@ int addAppStateListener(std::function<void(bool foreground)> fn) {
 
 void removeAppStateListener(int id) {
   std::erase_if(appState().list, [id](const auto& l) { return l.first == id; });
+}
+
+Advertising::~Advertising() { coverGame(false); }
+
+double Advertising::now() const { return clock_ ? clock_() : eng::Time::realtimeAsDouble(); }
+
+void Advertising::raceStarted() {
+  if (firstRaceAt_ < 0) firstRaceAt_ = now();
+}
+
+bool Advertising::interstitialAllowed(AdMoment moment) const {
+  if (moment == AdMoment::Resume && !cap_.onResume) return false;
+  const double t = now();
+  if (firstRaceAt_ >= 0 && t - firstRaceAt_ < cap_.afterFirstRace) return false;
+  if (lastInterstitialAt_ >= 0 && t - lastInterstitialAt_ < cap_.minInterval) return false;
+  return true;
+}
+
+bool Advertising::showInterstitial(AdMoment moment, std::function<void(AdOutcome)> done) {
+  if (!interstitialAllowed(moment)) return false;
+  lastInterstitialAt_ = now();
+  show(AdKind::Interstitial, std::move(done));
+  return true;
+}
+
+void Advertising::coverGame(bool on) {
+  eng::Engine* e = eng::Engine::currentOrNull();
+  if (on && !coveredEngine_ && e) {
+    e->suspend();
+    coveredEngine_ = e;
+  } else if (!on && coveredEngine_) {
+    // Only the engine that was suspended is resumed; one made since is left alone.
+    if (e == coveredEngine_) e->resume();
+    coveredEngine_ = nullptr;
+  }
 }
 
 int Advertising::addRewardListener(std::function<void(AdKind)> fn) {

@@ -34,9 +34,19 @@ enum class AdKind : uint8_t { Interstitial, Rewarded, RewardedInterstitial, Bann
 // How an advert ended.
 enum class AdOutcome : uint8_t { Completed, Skipped, FailedToLoad };
 
+// How often interstitials may cover the game, as an advert service caps them.
+struct InterstitialCap {
+  double minInterval = 60;     // seconds of play from one interstitial to the next
+  double afterFirstRace = 10;  // none sooner than this after the first race starts
+  bool onResume = false;       // resuming play shows none
+};
+
+// Why the game asks for an interstitial.
+enum class AdMoment : uint8_t { Other, Resume };
+
 class Advertising {
  public:
-  virtual ~Advertising() = default;
+  virtual ~Advertising();
   virtual void load(AdKind kind) = 0;
   virtual bool isAvailable(AdKind kind) = 0;
   // Shows an advert; `done` is called (on the main thread, from a later frame or at once) with
@@ -48,6 +58,20 @@ class Advertising {
   // True while a full-screen advert covers the game.
   virtual bool showing() = 0;
 
+  // The interstitial cap, a setting of the service, counted on its clock.
+  void setInterstitialCap(const InterstitialCap& cap) { cap_ = cap; }
+  const InterstitialCap& interstitialCap() const { return cap_; }
+  // The cap's clock in seconds; by default the engine's real time, which stands still while an
+  // advert covers the game, so it counts seconds of play.
+  void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
+  double now() const;
+  // The first race has started: the cap's grace begins (later calls change nothing).
+  void raceStarted();
+  // Shows an interstitial unless the cap refuses one now. True when it was shown.
+  bool showInterstitial(AdMoment moment, std::function<void(AdOutcome)> done = {});
+  // True when the cap allows an interstitial now (nothing is recorded).
+  bool interstitialAllowed(AdMoment moment) const;
+
   // The user-earned-reward notification: called (on the main thread) when a rewarded kind has
   // run to its end, before its `done` reports Completed. Returns an id for removal.
   int addRewardListener(std::function<void(AdKind)> fn);
@@ -56,8 +80,16 @@ class Advertising {
  protected:
   // Implementations call this when a reward is earned.
   void earnReward(AdKind kind);
+  // A full-screen advert starts (true) or stops covering the game: the engine is suspended
+  // under it, as a phone stops the game under an advert. Unbalanced calls are ignored.
+  void coverGame(bool on);
 
  private:
+  InterstitialCap cap_;
+  std::function<double()> clock_;
+  double firstRaceAt_ = -1;        // when the first race started; < 0 before
+  double lastInterstitialAt_ = -1;  // when the last interstitial was shown; < 0 before
+  void* coveredEngine_ = nullptr;  // the engine suspended by coverGame, compared only
   std::vector<std::pair<int, std::function<void(AdKind)>>> rewardListeners_;
   int nextListenerId_ = 1;
 };
@@ -110,7 +142,9 @@ struct Services {
   OperatingSystem* os = nullptr;
 };
 Services& services();
-inline PreferenceStore& prefs() { return *services().prefs; }
+// The attached preference store; before one is attached (or after it is taken away) an in-memory
+// store stands in, said once in the log, so a caller never meets a null store.
+PreferenceStore& prefs();
 
 // True for an address this game may hand to the system: scheme http, https or market
 // (any case), something after the colon, and no control characters.

@@ -9,14 +9,27 @@ namespace platform {
 // ---- adverts ----
 
 void ScriptedAdvertising::show(AdKind kind, std::function<void(AdOutcome)> done) {
+  const bool fullScreen = kind != AdKind::Banner;
+  if (fullScreen && held_) {  // one advert covers the screen at a time
+    requests_.push_back({kind, AdOutcome::FailedToLoad});
+    if (done) post([done = std::move(done)] { done(AdOutcome::FailedToLoad); });
+    return;
+  }
+  if (fullScreen && holdOpen && queue_.empty()) {
+    ++showing_;
+    held_ = Held{kind, std::move(done)};
+    coverGame(true);
+    return;
+  }
   const AdOutcome o = nextOutcome();
   if (!queue_.empty()) queue_.pop_front();
   requests_.push_back({kind, o});
-  if (kind == AdKind::Banner) {
-    banner_ = true;
-  } else if (o != AdOutcome::FailedToLoad) {
-    ++showing_;
-  }
+  if (kind == AdKind::Banner) banner_ = true;
+  else if (o != AdOutcome::FailedToLoad) ++showing_;
+  finish(kind, o, std::move(done));
+}
+
+void ScriptedAdvertising::finish(AdKind kind, AdOutcome o, std::function<void(AdOutcome)> done) {
   const bool fullScreen = kind != AdKind::Banner && o != AdOutcome::FailedToLoad;
   const bool earns = o == AdOutcome::Completed &&
                      (kind == AdKind::Rewarded || kind == AdKind::RewardedInterstitial);
@@ -27,6 +40,22 @@ void ScriptedAdvertising::show(AdKind kind, std::function<void(AdOutcome)> done)
   });
 }
 
+bool ScriptedAdvertising::answer(AdOutcome o) {
+  if (!held_) return false;
+  Held h = std::move(*held_);
+  held_.reset();
+  requests_.push_back({h.kind, o});
+  // A held advert that "fails" was never seen: it stops covering the game like the others.
+  if (o == AdOutcome::FailedToLoad) --showing_;
+  coverGame(false);
+  if (o == AdOutcome::FailedToLoad) {
+    if (h.done) post([done = std::move(h.done)] { done(AdOutcome::FailedToLoad); });
+    return true;
+  }
+  finish(h.kind, o, std::move(h.done));
+  return true;
+}
+
 int ScriptedAdvertising::shownCount(AdKind kind) const {
   int n = 0;
   for (const auto& r : requests_) n += r.kind == kind && r.outcome != AdOutcome::FailedToLoad;
@@ -34,6 +63,11 @@ int ScriptedAdvertising::shownCount(AdKind kind) const {
 }
 
 void ScriptedAdvertising::clear() {
+  if (held_) {
+    held_.reset();
+    --showing_;
+    coverGame(false);
+  }
   queue_.clear();
   requests_.clear();
   for (int& l : loads_) l = 0;

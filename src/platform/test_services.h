@@ -18,6 +18,8 @@
 namespace platform {
 
 // Adverts end as told, one outcome per request, in order; Completed when nothing was queued.
+// With `holdOpen`, a full-screen advert with nothing queued stays open, covering the game (the
+// engine suspended), until answer() ends it, as a player watching it would.
 class ScriptedAdvertising : public Advertising {
  public:
   void load(AdKind kind) override { ++loads_[static_cast<size_t>(kind)]; }
@@ -30,6 +32,10 @@ class ScriptedAdvertising : public Advertising {
   bool showing() override { return showing_ > 0; }
 
   void push(AdOutcome o) { queue_.push_back(o); }
+  bool holdOpen = false;
+  // Ends the advert held open with `o`; false when none is open.
+  bool answer(AdOutcome o);
+  bool holding() const { return held_.has_value(); }
   AdOutcome nextOutcome() const { return queue_.empty() ? AdOutcome::Completed : queue_.front(); }
   size_t queued() const { return queue_.size(); }
   struct Request {
@@ -43,6 +49,12 @@ class ScriptedAdvertising : public Advertising {
   void clear();
 
  private:
+  void finish(AdKind kind, AdOutcome o, std::function<void(AdOutcome)> done);
+  struct Held {
+    AdKind kind;
+    std::function<void(AdOutcome)> done;
+  };
+  std::optional<Held> held_;
   std::deque<AdOutcome> queue_;
   std::vector<Request> requests_;
   int loads_[5] = {};

@@ -7,6 +7,12 @@ class Engine;
 
 namespace scenes {
 
+// The road across x: its painted edges, and the shoulder beyond each edge that scenery keeps
+// clear of (the rivals ride near x 1 and 4.7, the bike between 1.15 and 4.5).
+inline constexpr float kRoadLeftEdge = 0.6f;
+inline constexpr float kRoadRightEdge = 5.1f;
+inline constexpr float kShoulderWidth = 0.5f;
+
 // The whole race scene (calls the parts below in order).
 void buildDesert(eng::Engine& e);
 
@@ -18,6 +24,9 @@ void buildDesertTrack(eng::Engine& e);
 void buildDesertTraffic(eng::Engine& e);
 // Pickups, the magnet, coin rows and the boost's camera blur.
 void buildDesertPickups(eng::Engine& e);
+// The two rival bikers, wired to the player's steering and the track (after the track, before
+// the interface, which hands them on to the revival).
+void buildDesertRivals(eng::Engine& e);
 // The in-race interface object "graphics" with the HUD and every race panel.
 void buildRaceInterface(eng::Engine& e);
 // The weapon HUD (attack, fire and boost buttons, counters) and the supply panels.

@@ -11,7 +11,7 @@
 #include "game/world/coins.h"
 #include "game/world/hurdleManagement.h"
 #include "game/world/magnetScript.h"
-#include "game/world/roadsideLevels.h"
+#include "game/levels/levelRules.h"
 #include "platform/services.h"
 #include "scenes/desert_parts.h"
 #include "scenes/desert_player.h"
@@ -199,7 +199,7 @@ eng::MotionBlur* blurOn(GameObject* cameraObject) {
 void buildDesertPickups(Engine& e) {
   Engine::BuildScope scope(e);
   const int level = platform::prefs().getInt(profile::key::levels);
-  const ::roadside::LevelTraffic& lt = ::roadside::levelTraffic(level);
+  const levels::LevelRules& lt = levels::rules(level);
 
   GameObject* bike = e.findWithTag("Player");
   if (!bike) eng::logLine("pickups: no bike tagged Player; pickups and coins stay where they are");

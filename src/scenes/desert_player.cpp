@@ -63,18 +63,6 @@ Color mix(Color a, Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-Color shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-
-Mesh offsetMesh(Mesh m, Vec3 offset) {
-  m.offset = offset;
-  return m;
-}
-
-void setLayerTree(GameObject* o, int layer) {
-  o->setLayer(layer);
-  for (Transform* c : o->transform().children()) setLayerTree(c->gameObject(), layer);
-}
-
 Material* material(const std::string& name, Color c, Texture* tex = nullptr) {
   return Resources::addMaterial(name, c, tex);
 }
@@ -872,7 +860,8 @@ GameObject* buildPlayerBike(Engine& e, Vec3 at) {
   rider->bikerMat = tall.mats.shirt;
   rider->bikeMat = tall.mats.paint;
 
-  // --- the harley and its fat rider (its controller comes with the harley's own step) ---
+  // --- the harley and its fat rider (its controller comes with the harley's own step, which
+  // also makes bikeRideable(2) true) ---
   const RiderRig fat = riderRig(e, bt, snd,
                                 {"playerFatguy", "bike_body", "biker_fat-01", "harley", harleyBikeModel,
                                  0.39f, -0.14f, 1.45f, 0.95f, {-0.12f, 0.16f, -0.47f}, {0.12f, 0.16f, -0.47f}});
@@ -1054,5 +1043,7 @@ void buildDesertRoadAndPlayer(Engine& e) {
   registerRagdollPrefab(e);
   buildPlayerBike(e, kStart);
 }
+
+bool bikeRideable(int bike) { return bike == 1; }
 
 }  // namespace scenes

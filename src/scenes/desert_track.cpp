@@ -22,6 +22,7 @@
 #include "scenes/desert_parts.h"
 #include "scenes/level_content.h"
 #include "scenes/track_pieces.h"
+#include "game/profile/profile.h"
 
 #include <string>
 
@@ -287,7 +288,8 @@ GameObject* buildTrackPiece(Engine& e, const TrackPiece& p, GameObject* parent, 
     return o;
   }
   if (p.kind == "barrier") {
-    GameObject* o = make(e, name == "barrier" ? "barrier hurdle" : name, parent, at);
+    // The bike's contact rule knows a flown barrier by this name.
+    GameObject* o = make(e, "barrier hurdle", parent, at);
     box(o, {1.4f, 1.0f, 0.3f}, {0, 0.5f + kLift, 0}, false);
     restingBody(o, 15);
     o->addComponent<barrierFlew>();
@@ -355,8 +357,8 @@ void buildRoadVariant(Engine& e, const RoadVariant& v, int index, GameObject* pa
   eng::Material* kerb = material("kerb_" + v.name, v.kerb);
   part(e, root, "verge left", Mesh::plane(4, length), verge, {-1.5f, 0.012f, mid});
   part(e, root, "verge right", Mesh::plane(4, length), verge, {7.2f, 0.012f, mid});
-  part(e, root, "edge line left", Mesh::plane(0.12f, length), kerb, {0.6f, 0.014f, mid});
-  part(e, root, "edge line right", Mesh::plane(0.12f, length), kerb, {5.1f, 0.014f, mid});
+  part(e, root, "edge line left", Mesh::plane(0.12f, length), kerb, {kRoadLeftEdge, 0.014f, mid});
+  part(e, root, "edge line right", Mesh::plane(0.12f, length), kerb, {kRoadRightEdge, 0.014f, mid});
 
   GameObject* props = make(e, "scenery", root, {0, 0, 0});
   int n = 0;
@@ -382,7 +384,7 @@ void buildRoadVariant(Engine& e, const RoadVariant& v, int index, GameObject* pa
 
 GameObject* buildFinish(Engine& e) {
   const Looks& L = looks();
-  int level = platform::prefs().getInt("levels");
+  int level = platform::prefs().getInt(profile::key::levels);
   GameObject* f = make(e, "finishLine", nullptr, {2.85f, -0.075f, playerHealthBar::finishZ(level)});
   f->tag = "Finish";
   box(f, {5.2f, 4, 1}, {0, 2, 0}, true);

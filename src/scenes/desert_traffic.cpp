@@ -9,7 +9,7 @@
 #include "game/rider/playerHealthBar.h"
 #include "game/world/crossroadTraffic.h"
 #include "game/world/laneTraffic.h"
-#include "game/world/roadsideLevels.h"
+#include "game/levels/levelRules.h"
 #include "platform/services.h"
 #include "scenes/desert_parts.h"
 #include "scenes/desert_player.h"
@@ -288,9 +288,8 @@ GameObject* tyreSmokePrefab(Engine& e) {
 void buildDesertTraffic(Engine& e) {
   Engine::BuildScope scope(e);
   const int level = platform::prefs().getInt(profile::key::levels);
-  const ::roadside::LevelTraffic& lt = ::roadside::levelTraffic(level);
-  ::roadside::resetRaceState();
-  if (lt.laneCars == 0 && lt.crossroadGroups == 0) return;
+  const levels::LevelRules& lt = levels::rules(level);
+  if (lt.laneCars == 0 && lt.crossroads == 0) return;
 
   GameObject* bike = e.findWithTag("Player");
   GameObject* finish = e.findWithTag("Finish");
@@ -308,13 +307,13 @@ void buildDesertTraffic(Engine& e) {
     buildLaneCar(e, built++, kLanes[static_cast<size_t>(lane)], z, bike, finish, lt.laneChanges, lane);
   }
 
-  if (lt.crossroadGroups > 0) {
+  if (lt.crossroads > 0) {
     e.registerPrefab("tyreSmoke", tyreSmokePrefab);
     const eng::AudioClip* hum = eng::AudioClips::add("carEngine", eng::SoundKind::EngineHum, 2.0f, 55);
     const eng::AudioClip* screech = eng::AudioClips::add("brakeScreech", eng::SoundKind::Brake, 0.8f, 900);
     GameObject* root = node(e, "crossroads", nullptr, {0, 0, 0});
     auto* deal = root->addComponent<chowkTrafficManagement>();
-    for (int i = 0; i < lt.crossroadGroups; ++i) {
+    for (int i = 0; i < lt.crossroads; ++i) {
       GameObject* g = buildCrossroad(e, i, i % 3 == 2, lt.crossroadBrakes, hum, screech);
       deal->hurdles.push_back(&g->transform());
     }

@@ -7,6 +7,7 @@
 #include "engine/graphics.h"
 #include "engine/ui/ui.h"
 #include "game/cameras/showcase.h"
+#include "game/levels/levelRules.h"
 #include "game/menus/bikeSelection.h"
 #include "game/menus/levelScript.h"
 #include "game/menus/storeBtnHandlers.h"
@@ -56,29 +57,6 @@ constexpr Paint kHarleyPaints[] = {{"yellow", "Yellow", {0.96f, 0.78f, 0.08f, 1}
 constexpr int kShirtPrices[10] = {0, 1500, 1500, 2000, 2000, 2500, 2500, 3000, 4000, 5000};
 constexpr const char* kBatPrices[3] = {"8000", "12000", "16000"};  // yellow, red, blue
 
-// Per level: name and objective, shown under the strip (the distance comes from the finish).
-struct LevelText {
-  const char* name;
-  const char* objective;
-};
-constexpr std::array<LevelText, 16> kLevelTexts = {{
-    {"Dust Road", "Reach the finish line. Punch the rivals out of your way."},
-    {"Cactus Run", "Reach the finish line ahead of the traffic."},
-    {"Ramp Valley", "Jump the ramps and reach the finish."},
-    {"Mesa Drive", "Reach the finish; mind the road blocks."},
-    {"Sand Storm", "Reach the finish through the hurdles."},
-    {"Gang Land", "Gangsters wait at the roadside. Get through alive."},
-    {"Fire Storm", "An armoured jeep fires rockets. Your shield is up."},
-    {"Jeep Hunt", "Destroy the armoured jeep before the finish."},
-    {"Long Haul", "A long road. Keep your hit budget."},
-    {"Canyon Rush", "Reach the finish at full speed."},
-    {"Mine Field", "Mines on the road: the shield takes one."},
-    {"Iron Wall", "Shielded ride through the barriers."},
-    {"Car Hunt", "Hunt down the target cars with your missiles."},
-    {"Car Hunt II", "Hunt down every target car before the finish."},
-    {"Sky Hunter", "A helicopter fires homing missiles. Survive."},
-    {"Final Strike", "Helicopter and bomb strike. Reach the finish."},
-}};
 
 
 // A labelled stat bar; returns the fill image.
@@ -341,8 +319,10 @@ void buildBikeSelectionScreen(eng::Engine& e) {
   g->rewardBtn = harleyAd->gameObject();
   for (const auto& o : {g->priceObject, g->buyBtn, g->rewardBtn}) o->setActive(false);
 
-  eng::GameObject* next = ui::button(e, gu, "nextItem", "NEXT", g, "nextBtnFtn", kBottomRight, {-40, 20}, {220, 80},
-                                     Palette::good, 36)->gameObject();
+  eng::Button* nextBtn = ui::button(e, gu, "nextItem", "NEXT", g, "nextBtnFtn", kBottomRight, {-40, 20},
+                                    {220, 80}, Palette::good, 36);
+  nextBtn->defaultButton = true;  // Return goes on
+  eng::GameObject* next = nextBtn->gameObject();
   g->nextItem = next;
   menu::Dialog warn = menu::dialog(e, gu, "warningBox", "HARLEY LOCKED", {620, 300});
   menu::bodyText(e, warn.box, "Unlock the harley first, or ride the heavy bike.", {0, 10}, {560, 60}, 24);
@@ -402,8 +382,10 @@ void buildBikeSelectionScreen(eng::Engine& e) {
     offer->gameObject()->setActive(false);
     offers->btns.push_back(offer->gameObject());
     const float metres = playerHealthBar::finishZ(n) + 900;
-    ls->levelNames.push_back(std::string("Level ") + std::to_string(n) + ": " + kLevelTexts[n - 1].name);
-    ls->levelObjs.push_back(kLevelTexts[n - 1].objective);
+    // Name and objective from the level table; the distance comes from the finish.
+    const levels::LevelRules& rules = levels::rules(n);
+    ls->levelNames.push_back(std::string("Level ") + std::to_string(n) + ": " + rules.name);
+    ls->levelObjs.push_back(rules.objective);
     ls->levelDistance.push_back("Distance " + std::to_string(static_cast<int>(std::lround(metres))) + " m");
   }
   // Paging through the strip, one group of levels at a time.
@@ -435,7 +417,8 @@ void buildBikeSelectionScreen(eng::Engine& e) {
   ls->levelNameText = name;
   ls->levelObjText = obj;
   ls->levelDistText = dist;
-  ui::button(e, lv, "playLevel", "PLAY", ls, "LetsGo", kBottomRight, {-40, 20}, {220, 90}, Palette::good, 44);
+  ui::button(e, lv, "playLevel", "PLAY", ls, "LetsGo", kBottomRight, {-40, 20}, {220, 90}, Palette::good, 44)
+      ->defaultButton = true;  // Return rides the chosen level
   eng::Button* missiles = ui::button(e, lv, "buyMissileLauncher", "MISSILES 70,000", ls, "BuyMissileLauncher",
                                      kBottomRight, {-40, 124}, {220, 60}, Palette::button, 22);
   missiles->gameObject()->setActive(!profile::flag(profile::key::missilePurchased));

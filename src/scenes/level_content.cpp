@@ -1,22 +1,28 @@
 #include "scenes/level_content.h"
 
 #include "engine/log.h"
+#include "game/levels/levelRules.h"
+#include "platform/data_files.h"
 
 #include <nlohmann/json.hpp>
 
 #include <array>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <cmath>
 #include <optional>
-#include <sstream>
 
 namespace scenes {
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
+
+// Bounds of what the data may place. The road is built from z -1000 to 900; rows of scenery must
+// lie along it, and no coordinate may be so large that the physics loses the object.
+constexpr double kMaxCoordinate = 10000;
+constexpr double kMaxX = 50;
+constexpr double kRowMinZ = -1100, kRowMaxZ = 1000;
+constexpr double kMaxRowObjects = 1000;  // per row, over all its x values
+constexpr size_t kMaxListLength = 500;   // pieces, rows, variants or sets in one list
 
 constexpr std::array<std::string_view, 13> kHurdleKinds{
     "block", "drums", "sawhorse", "crate", "wreck", "cone", "barrier",
@@ -31,7 +37,9 @@ struct Reader {
   void fail(const std::string& where, const std::string& what) {
     if (error.empty()) error = where + ": " + what;
   }
-  float number(const json& j, const char* key, const std::string& where, std::optional<float> def = {}) {
+  // A finite number within [-limit, limit].
+  float number(const json& j, const char* key, const std::string& where, std::optional<float> def = {},
+               double limit = kMaxCoordinate) {
     auto it = j.find(key);
     if (it == j.end()) {
       if (def) return *def;
@@ -42,7 +50,13 @@ struct Reader {
       fail(where, std::string("\"") + key + "\" is not a number");
       return 0;
     }
-    return it->get<float>();
+    const double d = it->get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > limit) {
+      fail(where, std::string("\"") + key + "\" must lie between -" + std::to_string(int(limit)) +
+                      " and " + std::to_string(int(limit)));
+      return 0;
+    }
+    return static_cast<float>(d);
   }
   std::string text(const json& j, const char* key, const std::string& where) {
     auto it = j.find(key);
@@ -62,6 +76,10 @@ struct Reader {
       fail(where, std::string("\"") + key + "\" is not a list");
       return nullptr;
     }
+    if (it->size() > kMaxListLength) {
+      fail(where, std::string("\"") + key + "\" holds more than " + std::to_string(kMaxListLength));
+      return nullptr;
+    }
     return &*it;
   }
   eng::Color color(const json& j, const char* key, const std::string& where) {
@@ -71,6 +89,11 @@ struct Reader {
       fail(where, std::string("\"") + key + "\" must be three numbers");
       return {};
     }
+    for (const json& c : *a)
+      if (!std::isfinite(c.get<double>()) || c.get<double>() < 0 || c.get<double>() > 1) {
+        fail(where, std::string("\"") + key + "\" components must lie between 0 and 1");
+        return {};
+      }
     return {(*a)[0].get<float>(), (*a)[1].get<float>(), (*a)[2].get<float>(), 1};
   }
   TrackPiece piece(const json& j, const std::string& where, bool needZ, bool kindOptional = false) {
@@ -81,18 +104,12 @@ struct Reader {
     }
     p.kind = kindOptional && !j.contains("kind") ? "ramp" : text(j, "kind", where);
     if (ok() && !isHurdleKind(p.kind)) fail(where, "unknown kind \"" + p.kind + "\"");
-    p.x = number(j, "x", where);
-    p.y = number(j, "y", where, 0.0f);
+    p.x = number(j, "x", where, {}, kMaxX);
+    p.y = number(j, "y", where, 0.0f, kMaxX);
     p.z = needZ ? number(j, "z", where) : number(j, "z", where, 0.0f);
     return p;
   }
 };
-
-std::string exeDir() {
-  std::error_code ec;
-  fs::path p = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : p.parent_path().string();
-}
 
 }  // namespace
 
@@ -106,30 +123,6 @@ bool isSceneryKind(std::string_view kind) {
   for (auto k : kSceneryKinds)
     if (k == kind) return true;
   return false;
-}
-
-std::string findDataFile(std::string_view name) {
-  std::error_code ec;
-  auto exists = [&](const fs::path& p) { return fs::is_regular_file(p, ec); };
-  if (const char* env = std::getenv("MOTOMELEE_DATA"); env && *env) {
-    fs::path p = fs::path(env) / name;
-    if (exists(p)) return p.string();
-  }
-  if (std::string dir = exeDir(); !dir.empty()) {
-    fs::path p = fs::path(dir) / ".." / "data" / name;
-    if (exists(p)) return fs::weakly_canonical(p, ec).string();
-    // Installed: PREFIX/bin/motomelee beside PREFIX/share/motomelee/.
-    if (fs::path q = fs::path(dir) / ".." / "share" / "motomelee" / name; exists(q))
-      return fs::weakly_canonical(q, ec).string();
-    for (fs::path d = fs::path(dir); !d.empty() && d != d.root_path(); d = d.parent_path()) {
-      fs::path q = d / "data" / name;
-      if (exists(q)) return q.string();
-    }
-  }
-#ifdef MM_SOURCE_DIR
-  if (fs::path p = fs::path(MM_SOURCE_DIR) / "data" / name; exists(p)) return p.string();
-#endif
-  return {};
 }
 
 bool parseLevelContent(std::string_view text, LevelContent& out, std::string& error) {
@@ -162,13 +155,19 @@ bool parseLevelContent(std::string_view text, LevelContent& out, std::string& er
           if (r.ok() && !isSceneryKind(pr.kind)) r.fail(w, "unknown scenery \"" + pr.kind + "\"");
           if (const json* xs = r.array(row, "x", w))
             for (const json& x : *xs) {
-              if (!x.is_number()) r.fail(w, "\"x\" must hold numbers");
+              if (!x.is_number() || !std::isfinite(x.get<double>()) || std::fabs(x.get<double>()) > kMaxX)
+                r.fail(w, "\"x\" must hold numbers between -50 and 50");
               else pr.xs.push_back(x.get<float>());
             }
+          // A row runs along the built road, so its length and its object count stay bounded.
           pr.from = r.number(row, "from", w);
           pr.to = r.number(row, "to", w);
           pr.step = r.number(row, "step", w);
+          if (r.ok() && (pr.from < kRowMinZ || pr.to > kRowMaxZ || pr.from > pr.to))
+            r.fail(w, "\"from\" and \"to\" must lie along the road, from -1100 to 1000, from <= to");
           if (r.ok() && pr.step < 1) r.fail(w, "\"step\" must be at least 1");
+          if (r.ok() && (double(pr.to) - pr.from) / pr.step * double(pr.xs.size()) > kMaxRowObjects)
+            r.fail(w, "makes more than 1000 objects; raise \"step\"");
           rv.rows.push_back(std::move(pr));
         }
       }
@@ -179,6 +178,8 @@ bool parseLevelContent(std::string_view text, LevelContent& out, std::string& er
         std::string w = where + ".rampRoad";
         rv.rampRoad = true;
         rv.rampRoadZ = r.number(*it, "z", w);
+        if (r.ok() && (rv.rampRoadZ < kRowMinZ || rv.rampRoadZ > kRowMaxZ))
+          r.fail(w, "\"z\" must lie along the road, from -1100 to 1000");
         if (const json* ramps = r.array(*it, "ramps", w))
           for (size_t k = 0; k < ramps->size(); ++k)
             rv.ramps.push_back(r.piece((*ramps)[k], w + ".ramps[" + std::to_string(k) + "]", false, true));
@@ -210,37 +211,71 @@ bool parseLevelContent(std::string_view text, LevelContent& out, std::string& er
 }
 
 bool loadLevelContent(const std::string& path, LevelContent& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + path;
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (!parseLevelContent(ss.str(), out, error)) {
+  auto text = platform::readTextFile(path, error);
+  if (!text) return false;
+  if (!parseLevelContent(*text, out, error)) {
     error = path + ": " + error;
     return false;
   }
   return true;
 }
 
-const LevelContent* levelContent() {
-  static LevelContent content;
-  static int state = 0;  // 0 not tried, 1 loaded, -1 failed
-  if (state == 0) {
-    std::string path = findDataFile("levels.json");
-    std::string error;
-    if (path.empty()) {
-      error = "data/levels.json not found (set MOTOMELEE_DATA to the game's data folder)";
-    } else if (loadLevelContent(path, content, error)) {
-      state = 1;
-    }
-    if (state != 1) {
-      eng::logLine("track: " + error);
-      state = -1;
+std::optional<std::string> checkLevelData(const LevelContent& content, const levels::LevelTable& table,
+                                          std::string_view file) {
+  for (const levels::LevelRules& e : table.entries) {
+    const std::string where = std::string(file) + ": level " + std::to_string(e.level) + ": ";
+    if (e.roadVariant >= static_cast<int>(content.roadVariants.size()))
+      return where + "\"roadVariant\" " + std::to_string(e.roadVariant) + " names no road variant";
+    if (e.hurdleSet >= static_cast<int>(content.hurdleSets.size()))
+      return where + "\"hurdleSet\" " + std::to_string(e.hurdleSet) + " names no hurdle set";
+    const size_t hurdles = content.hurdleSets[static_cast<size_t>(e.hurdleSet)].hurdles.size();
+    if (e.hasHurdleLayout() && hurdles > static_cast<size_t>(e.slotCount))
+      return where + "\"slotCount\" " + std::to_string(e.slotCount) + " is fewer than the " +
+             std::to_string(hurdles) + " hurdles of set " + std::to_string(e.hurdleSet);
+  }
+  return std::nullopt;
+}
+
+namespace {
+LevelContent g_content;
+int g_state = 0;  // 0 not tried, 1 loaded, -1 failed
+std::string g_error;
+}  // namespace
+
+bool loadLevelData(std::string& error) {
+  if (g_state != 0) {
+    error = g_error;
+    return g_state == 1;
+  }
+  g_state = -1;
+  const std::string path = platform::findDataFile("levels.json");
+  if (path.empty()) {
+    g_error = "data/levels.json not found beside the game (set MOTOMELEE_DATA to its data folder)";
+  } else if (auto text = platform::readTextFile(path, g_error)) {
+    LevelContent content;
+    levels::LevelTable table;
+    std::string why;
+    if (!parseLevelContent(*text, content, why)) {
+      g_error = path + ": " + why;
+    } else if (!levels::parseLevelRules(*text, path, table, g_error)) {
+    } else if (auto bad = checkLevelData(content, table, path)) {
+      g_error = *bad;
+    } else {
+      g_content = std::move(content);
+      levels::install(std::move(table));
+      g_state = 1;
     }
   }
-  return state == 1 ? &content : nullptr;
+  error = g_error;
+  return g_state == 1;
+}
+
+const LevelContent* levelContent() {
+  std::string error;
+  const bool first = g_state == 0;
+  if (loadLevelData(error)) return &g_content;
+  if (first) eng::logLine("levels: " + error);
+  return nullptr;
 }
 
 }  // namespace scenes

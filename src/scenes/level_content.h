@@ -3,6 +3,9 @@
 #pragma once
 
 #include "engine/math.h"
+#include "game/levels/levelRules.h"
+
+#include <optional>
 
 #include <string>
 #include <string_view>
@@ -49,18 +52,21 @@ struct LevelContent {
 bool isHurdleKind(std::string_view kind);
 bool isSceneryKind(std::string_view kind);
 
-// The path of a data file: $MOTOMELEE_DATA/NAME, then <exe dir>/../data/NAME, then the installed
-// <exe dir>/../share/motomelee/NAME, then data/NAME in
-// any folder above the executable, then the source tree's data/ when built with MM_SOURCE_DIR.
-// Empty when none exists.
-std::string findDataFile(std::string_view name);
-
 // Parses and checks level content; false with a one-line reason.
 bool parseLevelContent(std::string_view json, LevelContent& out, std::string& error);
 bool loadLevelContent(const std::string& path, LevelContent& out, std::string& error);
 
-// The content of data/levels.json, loaded on first use; nullptr (and a log line) when the file
-// is missing or invalid.
+// Checks that each level's rules fit the content: its road variant and hurdle set exist and its
+// slots hold the set's hurdles. The error names the file, the level and the field.
+std::optional<std::string> checkLevelData(const LevelContent& content, const levels::LevelTable& table,
+                                          std::string_view file);
+
+// Loads data/levels.json once per process: the content and the level rules, which it installs
+// for `levels::rules`. False with the reason (naming the file, entry and field); later calls give
+// the first outcome again.
+bool loadLevelData(std::string& error);
+
+// The content of data/levels.json (loading it on first use); nullptr when missing or invalid.
 const LevelContent* levelContent();
 
 }  // namespace scenes

@@ -106,7 +106,8 @@ void buildBootScreen(eng::Engine& e) {
   consent->privacypanel = notice.layer;
   consent->Loadingpanel = loading;
   ui::button(e, &notice.box->transform(), "acceptBtn", "ACCEPT", consent, "loading", kBottom, {150, 56},
-             {260, 72}, Palette::good, 32);
+             {260, 72}, Palette::good, 32)
+      ->defaultButton = true;  // Return accepts
   eng::Button* policy = ui::button(e, &notice.box->transform(), "policyBtn", "Privacy policy", nullptr, "", kBottom,
                                    {-150, 56}, {260, 72}, Palette::buttonAlt, 24);
   policy->onClick([] { gameservices::openUrl(kPrivacyUrl); });
@@ -156,7 +157,8 @@ void buildMainMenuScreen(eng::Engine& e) {
   m->cashText = menu::counter(e, b, "cash", "icon_coin", kTopLeft, {20, -20}, 180);
   m->NoofTickets = menu::counter(e, b, "tickets", "icon_ticket", kTopLeft, {20, -80}, 180);
 
-  ui::button(e, b, "playBtn", "PLAY", m, "playFtn", kBottom, {0, 80}, {320, 96}, Palette::good, 48);
+  ui::button(e, b, "playBtn", "PLAY", m, "playFtn", kBottom, {0, 80}, {320, 96}, Palette::good, 48)
+      ->defaultButton = true;  // Return plays
   ui::button(e, b, "garageBtn", "GARAGE", m, "garagebtn_pressesd", kBottom, {-280, 70}, {200, 72}, Palette::button, 30);
   comingSoonButton(e, b, "multiPlayer", "MULTIPLAYER", m, kBottom, {280, 70}, {200, 72});
 

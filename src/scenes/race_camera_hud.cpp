@@ -83,9 +83,7 @@ void buildSlowMotionButton(eng::Engine& e, eng::GameObject* hud, PhycamViews* vi
   word->bold = true;
   word->rectTransform()->setAnchors({0.42f, 0}, {1, 1});
   word->rectTransform()->sizeDelta = {0, 0};
-  views->timerCount = ui::label(e, &b->transform(), "timerCount", "0", {1, 1}, {8, 10}, {52, 38},
-                                28, Palette::accent);
-  views->timerCount->bold = true;
+  views->timerCount = ui::countBadge(e, &b->transform(), "timerCount", {1, 1}, {14, 18});
 
   eng::GameObject* track = ui::box(e, &gauge->transform(), "timerTrack", kBottom, {0, 0},
                                    {150, 18}, {0, 0, 0, 0.65f});

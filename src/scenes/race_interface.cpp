@@ -70,15 +70,19 @@ eng::GameObject* title(eng::Engine& e, eng::GameObject* panel, std::string_view 
   return t->gameObject();
 }
 
-// A modal panel: the dimming layer that is switched on and off, and the titled box on it.
+// A modal panel: the dimming layer that is switched on and off, and the titled box on it. The
+// panels over the race dim it; the ones that open over another panel (`overPanel`) all but hide
+// that panel, so its texts never show through.
 struct Dialog {
   eng::GameObject* layer;
   eng::GameObject* box;
 };
 
 Dialog dialog(eng::Engine& e, eng::GameObject* root, std::string name, std::string boxName,
-              std::string_view heading, Vec2 size, Vec2 pos = {0, 0}, int titleSize = 40) {
-  eng::GameObject* layer = ui::modal(e, &root->transform(), std::move(name));
+              std::string_view heading, Vec2 size, Vec2 pos = {0, 0}, int titleSize = 40,
+              bool overPanel = true) {
+  eng::GameObject* layer = ui::modal(e, &root->transform(), std::move(name), false,
+                                     overPanel ? Palette::dimOver : Palette::dim);
   eng::GameObject* box = ui::box(e, &layer->transform(), std::move(boxName), kCenter, pos, size);
   title(e, box, heading, titleSize);
   return {layer, box};
@@ -193,24 +197,43 @@ eng::GameObject* attackButton(eng::Engine& e, eng::Transform* parent, std::strin
   return b;
 }
 
+// Health colour by the share of health left: green when whole, through amber, to red.
+eng::Color healthColor(float share) {
+  constexpr eng::Color red{0.86f, 0.16f, 0.12f, 1}, amber{0.96f, 0.7f, 0.1f, 1},
+      green{0.22f, 0.78f, 0.3f, 1};
+  share = eng::clamp01(share);
+  return share < 0.5f ? eng::lerp(red, amber, share * 2) : eng::lerp(amber, green, share * 2 - 1);
+}
+
+// A dark plate that backs HUD texts over the road, sand and sky alike; it takes no touches.
+eng::GameObject* plate(eng::Engine& e, eng::Transform* parent, std::string name, Vec2 anchor,
+                       Vec2 pos, Vec2 size) {
+  eng::GameObject* p = ui::box(e, parent, std::move(name), anchor, pos, size, {0, 0, 0, 0.75f});
+  p->getComponent<eng::Image>()->raycastTarget = false;
+  return p;
+}
+
 void buildHud(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g, const Rider& rider) {
   eng::GameObject* hud = ui::group(e, &root->transform(), "gamePlayPanel");
   g->gamePlayPanel = hud;
   ui::button(e, &hud->transform(), "pauseBtn", "II", g, "Paused", kTopRight, {-24, -24},
              {96, 96}, Palette::buttonAlt, 40);
-  g->leveltext = ui::label(e, &hud->transform(), "levelText", "Level No:", kTop, {0, -24},
-                           {360, 56}, 32);
-  ui::box(e, &hud->transform(), "coinIcon", kTopLeft, {24, -28}, {44, 44}, {1, 0.82f, 0.2f, 1});
-  g->gamePlayCoins = ui::label(e, &hud->transform(), "coinsText", "0", kTopLeft, {80, -24},
-                               {200, 52}, 34);
+  eng::GameObject* levelPlate = plate(e, &hud->transform(), "levelPlate", kTop, {0, -24}, {300, 56});
+  g->leveltext = ui::label(e, &levelPlate->transform(), "levelText", "Level No:", kCenter, {0, 0},
+                           {290, 56}, 32);
+  eng::GameObject* coinPlate = plate(e, &hud->transform(), "coinPlate", kTopLeft, {24, -24}, {240, 56});
+  ui::box(e, &coinPlate->transform(), "coinIcon", {0, 0.5f}, {8, 0}, {40, 40}, {1, 0.82f, 0.2f, 1})
+      ->getComponent<eng::Image>()->sprite = kDisc;
+  g->gamePlayCoins = ui::label(e, &coinPlate->transform(), "coinsText", "0", {0, 0.5f}, {60, 0},
+                               {170, 52}, 34);
   g->gamePlayCoins->alignment = eng::TextAnchor::MiddleLeft;
 
-  // Above the kick button, which is as tall as an eighth of the screen width.
+  // Above the kick button, which is as tall as an eighth of the screen width. The charges left
+  // sit on a dark badge at its corner.
   eng::Button* shield = ui::button(e, &hud->transform(), "shieldBtn", "Shield", g, "shieldFtn",
                                    kBottomRight, {-24, 200}, {150, 96}, {0.2f, 0.5f, 0.9f, 1});
   g->shieldBtn = shield->gameObject();
-  g->noOfshield = ui::label(e, &shield->transform(), "shieldCount", "0", kTopRight, {10, 14},
-                            {56, 40}, 28, Palette::accent);
+  g->noOfshield = ui::countBadge(e, &shield->transform(), "shieldCount", kTopRight, {14, 18});
   shield->gameObject()->setActive(false);
 
   // Health, distance and speed; the health bar object is what the opening camera hides.
@@ -219,30 +242,43 @@ void buildHud(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g, con
   hb->heavyBikeTurnsScript = rider.motion;
   if (rider.bike) hb->target = rider.bike;
   eng::Slider* health = ui::slider(e, &bar->transform(), "healthSlider", kTopLeft, {24, -96},
-                                   {300, 30}, 0, 3, 3, {0.85f, 0.15f, 0.12f, 1});
+                                   {300, 30}, 0, 3, 3, healthColor(1));
   health->wholeNumbers = true;
+  if (eng::RectTransform* fill = health->fillRect.get()) {
+    eng::Ref<eng::Image> fillImage = fill->gameObject()->getComponent<eng::Image>();
+    health->onValueChanged([fillImage](float v) {
+      if (eng::Image* i = fillImage.get()) i->color = healthColor(v / 3);
+    });
+  }
   hb->healthSlider = health;
   hb->healthBarObject = health->gameObject();
   // Distance and speed sit on a dark plate under the pause button: clear of the bike and of
   // the road ahead in the chase view, and never washed out by the white road lines.
-  eng::GameObject* plate = ui::box(e, &bar->transform(), "speedPlate", kTopRight, {-24, -140},
-                                   {400, 64}, {0, 0, 0, 0.6f});
-  plate->getComponent<eng::Image>()->raycastTarget = false;
-  hb->distanceText = ui::label(e, &plate->transform(), "distanceText", "", {0, 0.5f},
+  eng::GameObject* speedPlate = plate(e, &bar->transform(), "speedPlate", kTopRight, {-24, -140},
+                                      {400, 64});
+  hb->distanceText = ui::label(e, &speedPlate->transform(), "distanceText", "", {0, 0.5f},
                                {20, 0}, {170, 56}, 34);
   hb->distanceText->alignment = eng::TextAnchor::MiddleLeft;
   hb->distanceText->bold = true;
-  hb->speedText = ui::label(e, &plate->transform(), "speedText", "", {1, 0.5f}, {-20, 0},
+  hb->speedText = ui::label(e, &speedPlate->transform(), "speedText", "", {1, 0.5f}, {-20, 0},
                             {190, 56}, 34);
   hb->speedText->alignment = eng::TextAnchor::MiddleRight;
   hb->speedText->bold = true;
 
-  eng::GameObject* lights = ui::group(e, &hud->transform(), "indicators");
-  auto* fl = lights->addComponent<flash>();
-  fl->leftIndicator = ui::box(e, &lights->transform(), "leftIndicator", kTopLeft, {340, -96},
-                              {30, 30}, Palette::accent);
-  fl->rightIndicator = ui::box(e, &lights->transform(), "rightIndicator", kTopLeft, {380, -96},
-                               {30, 30}, Palette::accent);
+  // The blinking lights are the tilt arrows: a reminder, under the health bar, that the bike
+  // steers by tilting left and right.
+  eng::GameObject* tiltPlate = plate(e, &hud->transform(), "tiltPlate", kTopLeft, {24, -134},
+                                     {300, 40});
+  ui::label(e, &tiltPlate->transform(), "tiltHint", "TILT TO STEER", kCenter, {0, 0}, {200, 40}, 22)
+      ->bold = true;
+  auto* fl = tiltPlate->addComponent<flash>();
+  eng::Text* left = ui::label(e, &tiltPlate->transform(), "leftIndicator", "<<", {0, 0.5f},
+                              {10, 0}, {44, 40}, 26, Palette::accent);
+  eng::Text* right = ui::label(e, &tiltPlate->transform(), "rightIndicator", ">>", {1, 0.5f},
+                               {-10, 0}, {44, 40}, 26, Palette::accent);
+  left->bold = right->bold = true;
+  fl->leftIndicator = left->gameObject();
+  fl->rightIndicator = right->gameObject();
 
   auto* attacks = hud->addComponent<attackButtons>();
   attacks->rider = rider.heavy;
@@ -253,10 +289,12 @@ void buildHud(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g, con
 // ---- Panels ---------------------------------------------------------------------------------
 
 void buildPause(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g, const Rider& rider) {
-  auto [layer, p] = dialog(e, root, "pausePanel", "pauseBox", "Paused", kPanel, kResultPos, 44);
+  auto [layer, p] = dialog(e, root, "pausePanel", "pauseBox", "Paused", kPanel, kResultPos, 44,
+                           false);
   g->pausePanel = layer;
   ui::button(e, &p->transform(), "resumeBtn", "Resume", g, "resumeFtn", kTop, {0, -120}, kWide,
-             Palette::good);
+             Palette::good)
+      ->defaultButton = true;
   ui::button(e, &p->transform(), "restartBtn", "Restart", g, "restartFtn", kTop, {0, -200}, kWide);
   ui::button(e, &p->transform(), "menuBtn", "Main Menu", g, "menuFtn", kTop, {0, -280}, kWide);
   ui::button(e, &p->transform(), "statsBtn", "Statistics", g, "statsPanelOpen", kTop,
@@ -277,8 +315,11 @@ void buildRevival(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g,
   // The revival canvas is also the ring's panel: hiding the ring hides the canvas.
   eng::GameObject* c = ui::modal(e, &root->transform(), "revivalCanvas");
   g->canvas = c;
-  ui::label(e, &c->transform(), "reviveTitle", "Revive?", kCenter, {0, 230}, {480, 64}, 48,
-            Palette::accent);
+  eng::GameObject* titlePlate = plate(e, &c->transform(), "reviveTitlePlate", kCenter, {0, 230},
+                                     {320, 72});
+  ui::label(e, &titlePlate->transform(), "reviveTitle", "Revive?", kCenter, {0, 0}, {300, 64}, 48,
+            Palette::accent)
+      ->bold = true;
   eng::GameObject* back = ui::box(e, &c->transform(), "ringBack", kCenter, {0, 10}, {300, 300},
                                   {0, 0, 0, 0.55f});
   back->getComponent<eng::Image>()->sprite = kDisc;
@@ -290,12 +331,19 @@ void buildRevival(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g,
   ring->setFillAmount(0);
   ring->raycastTarget = false;
   auto* fs = ringObj->addComponent<fillingSprite>();
-  fs->gameOverMode = g;
   eng::Button* helmet = ui::button(e, &c->transform(), "helmetBtn", "Use Helmet", reviver,
                                    "revival", kCenter, {0, 10}, {196, 196}, Palette::good, 30);
   helmet->getComponent<eng::Image>()->sprite = kDisc;
-  fs->Helmets = ui::label(e, &helmet->transform(), "helmetsText", "1X", {0.5f, 0}, {0, -60},
-                          {200, 48}, 34);
+  // The helmets left, under the ring and named, so "2X" reads as two helmets.
+  eng::GameObject* helmetsPlate = plate(e, &c->transform(), "helmetsPlate", kCenter, {0, -180},
+                                        {300, 52});
+  ui::label(e, &helmetsPlate->transform(), "helmetsLabel", "Helmets left", {0, 0.5f}, {16, 0},
+            {190, 48}, 26, Palette::muted)
+      ->alignment = eng::TextAnchor::MiddleLeft;
+  fs->Helmets = ui::label(e, &helmetsPlate->transform(), "helmetsText", "1X", {1, 0.5f}, {-16, 0},
+                          {80, 48}, 34);
+  fs->Helmets->alignment = eng::TextAnchor::MiddleRight;
+  fs->Helmets->bold = true;
   if (reviver) reviver->imageRefill = ring;
 
   // The helmet panel: buy helmets for cash, or watch an advert for one.
@@ -317,7 +365,8 @@ void buildRevival(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g,
              {0, -100}, kWide, Palette::good, 32);
   earned->setActive(false);
   ui::button(e, &hp->transform(), "closeHelmetPanel", "Close", reviver, "closeBundleFtn",
-             kBottomRight, {-20, 20}, {160, 56}, Palette::buttonAlt);
+             kBottomRight, {-20, 20}, {160, 56}, Palette::buttonAlt)
+      ->backButton = true;
   if (reviver) {
     reviver->bundlePanel = hm;
     reviver->helmetBundel = earned;
@@ -342,14 +391,14 @@ void buildReviveOffer(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics
 
 void buildResults(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g) {
   auto [over, op] = dialog(e, root, "gameOverPanel", "gameOverBox", "Game Over", kPanel,
-                           kResultPos, 44);
+                           kResultPos, 44, false);
   g->gameOverPanel = over;
   ui::button(e, &op->transform(), "restartBtn", "Restart", g, "restartFtn", kTop, {0, -160}, kWide);
   ui::button(e, &op->transform(), "menuBtn", "Main Menu", g, "menuFtn", kTop, {0, -250}, kWide,
              Palette::buttonAlt);
 
   auto [done, lp] = dialog(e, root, "levelCompletePanel", "levelCompleteBox", "Level Complete!",
-                           kPanel, kResultPos, 44);
+                           kPanel, kResultPos, 44, false);
   g->levelCompletePanel = done;
   eng::GameObject* buttons = ui::group(e, &lp->transform(), "levelclearButtons");
   g->levelclearButtons = buttons;
@@ -454,7 +503,6 @@ void buildRaceInterface(eng::Engine& e) {
   if (rider.bike) {
     reviver = rider.bike->getComponent<revivePlayer>();
     if (!reviver) reviver = rider.bike->addComponent<revivePlayer>();
-    reviver->gameOverMode = g;
     reviver->weaponAIScript = rider.weapons;
     if (auto* follow = e.findObjectOfType<camFollow>(true)) {
       reviver->MainCamera = follow->gameObject();
@@ -466,7 +514,6 @@ void buildRaceInterface(eng::Engine& e) {
       reviver->rightBike = rider.steering->rightBike;
     }
   }
-  if (rider.heavy && !rider.heavy->script) rider.heavy->script = g;
 
   buildHud(e, root, g, rider);
   buildPause(e, root, g, rider);

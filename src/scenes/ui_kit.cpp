@@ -79,10 +79,11 @@ eng::GameObject* canvas(eng::Engine& e, std::string name, int sortOrder) {
   return root;
 }
 
-eng::GameObject* modal(eng::Engine& e, eng::Transform* parent, std::string name, bool visible) {
+eng::GameObject* modal(eng::Engine& e, eng::Transform* parent, std::string name, bool visible,
+                       eng::Color dim) {
   eng::GameObject* g = e.createObject(std::move(name), parent);
   rectOn(g)->stretch();
-  g->addComponent<eng::Image>()->color = Palette::dim;
+  g->addComponent<eng::Image>()->color = dim;
   g->setActive(visible);
   return g;
 }
@@ -126,6 +127,17 @@ eng::Button* button(eng::Engine& e, eng::Transform* parent, std::string name,
     t->rectTransform()->stretch(4);
   }
   return b;
+}
+
+eng::Text* countBadge(eng::Engine& e, eng::Transform* button, std::string name, eng::Vec2 anchor,
+                      eng::Vec2 pos, float size, int fontSize) {
+  eng::GameObject* badge = box(e, button, name + "Badge", anchor, pos, {size, size},
+                               {0.08f, 0.08f, 0.1f, 1});
+  badge->getComponent<eng::Image>()->raycastTarget = false;
+  eng::Text* t = label(e, &badge->transform(), std::move(name), "0", {0.5f, 0.5f}, {0, 0},
+                       {size, size}, fontSize);
+  t->bold = true;
+  return t;
 }
 
 eng::Slider* slider(eng::Engine& e, eng::Transform* parent, std::string name, eng::Vec2 anchor,

@@ -27,7 +27,9 @@ inline constexpr eng::Vec2 kReference{1280, 720};
 
 struct Palette {
   static constexpr eng::Color dim{0, 0, 0, 0.55f};
-  static constexpr eng::Color panel{0.12f, 0.1f, 0.09f, 0.94f};
+  // Under a panel that opens over another panel: what is below all but disappears.
+  static constexpr eng::Color dimOver{0, 0, 0, 0.88f};
+  static constexpr eng::Color panel{0.12f, 0.1f, 0.09f, 1};
   static constexpr eng::Color accent{0.95f, 0.55f, 0.1f, 1};
   static constexpr eng::Color button{0.85f, 0.42f, 0.08f, 1};
   static constexpr eng::Color buttonAlt{0.3f, 0.32f, 0.36f, 1};
@@ -40,7 +42,8 @@ struct Palette {
 eng::GameObject* canvas(eng::Engine& e, std::string name, int sortOrder = 0);
 // A full-screen dimming layer that swallows touches (for modal panels); starts hidden when
 // `visible` is false.
-eng::GameObject* modal(eng::Engine& e, eng::Transform* parent, std::string name, bool visible = false);
+eng::GameObject* modal(eng::Engine& e, eng::Transform* parent, std::string name, bool visible = false,
+                       eng::Color dim = Palette::dim);
 // A filled box of `size` anchored at `anchor` (fractions of the parent), offset by `pos`.
 eng::GameObject* box(eng::Engine& e, eng::Transform* parent, std::string name, eng::Vec2 anchor,
                      eng::Vec2 pos, eng::Vec2 size, eng::Color color = Palette::panel);
@@ -54,6 +57,10 @@ eng::Button* button(eng::Engine& e, eng::Transform* parent, std::string name,
                     std::string_view caption, eng::Component* target, std::string op,
                     eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size,
                     eng::Color color = Palette::button, int fontSize = 28);
+// A count on a dark badge at a button's corner (charges left, shields left): white on near
+// black, legible over any button colour. Returns the count's text.
+eng::Text* countBadge(eng::Engine& e, eng::Transform* button, std::string name, eng::Vec2 anchor,
+                      eng::Vec2 pos, float size = 52, int fontSize = 28);
 // A horizontal slider with a fill bar; not interactable unless `interactive`.
 eng::Slider* slider(eng::Engine& e, eng::Transform* parent, std::string name, eng::Vec2 anchor,
                     eng::Vec2 pos, eng::Vec2 size, float minValue, float maxValue, float value,

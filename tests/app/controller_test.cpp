@@ -113,6 +113,29 @@ TEST_F(RaceWithController, PunchAndKickHoldATouchInsideTheirButtonsUntilReleased
   }
 }
 
+// The keyboard reaches them too: J punches and K kicks, held as long as the key is.
+TEST_F(RaceWithController, PunchAndKickKeysPressLikeTheirButtons) {
+  struct Case {
+    eng::Key key;
+    int finger;
+    bool heavyBikeTurnControls::*armed;
+  } cases[] = {{eng::Key::J, ControllerButtons::kPunchFinger, &heavyBikeTurnControls::punchOnce},
+               {eng::Key::K, ControllerButtons::kKickFinger, &heavyBikeTurnControls::attackOnce}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(eng::keyName(c.key));
+    for (int i = 0; i < 90; ++i) frame();
+    ASSERT_TRUE(rider_->*c.armed);
+    game_->engine().stagedInput().press(c.key);
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_TRUE(touchOf(c.finger));
+    EXPECT_FALSE(rider_->*c.armed);
+    EXPECT_TRUE(rider_->isAttacking);
+    game_->engine().stagedInput().release(c.key);
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_FALSE(touchOf(c.finger));
+  }
+}
+
 TEST_F(RaceWithController, AQuickTapIsHeldUntilAPhysicsStepHasSeenIt) {
   // Pressed and released between two frames, and some frames run no physics step.
   for (int tries = 0; tries < 6; ++tries) {
@@ -137,6 +160,9 @@ TEST_F(RaceWithController, StartPausesAndResumesAndUnmappedButtonsAreLeftToTheKe
   EXPECT_EQ(eng::Time::timeScale(), 0.0f);
   for (int i = 0; i < 30; ++i) frame();
   EXPECT_EQ(mode(), "Pause");  // nothing resumes it but the player
+  // Paused, A and X throw no blows: they are left to the keys, which press the panel's buttons.
+  EXPECT_FALSE(game_->controllerButton("a", true));
+  EXPECT_FALSE(game_->controllerButton("x", true));
   ASSERT_TRUE(game_->controllerButton("start", true));  // now the pause panel's resume
   frame();
   EXPECT_EQ(mode(), "Idle");

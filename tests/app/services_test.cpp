@@ -115,8 +115,14 @@ until event ad_closed outcome=2 timeout 1
 tap WatchButton
 until pref cash == 10 timeout 1
 expect event ad_closed outcome=0
+# Nothing queued: the advert stays open, the game standing still, until the script answers it.
 tap WatchButton
+wait 2
+expect advert open
+expect pref cash == 10
+ad reward
 until pref cash == 20 timeout 1
+expect advert closed
 signin fail
 tap SignInButton
 until pref signedIn == 0 timeout 1
@@ -127,6 +133,20 @@ until pref signedIn == 1 timeout 1
   // Everything the run wrote is in the database once the game is gone.
   EXPECT_EQ(storedInt(dir.str(), "cash"), 20);
   EXPECT_EQ(storedInt(dir.str(), "signedIn"), 1);
+}
+
+// Under an open advert the game takes no taps: a script that taps it fails, naming why.
+TEST(HeadlessServices, ATapUnderAnOpenAdvertFails) {
+  TempDir dir;
+  const ScriptRun r = runScript(dir.str(), R"(
+scene services
+tap WatchButton
+expect advert open
+tap SignInButton
+)");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("services.mms:5"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("an advert covers the game"), std::string::npos) << r.err;
 }
 
 TEST(HeadlessServices, AnUnusableDataFolderStopsTheRun) {
@@ -140,6 +160,20 @@ TEST(HeadlessServices, AnUnusableDataFolderStopsTheRun) {
   std::string error;
   EXPECT_FALSE(g.start(error));
   EXPECT_NE(error.find("cannot use the data folder"), std::string::npos) << error;
+}
+
+// A bike without a rider would start a race nobody rides: it is refused with the way out named.
+TEST(HeadlessServices, ABikeThatCannotBeRiddenIsRefused) {
+  TempDir dir;
+  app::Options o;
+  o.headless = true;
+  o.dataDir = dir.str();
+  o.bike = 2;
+  app::Game g(o);
+  std::string error;
+  EXPECT_FALSE(g.start(error));
+  EXPECT_NE(error.find("harley cannot be ridden yet"), std::string::npos) << error;
+  EXPECT_NE(error.find("--bike heavy"), std::string::npos) << error;
 }
 
 // A headless run of a few frames on the folder.

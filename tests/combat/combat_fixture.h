@@ -49,10 +49,6 @@ class CombatFixture : public ridertest::RaceFixture {
     savedAds = platform::services().ads;
     platform::services().ads = &ads;
     eng::AudioListener::reset();
-    heavyBikeTurns::shieldOn = false;
-    heavyBikeTurns::activateShield = false;
-    heavyBikeTurnControls::isdead = false;
-    heavyBikeTurnControls::levelClear = false;
     prefs.setInt("ammos", 20);
     prefs.setInt("missile", 20);
     extraContent = [this](eng::Engine& e) {

@@ -175,4 +175,24 @@ TEST(Inspector, ReadsAndWritesSharedFieldsByName) {
   EXPECT_FALSE(eng::Inspector::set("t.none", "1"));
 }
 
+TEST(Inspector, ResetPutsRaceFieldsBackAndKeepsProcessFieldsUntilAFreshStart) {
+  static bool dead = false;
+  static int score = 0;
+  static std::string mode = "Idle";
+  static int openings = 0;
+  eng::InspectorFields race{{"r.dead", &dead}, {"r.score", &score}, {"r.mode", &mode}};
+  eng::InspectorFields process{eng::Keep::process, {{"r.openings", &openings}}};
+  EXPECT_EQ(eng::Inspector::keepOf("r.dead"), eng::Keep::race);
+  EXPECT_EQ(eng::Inspector::keepOf("r.openings"), eng::Keep::process);
+
+  dead = true, score = 1435, mode = "LevelComplete", openings = 2;
+  eng::Inspector::resetRace();
+  EXPECT_FALSE(dead);
+  EXPECT_EQ(score, 0);
+  EXPECT_EQ(mode, "Idle");
+  EXPECT_EQ(openings, 2);  // cycles from race to race
+  eng::Inspector::resetAll();
+  EXPECT_EQ(openings, 0);
+}
+
 }  // namespace

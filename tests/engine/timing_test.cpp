@@ -177,3 +177,61 @@ TEST_F(Timing, InsideAStepTimeReadsTheStepsTime) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Counter : eng::Component {
+  ENG_COMPONENT(Counter)
+  int updates = 0, steps = 0;
+  void update() override { ++updates; }
+  void fixedUpdate() override { ++steps; }
+};
+
+eng::Routine waitReal(int& resumed) {
+  co_await eng::waitRealSeconds{0.5f};
+  ++resumed;
+}
+
+}  // namespace
+
+// An advert covers the game as another app would on a phone: nothing of the game runs and no
+// clock of it moves, while the cover itself keeps running on the app's own clock.
+TEST_F(Timing, ASuspendedEngineRunsOnlyItsCover) {
+  auto* game = engine.createObject("game")->addComponent<Counter>();
+  eng::GameObject* coverRoot = engine.createObject("cover");
+  coverRoot->runsWhileSuspended = true;
+  auto* cover = engine.createObject("part", &coverRoot->transform())->addComponent<Counter>();
+  int resumed = 0;
+  c->startRoutine(waitReal(resumed));
+  c->invoke("fire", 0.5f);
+  run(0.1f);
+  const int updatesBefore = game->updates, stepsBefore = game->steps, coverSteps = cover->steps;
+  const double real = Time::realtimeAsDouble(), scaled = Time::timeAsDouble(), app = Time::appTimeAsDouble();
+
+  engine.suspend();
+  engine.suspend();  // two covers: both must go
+  eng::GameObject* late = engine.createObject("late");
+  auto* lateCounter = late->addComponent<Counter>();
+  run(3);
+  EXPECT_EQ(game->updates, updatesBefore);
+  EXPECT_EQ(game->steps, stepsBefore);
+  EXPECT_EQ(lateCounter->updates, 0);  // not even started
+  EXPECT_EQ(c->fired, 0);
+  EXPECT_EQ(resumed, 0);
+  EXPECT_DOUBLE_EQ(Time::realtimeAsDouble(), real);
+  EXPECT_DOUBLE_EQ(Time::timeAsDouble(), scaled);
+  EXPECT_NEAR(Time::appTimeAsDouble() - app, 3, 1e-3);
+  EXPECT_GT(cover->updates, 170);
+  EXPECT_EQ(cover->steps, coverSteps);  // no physics under a cover
+
+  engine.resume();
+  run(0.5f);
+  EXPECT_EQ(c->fired, 0);
+  engine.resume();
+  EXPECT_FALSE(engine.suspended());
+  run(0.5f);
+  EXPECT_EQ(c->fired, 1);  // the delay resumes where it stood
+  EXPECT_EQ(resumed, 1);
+  EXPECT_GT(game->updates, updatesBefore);
+  EXPECT_EQ(lateCounter->updates, 30);
+}

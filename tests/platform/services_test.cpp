@@ -38,6 +38,16 @@ std::vector<nlohmann::json> readJsonLines(const std::string& path) {
   return out;
 }
 
+TEST(Services, PrefsWithoutAnAttachedStoreStillAnswer) {
+  platform::PreferenceStore* saved = platform::services().prefs;
+  platform::services().prefs = nullptr;
+  platform::PreferenceStore& p = platform::prefs();
+  p.setInt("levels", 4);
+  EXPECT_EQ(platform::prefs().getInt("levels"), 4);
+  EXPECT_EQ(&platform::prefs(), &p) << "one stand-in store for the process";
+  platform::services().prefs = saved;
+}
+
 TEST(Analytics, OneValidJsonObjectPerLine) {
   TempDir dir;
   const std::string path = dir.file("events.jsonl");
@@ -218,6 +228,85 @@ TEST_F(HouseAdsTest, CloseButtonAndCountdownAreOnScreen) {
   EXPECT_TRUE(ads.bannerVisible());
   ads.hideBanner();
   EXPECT_FALSE(ads.bannerVisible());
+}
+
+TEST_F(HouseAdsTest, TheGameStandsStillUnderAnAdvertAndTheBackKeyClosesIt) {
+  const double real = eng::Time::realtimeAsDouble(), scaled = eng::Time::timeAsDouble();
+  ads.show(AdKind::Interstitial);
+  ASSERT_TRUE(engine.suspended());
+  run(platform::HouseAds::duration(AdKind::Interstitial) + 1);  // it counts down meanwhile
+  EXPECT_EQ(engine.find("HouseAdvert/Close/Caption")->getComponent<eng::Text>()->text, "Close");
+  EXPECT_DOUBLE_EQ(eng::Time::realtimeAsDouble(), real);
+  EXPECT_DOUBLE_EQ(eng::Time::timeAsDouble(), scaled);
+  engine.stagedInput().press(eng::Key::Escape);
+  run(0.1f);
+  engine.stagedInput().release(eng::Key::Escape);
+  EXPECT_FALSE(ads.showing());
+  EXPECT_FALSE(engine.suspended());
+  run(0.5f);
+  EXPECT_GT(eng::Time::realtimeAsDouble(), real + 0.4);
+}
+
+// The interstitial cap on the service's own clock: one per 60 s of play, none on resume, none
+// in the first 10 s after the first race starts.
+TEST(InterstitialCap, PacesInterstitialsOnTheServicesClock) {
+  platform::TestServices services;
+  double now = 100;
+  services.ads.setClock([&] { return now; });
+  EXPECT_TRUE(services.ads.showInterstitial(platform::AdMoment::Other));  // menus before any race
+  now = 200;
+  services.ads.raceStarted();
+  struct Step {
+    double at;
+    platform::AdMoment moment;
+    bool shows;
+  } steps[] = {
+      {205, platform::AdMoment::Other, false},   // 5 s into the first race
+      {211, platform::AdMoment::Other, true},    // the grace is over
+      {212, platform::AdMoment::Resume, false},  // never on resume
+      {250, platform::AdMoment::Other, false},   // 39 s after the last one
+      {271, platform::AdMoment::Resume, false},
+      {271, platform::AdMoment::Other, true},    // 60 s on
+  };
+  for (const Step& s : steps) {
+    now = s.at;
+    EXPECT_EQ(services.ads.showInterstitial(s.moment), s.shows) << "at " << s.at;
+  }
+  services.ads.raceStarted();  // a later race does not restart the grace
+  now = 332;
+  EXPECT_TRUE(services.ads.showInterstitial(platform::AdMoment::Other));
+  EXPECT_EQ(services.ads.shownCount(AdKind::Interstitial), 4);
+
+  services.ads.setInterstitialCap({30, 0, true});  // a setting: other figures take effect
+  now = 363;
+  EXPECT_TRUE(services.ads.showInterstitial(platform::AdMoment::Resume));
+}
+
+TEST(ScriptedAds, HoldsAnAdvertOpenUntilAnswered) {
+  eng::Engine engine;
+  platform::TestServices services;
+  platform::attachTo(engine);
+  services.ads.holdOpen = true;
+  std::vector<AdOutcome> got;
+  int rewards = 0;
+  services.ads.addRewardListener([&](AdKind) { ++rewards; });
+  services.ads.show(AdKind::Rewarded, [&](AdOutcome o) { got.push_back(o); });
+  for (int i = 0; i < 120; ++i) engine.tick(1 / 60.f);
+  EXPECT_TRUE(services.ads.showing());
+  EXPECT_TRUE(engine.suspended());
+  services.ads.show(AdKind::Interstitial, [&](AdOutcome o) { got.push_back(o); });  // one at a time
+  EXPECT_TRUE(services.ads.answer(AdOutcome::Completed));
+  EXPECT_FALSE(engine.suspended());
+  engine.tick(1 / 60.f);
+  EXPECT_EQ(got, (std::vector<AdOutcome>{AdOutcome::FailedToLoad, AdOutcome::Completed}));
+  EXPECT_EQ(rewards, 1);
+  EXPECT_FALSE(services.ads.showing());
+  EXPECT_FALSE(services.ads.answer(AdOutcome::Skipped));  // nothing open
+  services.ads.push(AdOutcome::Skipped);  // a queued outcome still ends the next one at once
+  services.ads.show(AdKind::Rewarded, [&](AdOutcome o) { got.push_back(o); });
+  engine.tick(1 / 60.f);
+  EXPECT_EQ(got.back(), AdOutcome::Skipped);
+  EXPECT_FALSE(engine.suspended());
 }
 
 // ---- games service ----

@@ -4,6 +4,7 @@
 
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/inspector.h"
 #include "engine/time.h"
 #include "engine/ui/ui.h"
 #include "game/menus/bikeSelection.h"
@@ -13,22 +14,27 @@
 #include "game/rider/playerHealthBar.h"
 #include "game/rider/revivePlayer.h"
 #include "game/rider/tiltControl.h"
-#include "game/world/handleArrow.h"
+#include "game/rider/handleArrow.h"
 #include "platform/memory_prefs.h"
 #include "platform/services.h"
 #include "scenes/desert_parts.h"
+#include "scenes/scenes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace racetest {
 
+// Counts every advert the race asks for: its interstitial cap lets each one through (the cap
+// itself is the advertising service's, tested with it).
 class FakeAds : public platform::Advertising {
  public:
+  FakeAds() { setInterstitialCap({0, 0, true}); }
   void load(platform::AdKind) override {}
   bool isAvailable(platform::AdKind) override { return true; }
   void show(platform::AdKind kind, std::function<void(platform::AdOutcome)> done) override {
@@ -89,26 +95,7 @@ struct ServicesFixture : ::testing::Test {
     platform::services() = {&prefs, &ads, nullptr, &analytics, &os};
     eng::Time::reset();
     eng::AudioListener::reset();
-    endlessmodeGraphics::gameMode = "Idle";
-    endlessmodeGraphics::reviveCounter = 0;
-    endlessmodeGraphics::leaderBoardScore = 0;
-    endlessmodeGraphics::crashedOpponent = 0;
-    heavyBikeTurnControls::isdead = false;
-    heavyBikeTurnControls::levelClear = false;
-    heavyBikeTurnControls::timeover = false;
-    heavyBikeTurnControls::score = 0;
-    heavyBikeTurnControls::cash = 0;
-    heavyBikeTurns::score = 0;
-    heavyBikeTurns::coins = 0;
-    heavyBikeTurns::coinCash = 0;
-    heavyBikeTurns::opponentCrashedCash = 0;
-    heavyBikeTurns::isdead = false;
-    heavyBikeTurns::speed_now = 0;
-    handleArrow::start = false;
-    tiltControl::startTiltAfterCam = false;
-    revivePlayer::stopTimer = false;
-    bikeSelection::backToMode = false;
-    bikeSelection::backFromLevel = false;
+    eng::Inspector::resetAll();
   }
   void TearDown() override {
     platform::services() = saved;
@@ -185,6 +172,29 @@ struct RaceFixture : ServicesFixture {
     return false;
   }
   float bikeZ() const { return bike->transform().position().z; }
+};
+
+// The game's scenes, registered as the game does, loaded and run by the tests.
+struct GameScenes : ServicesFixture {
+  std::unique_ptr<eng::Engine> engine;
+  void SetUp() override {
+    ServicesFixture::SetUp();
+    engine = std::make_unique<eng::Engine>();
+    scenes::registerGameScenes(*engine);
+  }
+  void TearDown() override {
+    engine.reset();
+    eng::Screen::setSize(1280, 720);
+    ServicesFixture::TearDown();
+  }
+  void seconds(float s) {
+    for (int i = 0, n = static_cast<int>(s * 60 + 0.5f); i < n; ++i) engine->tick(1 / 60.f);
+  }
+  bool tap(std::string_view op) {
+    for (eng::Button* b : eng::UiSystem::of(*engine).buttons())
+      if (b->canInteract() && b->isBoundTo(op)) return eng::UiSystem::of(*engine).press(b);
+    return false;
+  }
 };
 
 }  // namespace racetest

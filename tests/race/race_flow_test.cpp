@@ -57,6 +57,18 @@ TEST_F(RaceStart, ShieldButtonOnlyOnShieldedLevels) {
   }
 }
 
+TEST_F(RaceStart, ShieldCounterFollowsTheStoreWhilePaused) {
+  prefs.setInt("shields", 3);
+  build(7);
+  racing();
+  EXPECT_EQ(g->noOfshield->text, "3");
+  ASSERT_TRUE(tap("Paused"));
+  ASSERT_FLOAT_EQ(eng::Time::timeScale(), 0);
+  prefs.setInt("shields", 5);  // bought from a supply panel while paused
+  seconds(0.5f);
+  EXPECT_EQ(g->noOfshield->text, "5");
+}
+
 // ---- Pause ----------------------------------------------------------------------------------
 
 using Pause = RaceFixture;
@@ -288,6 +300,20 @@ TEST_F(LevelComplete, TwoXAdvertPaysTwiceTheRewardAndHidesItsButton) {
   EXPECT_EQ(prefs.getInt("cash"), 560 + 2 * 560);
   EXPECT_FALSE(shown(g->twoXBtn));
   EXPECT_EQ(ads.count(AdKind::Rewarded), 2);
+}
+
+TEST_F(LevelComplete, RestartKeepsTheCashTheLevelPaid) {
+  prefs.setInt("cash", 1000);
+  build(3, 100);  // distance bonus 500
+  heavyBikeTurns::score = 60;
+  heavyBikeTurnControls::score = 1060;
+  endlessmodeGraphics::gameMode = "LevelComplete";
+  g->levelCompleteFtn();
+  ASSERT_EQ(prefs.getInt("cash"), 1560);
+  ASSERT_TRUE(tap("twoXAd"));
+  ASSERT_EQ(prefs.getInt("cash"), 1560 + 2 * 560);
+  g->restartFtn();
+  EXPECT_EQ(prefs.getInt("cash"), 1560 + 2 * 560);
 }
 
 // ---- Failure --------------------------------------------------------------------------------

@@ -8,29 +8,7 @@
 
 namespace {
 
-using racetest::ServicesFixture;
-
-struct GameScenes : ServicesFixture {
-  std::unique_ptr<eng::Engine> engine;
-  void SetUp() override {
-    ServicesFixture::SetUp();
-    engine = std::make_unique<eng::Engine>();
-    scenes::registerGameScenes(*engine);
-  }
-  void TearDown() override {
-    engine.reset();
-    eng::Screen::setSize(1280, 720);
-    ServicesFixture::TearDown();
-  }
-  void seconds(float s) {
-    for (int i = 0, n = static_cast<int>(s * 60 + 0.5f); i < n; ++i) engine->tick(1 / 60.f);
-  }
-  bool tap(std::string_view op) {
-    for (eng::Button* b : eng::UiSystem::of(*engine).buttons())
-      if (b->canInteract() && b->isBoundTo(op)) return eng::UiSystem::of(*engine).press(b);
-    return false;
-  }
-};
+using racetest::GameScenes;
 
 TEST_F(GameScenes, RegisteredInBuildOrder) {
   auto& s = engine->scenes();

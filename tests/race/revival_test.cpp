@@ -62,6 +62,8 @@ TEST_F(Revival, SecondDeathWithNoHelmetsOpensTheHelmetPanelAndTheRingWaits) {
   EXPECT_EQ(prefs.getInt("helmets"), 0);
   EXPECT_TRUE(revivePlayer::stopTimer);
   EXPECT_TRUE(shown(reviver->bundlePanel));
+  EXPECT_FALSE(shown(g->canvas)) << "the ring and its helmet button behind the helmet panel";
+  EXPECT_FALSE(shown("helmetBtn"));
   EXPECT_TRUE(eng::AudioListener::paused());
   seconds(5);
   EXPECT_EQ(endlessmodeGraphics::gameMode, "Revival");
@@ -214,15 +216,6 @@ TEST_F(Revival, RivalsDropBackThenCloseUp) {
 TEST(HealthBar, HealthShownForHitsTaken) {
   const int shown[] = {3, 3, 2, 1, 0, 0};
   for (int c = -1; c <= 4; ++c) EXPECT_EQ(playerHealthBar::healthFor(c), shown[c + 1]) << c;
-}
-
-TEST(HealthBar, FinishPlacedByLevel) {
-  EXPECT_FLOAT_EQ(playerHealthBar::finishZ(1), -300);
-  EXPECT_FLOAT_EQ(playerHealthBar::finishZ(7), -410);
-  EXPECT_FLOAT_EQ(playerHealthBar::finishZ(16), 750);
-  EXPECT_FLOAT_EQ(playerHealthBar::finishZ(19), 800);
-  EXPECT_FLOAT_EQ(playerHealthBar::finishZ(40), 800);
-  EXPECT_FLOAT_EQ(playerHealthBar::finishZ(-3), 0);
 }
 
 using HealthBarHud = RaceFixture;

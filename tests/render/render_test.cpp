@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -221,6 +222,15 @@ TEST(RenderSmoke, FixtureSceneDrawsAPictureUnderXvfb) {
   EXPECT_GT(colours.size(), 50u);
   auto at = [&](int x, int y) { const size_t i = (static_cast<size_t>(y) * w + x) * 4; return std::array<int, 3>{px[i], px[i + 1], px[i + 2]}; };
   EXPECT_NE(at(640, 200), at(640, 700));
+
+  // Without a sound device the window says so in one line of its own, and nothing more.
+  std::ifstream out(dir + "/out.txt");
+  int soundLines = 0;
+  for (std::string line; std::getline(out, line);) {
+    EXPECT_EQ(line.find("ALSA lib"), std::string::npos) << line;
+    soundLines += line.find("sound") != std::string::npos;
+  }
+  EXPECT_LE(soundLines, 1);
 }
 
 }  // namespace

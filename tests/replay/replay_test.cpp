@@ -19,7 +19,7 @@ using replaytest::runGame;
 // The state hash at the end of the seed-1 autopilot race on level 1, on a fresh profile.
 // It changes whenever the race plays differently: change it only on purpose, and say why in
 // the commit that does.
-constexpr const char* kPinnedLevel1Hash = "7cc042457c419900";
+constexpr const char* kPinnedLevel1Hash = "e937ee5c6e521b7c";
 
 GameRun record(const Scratch& s, int level, const std::string& file, const std::string& extra = "") {
   return runGame(s, "--headless --data-dir '" + s.file("profile-" + std::to_string(level)) +

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/input.h"
+#include "engine/inspector.h"
 #include "engine/physics/physics.h"
 #include "engine/time.h"
 #include "game/cameras/PhycamViews.h"
@@ -13,7 +14,7 @@
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rider/startAnimation.h"
 #include "game/rider/tiltControl.h"
-#include "game/world/handleArrow.h"
+#include "game/rider/handleArrow.h"
 #include "platform/memory_prefs.h"
 #include "platform/services.h"
 #include "scenes/desert_player.h"
@@ -25,20 +26,8 @@
 
 namespace ridertest {
 
-inline void resetRaceStatics() {
-  handleArrow::start = false;
-  tiltControl::startTiltAfterCam = false;
-  tiltControl::playerCrashed = false;
-  endlessmodeGraphics::gameMode = "Idle";
-  startAnimation::counter = 0;
-  PhycamViews::counter = 2;
-  PhycamViews::slowingDown = false;
-  bikeSelection::bikeCount = 1;
-  heavyBikeTurns::boostbool = false;
-  heavyBikeTurns::jumpAnim = false;
-  heavyBikeTurnControls::score = 0;
-  heavyBikeTurnControls::cash = 0;
-}
+// Every shared field back to the state of a fresh process.
+inline void resetRaceStatics() { eng::Inspector::resetAll(); }
 
 class RaceFixture : public ::testing::Test {
  protected:

@@ -296,7 +296,11 @@ TEST_F(RiderTest, TimeOverStopsTheBikeBrakesAndHandsOverToGameOverAfterTheClip) 
   EXPECT_FALSE(rider->raceSound->activeSelf());
   EXPECT_LT(body->speed(), 0.5f);
   const float brake = anim()->state("brake")->length();
-  gameSeconds(brake - 0.1f);
+  // It stays stopped through the brake clip: the motor does not push it on.
+  for (float t = 0; t < brake - 0.1f; t += 0.1f) {
+    gameSeconds(0.1f);
+    ASSERT_LT(body->speed(), 0.5f) << t << " s into the brake";
+  }
   EXPECT_EQ(endlessmodeGraphics::gameMode, "Idle");
   gameSeconds(0.15f);
   EXPECT_EQ(endlessmodeGraphics::gameMode, "GameOver");

@@ -17,6 +17,10 @@ expect pref helmets == 1
 expect pref ammos == 20
 tap playFtn
 expect active mainMenuScreen/progressPanel
+# The play button's interstitial covers the menu until it is closed.
+expect advert open
+ad skip
+until advert closed timeout 1
 until scene == bikeSelection timeout 5
 frames 2
 expect pref shirt1Purchased == "true"

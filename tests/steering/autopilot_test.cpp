@@ -2,6 +2,7 @@
 // and of ones that appeared since, lines up with ramps, taps the attack and boost buttons, and
 // leaves the input alone while switched off.
 #include "app/autopilot.h"
+#include "engine/inspector.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/ui.h"
@@ -47,11 +48,7 @@ struct Pilot : ::testing::Test {
   std::vector<Obstacle> hazards;
 
   void SetUp() override {
-    heavyBikeTurns::startRace = false;
-    heavyBikeTurns::boostbool = false;
-    heavyBikeTurns::isdead = false;
-    heavyBikeTurnControls::isdead = false;
-    endlessmodeGraphics::gameMode = "Idle";
+    eng::Inspector::resetAll();
     eng::Time::setTimeScale(1);
     eng::GameObject* road = engine.createObject("road");
     road->transform().setPosition({2.8f, -0.5f, 500.0f});
@@ -220,7 +217,8 @@ TEST_F(Pilot, PunchesARivalAlongsideThroughTheRidersButtons) {
   }
   ASSERT_GE(began.size(), 2u);
   EXPECT_GE(ended, 1);
-  // Taps alternate between punch and kick, each inside its button (converted to GUI coords).
+  // A rival on the left is in reach of the fists only: the taps land inside the punch button
+  // (converted to GUI coords), never the kick button.
   bool punch = false, kick = false;
   for (const eng::Touch& t : began) {
     const eng::Vec2 gui{t.position.x, h - t.position.y};
@@ -228,7 +226,7 @@ TEST_F(Pilot, PunchesARivalAlongsideThroughTheRidersButtons) {
     kick = kick || rider->rightKickRect.contains(gui);
   }
   EXPECT_TRUE(punch);
-  EXPECT_TRUE(kick);
+  EXPECT_FALSE(kick);
 }
 
 TEST_F(Pilot, BoostsOnClearRoadOnly) {

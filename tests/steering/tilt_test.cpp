@@ -1,5 +1,6 @@
 // Tilt steering: the per-frame move, the dead zone, the road band, the freezes, the rivals
 // alongside, the rivals re-placed after a respawn or a boost, and the sensitivity setting.
+#include "engine/inspector.h"
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
 #include "game/race/endlessmodeGraphics.h"
@@ -47,10 +48,7 @@ struct Steering : ::testing::Test {
 
   // Runs the first frame (start) and then raises the race flags the way a race start does.
   void startRace(float speed = 20.0f) {
-    heavyBikeTurns::startRace = false;
-    heavyBikeTurns::boostbool = false;
-    heavyBikeTurnControls::isdead = false;
-    endlessmodeGraphics::gameMode = "Idle";
+    eng::Inspector::resetAll();
     eng::Time::setTimeScale(1);
     frame(0);
     heavyBikeTurns::startRace = true;

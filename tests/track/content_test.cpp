@@ -1,10 +1,13 @@
 // The level content file: it loads, it fits the layouts of the levels that use it, every
 // stretch of road leaves the rider a way through, and the race scene's track builds from it.
+#include "game/levels/levelRules.h"
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/playerHealthBar.h"
 #include "game/rider/turnLevelcontrols.h"
+#include "engine/graphics.h"
 #include "engine/physics/physics.h"
 #include "game/world/barrierFlew.h"
+#include "game/world/hideit.h"
 #include "game/world/hurdleManagement.h"
 #include "game/world/position_ramp.h"
 #include "game/world/rampManagment.h"
@@ -57,10 +60,11 @@ TEST(LevelContent, LoadsWithEnoughVariantsSetsAndPieces) {
 TEST(LevelContent, NoSetHasMoreHurdlesThanTheSlotsOfItsLevels) {
   const LevelContent& c = content();
   for (int level = 1; level <= 16; ++level) {
-    float spacing;
-    int slots;
-    if (!hurdleManagement::layoutFor(level, spacing, slots)) continue;
-    size_t set = static_cast<size_t>(hurdleManagement::hurdleSetFor(level));
+    const levels::LevelRules& rules = levels::rules(level);
+    if (!rules.hasHurdleLayout()) continue;
+    const float spacing = rules.slotSpacing;
+    const int slots = rules.slotCount;
+    size_t set = static_cast<size_t>(rules.hurdleSet);
     ASSERT_LT(set, c.hurdleSets.size());
     EXPECT_LE(c.hurdleSets[set].hurdles.size(), static_cast<size_t>(slots)) << "level " << level;
     // Dealt slots run from origin + spacing; the first must be past the opening run and the
@@ -77,7 +81,7 @@ TEST(LevelContent, FixedSetsLeaveAWayThroughEverywhere) {
   // The sets kept where they stand, with the fixed pieces where those levels put them.
   std::map<size_t, std::vector<scenes::TrackPiece>> sets;
   for (int level : {7, 8, 9, 10, 15, 16}) {
-    size_t s = static_cast<size_t>(hurdleManagement::hurdleSetFor(level));
+    size_t s = static_cast<size_t>(levels::rules(level).hurdleSet);
     std::vector<scenes::TrackPiece> all = c.hurdleSets[s].hurdles;
     for (auto& h : all) h.z += c.hurdleSets[s].z;
     const auto& f = c.fixedPieces;
@@ -141,6 +145,49 @@ TEST(LevelContent, BadFilesAreRefusedWithTheirPlace) {
   EXPECT_NE(error.find("cannot read"), std::string::npos);
 }
 
+// Every road variant's scenery, as built, stands clear of the road and its shoulders: its meshes'
+// world bounds never reach across the shoulder line. Knockable roadside signs are meant to be
+// hit and may stand on the shoulder; so may the road's own pieces.
+TEST_F(TrackFixture, SceneryOfEveryRoadVariantStaysOffTheRoadAndShoulders) {
+  setLevel(1);
+  scenes::buildDesertTrack(engine);  // every variant exists until the first frame keeps one
+  const float left = scenes::kRoadLeftEdge - scenes::kShoulderWidth;
+  const float right = scenes::kRoadRightEdge + scenes::kShoulderWidth;
+  eng::GameObject* track = engine.find("track");
+  ASSERT_NE(track, nullptr);
+  int variants = 0, checked = 0;
+  for (eng::Transform* v : track->transform().children()) {
+    if (!v->gameObject()->name.starts_with("road variant")) continue;
+    ++variants;
+    eng::Transform* props = v->find("scenery");
+    ASSERT_NE(props, nullptr) << v->gameObject()->name;
+    for (eng::Transform* prop : props->children()) {
+      eng::GameObject* o = prop->gameObject();
+      // Rows of scenery are named by their kind; the road's own pieces (debris) are not scenery.
+      if (!o->getComponent<hideit>() || !scenes::isSceneryKind(o->name)) continue;
+      std::vector<eng::MeshRenderer*> meshes;
+      o->getComponentsInChildren(meshes, true);
+      for (eng::MeshRenderer* m : meshes) {
+        const eng::Vec3 lo = m->mesh.boundsMin(), hi = m->mesh.boundsMax();
+        float minX = 1e9f, maxX = -1e9f;
+        for (int c = 0; c < 8; ++c) {
+          const eng::Vec3 corner{c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z};
+          const float x = m->transform().transformPoint(corner).x;
+          minX = std::min(minX, x);
+          maxX = std::max(maxX, x);
+        }
+        ++checked;
+        EXPECT_TRUE(maxX <= left || minX >= right)
+            << v->gameObject()->name << ": " << o->name << " at z " << o->transform().position().z
+            << " spans x " << minX << " to " << maxX << ", into the road (" << left << " to " << right << ")";
+        if (::testing::Test::HasFailure()) return;  // one line per fault is enough
+      }
+    }
+  }
+  EXPECT_EQ(variants, static_cast<int>(content().roadVariants.size()));
+  EXPECT_GT(checked, 100);
+}
+
 // The whole track of a level built as the race scene builds it.
 struct BuiltTrack : TrackFixture, ::testing::WithParamInterface<int> {};
 
@@ -167,6 +214,10 @@ TEST_P(BuiltTrack, KeepsOneVariantAndOneSetWithTheLevelsHazards) {
   std::vector<eng::GameObject*> found;
   engine.findAllWithTag("newLevelHurdle", found);
   EXPECT_FALSE(found.empty());
+  // Barriers carry the name the bike's contact rule for a flown barrier looks for.
+  std::vector<barrierFlew*> barriers;
+  engine.findObjectsOfType<barrierFlew>(barriers, true);
+  for (barrierFlew* b : barriers) EXPECT_EQ(b->gameObject()->name, "barrier hurdle");
   // What was dealt lies on the road between the start and the far end of the road (the
   // fixed pieces, roots of their own, may be parked beyond it on some levels).
   for (eng::GameObject* h : found) {
@@ -219,9 +270,7 @@ TEST_P(BuiltTrack, RampsLeaveAClearRunOut) {
   ASSERT_NE(hm, nullptr);
 
   std::vector<Hazard> hazards;
-  float spacing;
-  int slots;
-  const bool dealt = hurdleManagement::layoutFor(level, spacing, slots);
+  const bool dealt = levels::rules(level).hasHurdleLayout();
   std::vector<float> setSlots = hm->Zpos;  // the dealt hurdles' slots and the ones left free
   for (eng::Transform* h : hm->levelHurdles) setSlots.push_back(h->localPosition().z);
   const float setZ = hm->currentHurdle->transform().position().z;
@@ -259,6 +308,31 @@ TEST_P(BuiltTrack, RampsLeaveAClearRunOut) {
               << "a hazard at (" << h.x << ", " << z << ") in the run-out of the ramp at (" << rx << ", "
               << rz << ")";
       }
+  }
+}
+
+// A ramp road deals its ramps only where a rider meets them: past the start and with room to
+// land before the finish, whatever the seed; the ramps with no such slot are switched off.
+TEST_P(BuiltTrack, EveryDealtRampLiesOnTheRoadBeforeTheFinish) {
+  const int level = GetParam();
+  for (uint32_t seed : {1u, 4u, 9u, 23u}) {
+    SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
+    eng::Engine e;  // a fresh road for each seed
+    setLevel(level);
+    eng::Random::seed(seed);
+    scenes::buildDesertTrack(e);
+    for (int i = 0; i < 2; ++i) e.tick(track_test::kFrame);
+    auto* rm = e.findObjectOfType<rampManagment>();
+    if (!rm) return;  // no ramp road on this level
+    const float finish = playerHealthBar::finishZ(level);
+    int onRoad = 0;
+    for (eng::Transform* r : rm->hurdles) {
+      if (!r->gameObject()->activeSelf()) continue;
+      ++onRoad;
+      EXPECT_GE(r->position().z, kStart);
+      EXPECT_LE(r->position().z, finish - rampManagment::kRunOut);
+    }
+    EXPECT_GT(onRoad, 0);
   }
 }
 

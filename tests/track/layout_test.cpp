@@ -1,5 +1,6 @@
 // Level layout: which road variant and hurdle set a level keeps, the slots, the fixed pieces and
 // the dealing of hurdles onto free slots.
+#include "game/levels/levelRules.h"
 #include "game/world/hurdleManagement.h"
 #include "game/world/rampManagment.h"
 #include "track/track_fixture.h"
@@ -58,26 +59,12 @@ struct Layout : TrackFixture {
 
   std::vector<float> dealtZ() const {
     std::vector<float> z;
-    for (eng::Transform* t : sets[static_cast<size_t>(hurdleManagement::hurdleSetFor(hm->level))]->transform().children())
+    for (eng::Transform* t : sets[static_cast<size_t>(levels::rules(hm->level).hurdleSet)]->transform().children())
       if (t->gameObject()->activeSelf()) z.push_back(t->localPosition().z);
     return z;
   }
   float slotOf(int piece) const { return pieces[static_cast<size_t>(piece)]->position().z - kSetZ; }
 };
-
-TEST_F(Layout, EachLevelKeepsItsRoadVariantAndHurdleSet) {
-  // level, road variant, hurdle set
-  const int table[16][3] = {{1, 0, 0}, {2, 2, 1},  {3, 1, 2},   {4, 3, 2},   {5, 2, 3},   {6, 2, 4},
-                            {7, 0, 5}, {8, 3, 5},  {9, 1, 6},   {10, 3, 7},  {11, 0, 8},  {12, 3, 9},
-                            {13, 2, 10}, {14, 0, 10}, {15, 1, 11}, {16, 1, 11}};
-  for (const auto& row : table) {
-    SCOPED_TRACE("level " + std::to_string(row[0]));
-    EXPECT_EQ(hurdleManagement::roadVariantFor(row[0]), row[1]);
-    EXPECT_EQ(hurdleManagement::hurdleSetFor(row[0]), row[2]);
-  }
-  EXPECT_EQ(hurdleManagement::roadVariantFor(0), -1);
-  EXPECT_EQ(hurdleManagement::hurdleSetFor(17), -1);
-}
 
 TEST_F(Layout, TheChosenVariantAndSetAreSwitchedOnAndTheRestDestroyed) {
   build(4);
@@ -176,7 +163,7 @@ TEST_P(NoLayout, MovesOnlyTheFixedPieces) {
   const int level = GetParam();
   build(level);
   frames(1);
-  auto& kids = sets[static_cast<size_t>(hurdleManagement::hurdleSetFor(level))]->transform().children();
+  auto& kids = sets[static_cast<size_t>(levels::rules(level).hurdleSet)]->transform().children();
   for (size_t k = 0; k < kids.size(); ++k)
     EXPECT_FLOAT_EQ(kids[k]->localPosition().z, 10.0f * static_cast<float>(k));
   EXPECT_TRUE(hm->Zpos.empty());

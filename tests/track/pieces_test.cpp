@@ -1,5 +1,6 @@
 // The pieces along the road: ramps steering the bike onto their track, the finish, flying
 // hurdles and barriers, broken crates, props knocked over and roadside objects hidden.
+#include "engine/inspector.h"
 #include "engine/animation.h"
 #include "engine/physics/physics.h"
 #include "game/cameras/PhycamViews.h"
@@ -26,12 +27,7 @@ namespace {
 using track_test::TrackFixture;
 
 void resetRaceState() {
-  heavyBikeTurnControls::levelClear = heavyBikeTurnControls::timeover = false;
-  turnLevelcontrols::levelClear = turnLevelcontrols::timeover = false;
-  heavyBikeTurns::boostbool = false;
-  endlessmodeGraphics::gameMode = "Idle";
-  weaponAI::noOfCarsHit = 0;
-  PhycamViews::counter = 2;
+  eng::Inspector::resetAll();
   missionTargets::clearAll();
 }
 
@@ -300,6 +296,40 @@ TEST_F(Track, AHurdleFliesOnceOnThePlayersTouchAndGoesAway3sLater) {
   EXPECT_TRUE(cone->activeSelf());
   frames(4);
   EXPECT_FALSE(cone->activeSelf());
+}
+
+// The hurdle a bike rode into flies on down the road without shoving the bike, which stays
+// where it fell.
+TEST_F(Track, AFlownHurdleLeavesTheBikeWhereItStopped) {
+  eng::RigidBody* bikeBody = nullptr;
+  eng::GameObject* hurdle = nullptr;
+  {
+    eng::Engine::BuildScope scope(engine);
+    makeBike({2, 0.5f, 0});
+    bike->setLayer(9);
+    bike->addComponent<eng::BoxCollider>()->setSize({0.6f, 1, 2});
+    bikeBody = bike->addComponent<eng::RigidBody>();
+    bikeBody->setMass(150);
+    bikeBody->setUseGravity(false);
+    hurdle = engine.createObject("block");
+    hurdle->tag = "newLevelHurdle";
+    hurdle->transform().setPosition({2, 0, 0.6f});
+    auto* c = hurdle->addComponent<eng::BoxCollider>();
+    c->setSize({0.9f, 0.8f, 0.5f});
+    c->setCenter({0, 0.4f, 0});
+    c->setTrigger(true);
+    auto* body = hurdle->addComponent<eng::RigidBody>();
+    body->setMass(20);
+    body->setKinematic(true);
+    hurdle->addComponent<hurdleflew>();
+  }
+  frames(3);
+  ASSERT_FALSE(hurdle->getComponent<hurdleflew>()->forceonce) << "the bike's touch sets it off";
+  bikeBody->setVelocity({0, 0, 0});  // the rider is down: the bike has stopped
+  const float z = bike->transform().position().z;
+  frames(30);
+  EXPECT_NEAR(bike->transform().position().z, z, 0.05f);
+  EXPECT_GT(hurdle->transform().position().z, 5) << "the hurdle flies on";
 }
 
 TEST_F(Track, ABarrierFliesWithin3UnitsAndKnocksTheRiderOnce) {

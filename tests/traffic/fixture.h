@@ -13,7 +13,7 @@
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rider/turnLevelcontrols.h"
 #include "game/world/handleArrow.h"
-#include "game/world/roadsideLevels.h"
+#include "engine/inspector.h"
 #include "platform/memory_prefs.h"
 #include "platform/services.h"
 
@@ -23,19 +23,8 @@ namespace traffic_test {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-inline void resetShared() {
-  roadside::resetRaceState();
-  heavyBikeTurns::boostbool = false;
-  heavyBikeTurns::coins = heavyBikeTurns::coinCash = heavyBikeTurns::score = 0;
-  heavyBikeTurnControls::score = turnLevelcontrols::score = 0;
-  heavyBikeTurnControls::levelClear = turnLevelcontrols::levelClear = false;
-  endlessmodeGraphics::gameMode = "Idle";
-  PhycamViews::counter = 2;
-  PhycamViews::startedValue = 0;
-  weaponAI::startedValue = 0;
-  bikeSelection::bikeCount = 1;
-  handleArrow::start = false;
-}
+// Every shared field back to the state of a fresh process.
+inline void resetShared() { eng::Inspector::resetAll(); }
 
 struct Road : ::testing::Test {
   platform::MemoryPreferenceStore prefs;

@@ -8,7 +8,7 @@
 #include "game/world/crossroadTraffic.h"
 #include "game/world/laneTraffic.h"
 #include "game/world/magnetScript.h"
-#include "game/world/roadsideLevels.h"
+#include "game/levels/levelRules.h"
 #include "platform/main_thread.h"
 #include "platform/test_services.h"
 #include "scenes/scenes.h"
@@ -22,7 +22,7 @@ namespace {
 TEST(TrafficScene, EveryLevelCarriesItsTrafficAndPickups) {
   for (int level = 1; level <= 16; ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
-    const roadside::LevelTraffic& lt = roadside::levelTraffic(level);
+    const levels::LevelRules& lt = levels::rules(level);
     platform::TestServices services;
     services.prefs.setInt("levels", level);
     eng::Random::seed(static_cast<uint32_t>(level));
@@ -54,11 +54,11 @@ TEST(TrafficScene, EveryLevelCarriesItsTrafficAndPickups) {
 
     std::vector<isMove*> crossing;
     e.findObjectsOfType(crossing, true);
-    EXPECT_EQ(static_cast<int>(crossing.size()), lt.crossroadGroups);
+    EXPECT_EQ(static_cast<int>(crossing.size()), lt.crossroads);
     std::set<float> junctions;
     for (isMove* m : crossing) junctions.insert(m->transform().parent()->position().z);
     EXPECT_EQ(junctions.size(), crossing.size()) << "two groups on one junction";
-    EXPECT_EQ(e.findObjectOfType<findTarget>(true) != nullptr, lt.crossroadGroups > 0);
+    EXPECT_EQ(e.findObjectOfType<findTarget>(true) != nullptr, lt.crossroads > 0);
 
     std::vector<boostercollision*> pickups;
     e.findObjectsOfType(pickups, true);

@@ -302,3 +302,109 @@ TEST_F(Ui, DrawListIsBackToFrontAcrossCanvases) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keys reach every button: arrows move the focus, Return presses it, a modal panel keeps the
+// focus inside it, and Escape presses the back button a touch could reach.
+struct Keys : Ui {
+  void key(eng::Key k) {
+    engine.stagedInput().press(k);
+    frame();
+    engine.stagedInput().release(k);
+    frame();
+  }
+  eng::Selectable* focus() const { return eng::EventSystem::focused(); }
+};
+
+TEST_F(Keys, ArrowsMoveTheFocusAndReturnPressesIt) {
+  //  [a] [b]
+  //  [c]      [pause: has its own key]
+  Button* a = makeButton("a", canvasObj, {100, 400, 150, 60});
+  Button* b = makeButton("b", canvasObj, {300, 400, 150, 60});
+  Button* c = makeButton("c", canvasObj, {100, 250, 150, 60}, "quitFtn");
+  Button* pause = makeButton("pause", canvasObj, {500, 250, 150, 60});
+  pause->navigable = false;
+  frame();
+  EXPECT_EQ(focus(), nullptr);
+  key(eng::Key::Down);  // the first key focuses the screen's first button
+  EXPECT_EQ(focus(), a);
+  EXPECT_TRUE(a->focused());
+  key(eng::Key::Right);
+  EXPECT_EQ(focus(), b);
+  key(eng::Key::Right);  // nothing further right but the key-only button
+  EXPECT_EQ(focus(), b);
+  key(eng::Key::Down);
+  EXPECT_EQ(focus(), c);
+  key(eng::Key::Return);
+  EXPECT_EQ(menu->quits, 1);
+  EXPECT_EQ(menu->plays, 0);
+  key(eng::Key::Up);
+  EXPECT_EQ(focus(), a);
+  key(eng::Key::Space);
+  EXPECT_EQ(menu->plays, 1);
+}
+
+TEST_F(Keys, ReturnWithNothingFocusedPressesTheDefaultButtonOrShowsTheFocus) {
+  Button* first = makeButton("first", canvasObj, {100, 400, 150, 60}, "quitFtn");
+  Button* play = makeButton("play", canvasObj, {100, 100, 150, 60});
+  frame();
+  key(eng::Key::Return);  // no default: the focus shows on the first button, nothing pressed
+  EXPECT_EQ(focus(), first);
+  EXPECT_EQ(menu->quits + menu->plays, 0);
+  eng::EventSystem::setFocused(nullptr);
+  play->defaultButton = true;
+  key(eng::Key::Return);
+  EXPECT_EQ(menu->plays, 1);
+  EXPECT_EQ(focus(), play);
+}
+
+TEST_F(Keys, AModalPanelKeepsTheFocusAndEscapeFindsItsBackButton) {
+  Button* under = makeButton("under", canvasObj, {100, 400, 150, 60});
+  Button* underBack = makeButton("underBack", canvasObj, {100, 100, 150, 60}, "quitFtn");
+  underBack->backButton = true;
+  frame();
+  key(eng::Key::Down);
+  ASSERT_EQ(focus(), under);
+  // A dimming layer over everything, with its own two buttons.
+  GameObject* layer = engine.createObject("layer", &canvasObj->transform());
+  layer->addComponent<RectTransform>()->stretch();
+  layer->addComponent<Image>();
+  Button* ok = makeButton("ok", layer, {300, 300, 150, 60});
+  Button* close = makeButton("close", layer, {500, 300, 150, 60}, "quitFtn");
+  close->backButton = true;
+  frame();
+  EXPECT_EQ(focus(), nullptr);  // the covered button lost it
+  key(eng::Key::Left);
+  EXPECT_EQ(focus(), ok);
+  for (eng::Key k : {eng::Key::Up, eng::Key::Down, eng::Key::Left}) {
+    key(k);
+    EXPECT_TRUE(focus() == ok || focus() == close) << eng::keyName(k);
+  }
+  key(eng::Key::Escape);  // the panel's back button, not the one under it
+  EXPECT_EQ(menu->quits, 1);
+  EXPECT_EQ(close->clickCount(), 1);
+  EXPECT_EQ(underBack->clickCount(), 0);
+  layer->setActive(false);
+  frame();
+  key(eng::Key::Escape);
+  EXPECT_EQ(underBack->clickCount(), 1);
+}
+
+TEST_F(Keys, TheMouseHoversTheButtonUnderIt) {
+  Button* a = makeButton("a", canvasObj, {100, 400, 150, 60});
+  Button* b = makeButton("b", canvasObj, {300, 400, 150, 60});
+  engine.stagedInput().pointer = Vec2{150, 420};
+  frame();
+  EXPECT_TRUE(a->hovered());
+  EXPECT_FALSE(b->hovered());
+  engine.stagedInput().pointer = Vec2{350, 420};
+  frame();
+  EXPECT_FALSE(a->hovered());
+  EXPECT_TRUE(b->hovered());
+  engine.stagedInput().pointer.reset();  // the mouse left the window
+  frame();
+  EXPECT_FALSE(b->hovered());
+}
+
+}  // namespace

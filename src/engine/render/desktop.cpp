@@ -18,9 +18,39 @@
 #include <imgui_impl_sdl.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace render {
+
+namespace {
+// Sends the process's stderr to /dev/null until restored (or destroyed).
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() { restore(); }
+  void restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+    saved_ = -1;
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+}  // namespace
 
 struct Desktop::Impl {
   eng::Engine& engine;
@@ -37,6 +67,7 @@ struct Desktop::Impl {
   eng::TouchTracker mouseTouches, fingerTouches;
   std::vector<eng::Touch> scratch;
   bool mouseDown = false;
+  std::optional<eng::Vec2> pointer;  // where the mouse points in the window, for hover states
   bool held[static_cast<size_t>(eng::Key::Count)] = {};
   bool pulse[static_cast<size_t>(eng::Key::Count)] = {};  // pressed and released within a frame
   bool padHeld[static_cast<size_t>(eng::Key::Count)] = {};  // keys the controller holds
@@ -93,6 +124,49 @@ struct Desktop::Impl {
   }
 
   void drawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window, &w, &h); }
+
+  // The part of the window's display a window may use, and the whole display.
+  SDL_Rect usableBounds() const {
+    const int d = window ? std::max(0, SDL_GetWindowDisplayIndex(window)) : 0;
+    SDL_Rect r{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(d, &r) != 0 || r.w <= 0 || r.h <= 0) SDL_GetDisplayBounds(d, &r);
+    return r;
+  }
+  SDL_Rect displayBounds() const {
+    const int d = window ? std::max(0, SDL_GetWindowDisplayIndex(window)) : 0;
+    SDL_Rect r{0, 0, 0, 0};
+    SDL_GetDisplayBounds(d, &r);
+    return r;
+  }
+  // A windowed size that fits on the display, keeping its shape.
+  void fitWindowed(int& w, int& h) const {
+    const SDL_Rect u = usableBounds();
+    if (u.w <= 0 || u.h <= 0 || (w <= u.w && h <= u.h)) return;
+    const double k = std::min(static_cast<double>(u.w) / w, static_cast<double>(u.h) / h);
+    w = std::max(1, static_cast<int>(w * k));
+    h = std::max(1, static_cast<int>(h * k));
+  }
+  // Fullscreen covers the display: the window itself is made that big and put at its corner
+  // first, so the picture and the layout agree even where no window manager acts on the
+  // fullscreen request.
+  void enterFullscreen() {
+    windowedW = 0;
+    SDL_GetWindowSize(window, &windowedW, &windowedH);
+    const SDL_Rect d = displayBounds();
+    if (d.w > 0 && d.h > 0) {
+      SDL_SetWindowPosition(window, d.x, d.y);
+      SDL_SetWindowSize(window, d.w, d.h);
+    }
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+  void leaveFullscreen() {
+    SDL_SetWindowFullscreen(window, 0);
+    int w = windowedW > 0 ? windowedW : opts.width, h = windowedW > 0 ? windowedH : opts.height;
+    fitWindowed(w, h);
+    SDL_SetWindowSize(window, w, h);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  int windowedW = 0, windowedH = 0;  // the window's size before it went fullscreen
 
   // Window coordinates (top-left origin) to engine touch pixels (bottom-left origin).
   eng::Vec2 toScreen(float wx, float wy) const {
@@ -213,13 +287,16 @@ bool Desktop::open(const WindowOptions& o, std::string& error) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
-  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Never larger than the screen it opens on.
+  int width = o.width, height = o.height;
+  m.fitWindowed(width, height);
   m.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              o.width, o.height, flags);
+                              width, height, flags);
   if (!m.window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
+  if (o.fullscreen) m.enterFullscreen();
   m.gl = SDL_GL_CreateContext(m.window);
   if (!m.gl) {
     error = std::string("cannot get an OpenGL 3.3 core context: ") + SDL_GetError();
@@ -241,6 +318,9 @@ bool Desktop::open(const WindowOptions& o, std::string& error) {
   m.imgui = true;
 
   if (o.audio) {
+    // The sound libraries under SDL print their own complaints when there is no device; the
+    // player gets one line from us instead.
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       SDL_AudioSpec want{}, have{};
       want.freq = 48000;
@@ -252,11 +332,10 @@ bool Desktop::open(const WindowOptions& o, std::string& error) {
         static_cast<Mixer*>(ud)->mix(reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
       };
       m.audioDev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-      if (m.audioDev) SDL_PauseAudioDevice(m.audioDev, 0);
-      else eng::logLine(std::string("no sound: ") + SDL_GetError());
-    } else {
-      eng::logLine(std::string("no sound: ") + SDL_GetError());
     }
+    quiet.restore();
+    if (m.audioDev) SDL_PauseAudioDevice(m.audioDev, 0);
+    else eng::logLine(std::string("no sound device (") + SDL_GetError() + "): playing without sound");
   }
   // The phone's tilt sensor, read as a sensor (not as a joystick).
   for (int i = 0; i < SDL_NumSensors(); ++i)
@@ -295,6 +374,7 @@ bool Desktop::pumpEvents() {
         break;
       case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_CLOSE) m.closed = true;
+        if (ev.window.event == SDL_WINDOWEVENT_LEAVE) m.pointer.reset();
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           m.mixer.setSilenced(true);
           m.mouseTouches.cancelAll();
@@ -352,7 +432,10 @@ bool Desktop::pumpEvents() {
         m.mouseDown = true;
         break;
       case SDL_MOUSEMOTION:
-        if (ev.motion.which == SDL_TOUCH_MOUSEID || !m.mouseDown) break;
+        if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+        if (overlayMouse) m.pointer.reset();
+        else m.pointer = m.toScreen(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
+        if (!m.mouseDown) break;
         m.mouseTouches.move(0, m.toScreen(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
         break;
       case SDL_MOUSEBUTTONUP:
@@ -429,6 +512,7 @@ bool Desktop::pumpEvents() {
   // Stage this frame's input.
   eng::InputState& in = m.engine.stagedInput();
   for (size_t i = 0; i < in.held.size(); ++i) in.held[i] = m.held[i] || m.padHeld[i] || m.pulse[i];
+  in.pointer = m.pointer;
   m.mouseTouches.emit(in.touches);
   m.fingerTouches.emit(m.scratch);
   in.touches.insert(in.touches.end(), m.scratch.begin(), m.scratch.end());
@@ -521,8 +605,23 @@ const std::string& Desktop::lastScreenshot() const { return impl_->lastShot; }
 void Desktop::toggleFullscreen() {
   Impl& m = *impl_;
   if (!m.window) return;
-  const bool full = (SDL_GetWindowFlags(m.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(m.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (isFullscreen()) m.leaveFullscreen();
+  else m.enterFullscreen();
+}
+
+bool Desktop::isFullscreen() const {
+  return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Desktop::windowSize(int& w, int& h) const {
+  w = h = 0;
+  if (impl_->window) SDL_GetWindowSize(impl_->window, &w, &h);
+}
+
+void Desktop::displaySize(int& w, int& h) const {
+  const SDL_Rect d = impl_->displayBounds();
+  w = d.w;
+  h = d.h;
 }
 
 void Desktop::minimise() {
@@ -573,5 +672,9 @@ bool Desktop::overlayVisible() const { return impl_->overlay; }
 bool Desktop::soundSilenced() const { return impl_->mixer.silenced(); }
 void Desktop::setOverlayVisible(bool v) { impl_->overlay = v; }
 const Desktop::FrameStats& Desktop::frameStats() const { return impl_->stats; }
+
+bool showErrorWindow(const std::string& title, const std::string& text) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+}
 
 }  // namespace render

@@ -50,7 +50,12 @@ class Desktop : public eng::FrontEnd {
   // The outcome of the last screenshot: the path written, or empty after a failure.
   const std::string& lastScreenshot() const;
 
+  // Fullscreen covers the display; windowed, the window never exceeds the screen.
   void toggleFullscreen();
+  bool isFullscreen() const;
+  // The window's size in screen points, and the size of the display it is on.
+  void windowSize(int& w, int& h) const;
+  void displaySize(int& w, int& h) const;
   // What the window lends the operating-system layer: minimising it, the clipboard, and
   // quitting as closing the window does (pumpEvents() returns false from the next call).
   void minimise();
@@ -94,5 +99,9 @@ class Desktop : public eng::FrontEnd {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// Shows `text` in a message window titled `title` and waits until the player closes it; false
+// when no window can be shown (no display), so the caller can fall back to the terminal.
+bool showErrorWindow(const std::string& title, const std::string& text);
 
 }  // namespace render

@@ -161,6 +161,9 @@ void main() {
 }
 )";
 
+// A surface this wide (half-extents x times z, square units) counts as ground.
+constexpr float kGroundFootprint = 1000;
+
 void setColor(int loc, const eng::Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
 
 bool additive(const std::string& kind) {
@@ -377,10 +380,17 @@ void SceneRenderer::render(int width, int height) {
       continue;
     }
     const bool clear = (r->material && r->material->transparent) || r->color().a < 0.999f;
-    (clear ? transparent_ : opaque_).push_back({r, model, dist});
+    const eng::Vec3 e = b.extents();
+    (clear ? transparent_ : opaque_).push_back({r, model, dist, e.x * e.z});
   }
   // Front to back for opaque (early depth rejection), back to front for blending.
-  std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
+  // Front to back, and the widest surfaces (the sand under the road) last: what lies on them is
+  // drawn first and the depth test spares shading their hidden part.
+  std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+    if (a.footprint != b.footprint && (a.footprint > kGroundFootprint || b.footprint > kGroundFootprint))
+      return a.footprint < b.footprint;
+    return a.distance < b.distance;
+  });
   std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
   eng::Vec3 lightDir = eng::normalized({0.35f, -1.0f, 0.45f});

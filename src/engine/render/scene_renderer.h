@@ -81,6 +81,7 @@ class SceneRenderer {
     const eng::MeshRenderer* r;
     eng::Mat4 model;
     float distance;
+    float footprint;  // half-extents x times z of its bounds
   };
   struct Blob {
     const eng::RigidBody* body;

@@ -77,10 +77,12 @@ eng::Texture* UiRenderer::spriteOf(const eng::Image& img) {
 void UiRenderer::drawImage(ImDrawList* dl, const eng::Image& img, const eng::Rect& r, float rotation,
                            eng::Vec2 pivot, SceneRenderer& textures, int height) {
   eng::Color col = img.color;
-  // Buttons show their state on their own image: darker while held, faded when disabled.
+  // Buttons show their state on their own image: darker while held, lighter under the mouse or
+  // the keys' focus, faded when disabled.
   if (auto* b = img.gameObject()->getComponent<eng::Button>()) {
     if (!b->interactable) col = {col.r * 0.6f, col.g * 0.6f, col.b * 0.6f, col.a * 0.7f};
     else if (b->pressed()) col = {col.r * 0.78f, col.g * 0.78f, col.b * 0.78f, col.a};
+    else if (b->hovered() || b->focused()) col = eng::lerp(col, eng::Color{1, 1, 1, col.a}, 0.2f);
   }
   if (col.a <= 0.002f) return;
   const float f = img.fillAmount();
@@ -202,6 +204,14 @@ void UiRenderer::draw(eng::Engine& e, ImDrawList* dl, SceneRenderer& textures, i
   for (const eng::UiDrawItem& item : eng::UiSystem::of(e).drawList()) {
     if (auto* img = dynamic_cast<const eng::Image*>(item.graphic)) {
       drawImage(dl, *img, item.rect, item.rotation, item.pivot, textures, height);
+      // The keys' focus: a bright frame round the button, clear of its edge.
+      if (const auto* b = img->gameObject()->getComponent<eng::Button>(); b && b->focused()) {
+        const float pad = 3 * item.scale + 2;
+        const float top = static_cast<float>(height) - item.rect.yMax();
+        dl->AddRect(ImVec2(item.rect.x - pad, top - pad),
+                    ImVec2(item.rect.xMax() + pad, top + item.rect.height + pad),
+                    toImColor({1, 0.93f, 0.55f, 1}), 4 * item.scale, 0, std::max(2.0f, 4 * item.scale));
+      }
     } else if (auto* txt = dynamic_cast<const eng::Text*>(item.graphic)) {
       const eng::Rect top{item.rect.x, static_cast<float>(height) - item.rect.yMax(), item.rect.width,
                           item.rect.height};

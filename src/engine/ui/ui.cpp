@@ -343,7 +343,10 @@ void EventSystem::reset() {
   lastPressed_.reset();
   lastButton_.reset();
   pressed_.reset();
+  focused_.reset();
 }
+
+bool Selectable::focused() const { return EventSystem::focused() == this; }
 
 // ---------------------------------------------------------------------------------------------
 // The UI system: touches, hit-testing and the draw list
@@ -410,6 +413,9 @@ void UiSystem::collect(bool forDraw) {
     for (const Transform* t = c->transform().parent(); t && !nested; t = t->parent())
       if (t->gameObject()->getComponent<Canvas>()) nested = true;
     if (nested) continue;
+    // Under a cover only the cover takes touches.
+    if (!forDraw && c->gameObject()->engine().suspended() && !Engine::runsWhileSuspended(c->gameObject()))
+      continue;
     const float s = c->scaleFactor();
     const RectTransform::Frame top{c->rect(), {0, 0}, {s, s}};
     walk(c->gameObject(), c, top, 0, forDraw);
@@ -440,6 +446,7 @@ Selectable* UiSystem::selectableAt(Vec2 p) {
 
 bool UiSystem::press(Button* b) {
   if (!b || !b->canInteract()) return false;
+  if (b->gameObject()->engine().suspended() && !Engine::runsWhileSuspended(b->gameObject())) return false;
   EventSystem::pressed_ = b;
   b->pressed_ = true;
   b->pressed_ = false;
@@ -460,7 +467,100 @@ void UiSystem::release(Pointer& p, Vec2 at, bool canceled) {
   if (selectableAt(at) == b) b->click();
 }
 
+bool UiSystem::reachable(Selectable* s) {
+  if (!s || !s->canInteract()) return false;
+  const Rect r = s->rectTransform()->screenRect();
+  return r.width > 0 && r.height > 0 && selectableAt(r.center()) == s;
+}
+
+const std::vector<Button*>& UiSystem::reachableButtons() {
+  reachable_.clear();
+  for (Button* b : buttons_)
+    if (b->navigable && reachable(b)) reachable_.push_back(b);
+  std::stable_sort(reachable_.begin(), reachable_.end(), [](Button* a, Button* b) {
+    const Rect ra = a->rectTransform()->screenRect(), rb = b->rectTransform()->screenRect();
+    // Rows first (screen y grows upwards), within half a button's height; then left to right.
+    if (std::abs(ra.center().y - rb.center().y) > 0.5f * std::min(ra.height, rb.height))
+      return ra.center().y > rb.center().y;
+    return ra.center().x < rb.center().x;
+  });
+  return reachable_;
+}
+
+// To the nearest reachable button on that side of the focused one, preferring the ones in line
+// with it; with nothing focused, the first button of the screen takes the focus.
+void UiSystem::moveFocus(Vec2 d) {
+  const std::vector<Button*>& all = reachableButtons();
+  if (all.empty()) return;
+  Selectable* from = EventSystem::focused_.get();
+  if (!from) {
+    EventSystem::focused_ = all.front();
+    return;
+  }
+  const Vec2 c = from->rectTransform()->screenRect().center();
+  Button* best = nullptr;
+  float bestScore = 0;
+  for (Button* b : all) {
+    if (b == from) continue;
+    const Vec2 v = b->rectTransform()->screenRect().center() - c;
+    const float along = v.x * d.x + v.y * d.y;
+    if (along <= 1) continue;
+    const float across = std::abs(v.x * d.y - v.y * d.x);
+    const float score = along + 2 * across;
+    if (!best || score < bestScore) {
+      best = b;
+      bestScore = score;
+    }
+  }
+  if (best) EventSystem::focused_ = best;
+}
+
+void UiSystem::navigate() {
+  // A focus that went away or that a panel now covers is dropped.
+  if (Selectable* f = EventSystem::focused_.get(); f && !reachable(f)) EventSystem::focused_.reset();
+  const bool up = Input::keyDown(Key::Up), down = Input::keyDown(Key::Down);
+  const bool left = Input::keyDown(Key::Left), right = Input::keyDown(Key::Right);
+  const bool submit = Input::keyDown(Key::Return) || Input::keyDown(Key::Space);
+  const bool back = Input::keyDown(Key::Escape);
+  if (!(up || down || left || right || submit || back)) return;
+  if (back) {
+    for (Button* b : buttons_)
+      if (b->backButton && reachable(b)) {
+        press(b);
+        return;
+      }
+  }
+  if (up) moveFocus({0, 1});
+  if (down) moveFocus({0, -1});
+  if (left) moveFocus({-1, 0});
+  if (right) moveFocus({1, 0});
+  if (submit) {
+    if (!EventSystem::focused_) {
+      const std::vector<Button*>& all = reachableButtons();
+      auto def = std::find_if(all.begin(), all.end(), [](Button* b) { return b->defaultButton; });
+      if (def == all.end()) {
+        // No default: the first press shows where the focus starts, the next one presses.
+        if (!all.empty()) EventSystem::focused_ = all.front();
+        return;
+      }
+      EventSystem::focused_ = *def;
+    }
+    if (auto* b = dynamic_cast<Button*>(EventSystem::focused_.get())) press(b);
+  }
+}
+
+void UiSystem::hover() {
+  Selectable* now = nullptr;
+  if (const auto p = Input::pointer(); p && Input::touches().empty()) now = selectableAt(*p);
+  if (now == hovered_.get()) return;
+  if (Selectable* old = hovered_.get()) old->hovered_ = false;
+  hovered_ = now;
+  if (now) now->hovered_ = true;
+}
+
 void UiSystem::beforeUpdate() {
+  if (Input::pointer() || hovered_) hover();
+  navigate();
   const auto& touches = Input::touches();
   if (touches.empty() && pointers_.empty()) return;
   for (const Touch& t : touches) {
@@ -513,6 +613,9 @@ void UiSystem::beforeSceneLoad() {
     if (Selectable* s = p.target.get()) s->pressed_ = false;
   pointers_.clear();
   EventSystem::pressed_.reset();
+  EventSystem::focused_.reset();
+  if (Selectable* h = hovered_.get()) h->hovered_ = false;
+  hovered_.reset();
 }
 
 const std::vector<UiDrawItem>& UiSystem::drawList() {

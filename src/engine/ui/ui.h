@@ -12,6 +12,13 @@
 //   sizeDelta            size beyond the anchors' span, canvas units (the size itself when
 //                        both anchors are equal)
 //
+// Keys and a gamepad: the arrow keys (a d-pad) move a focus between the navigable buttons a touch
+// could reach now, so a modal panel keeps the focus inside it; Return or Space (A, Start)
+// presses the focused button, or with nothing focused the screen's default button (else it
+// focuses the screen's first button); Escape (B,
+// the back key) presses the reachable button marked as the screen's back button. A mouse that
+// points without pressing hovers the button under it.
+//
 // Touches: a touch that begins over an interactable button presses it; the button clicks when
 // that touch ends over it. The topmost widget under the touch decides: the canvas with the
 // highest sort order first, and within a canvas the widget drawn last (later siblings and
@@ -167,6 +174,11 @@ class Selectable : public Component {
   bool canInteract() const { return interactable && isActiveAndEnabled(); }
   RectTransform* rectTransform();
   bool pressed() const { return pressed_; }
+  bool hovered() const { return hovered_; }
+  bool focused() const;
+  // False for controls that have keys of their own (the race's pause button has Escape): the
+  // arrow keys pass them by.
+  bool navigable = true;
 
   void awake() override;
 
@@ -174,6 +186,7 @@ class Selectable : public Component {
   friend class UiSystem;
   Ref<RectTransform> rect_;
   bool pressed_ = false;
+  bool hovered_ = false;
 };
 
 // A named operation a button click calls on a component.
@@ -194,6 +207,11 @@ class Button : public Selectable {
   const std::vector<BoundOperation>& boundOperations() const { return bound_; }
   // True when a click calls `name`, given as "op" or "Class.op".
   bool isBoundTo(std::string_view name) const;
+
+  // Escape presses it when a touch could reach it (a screen's "Back", a dialog's "Close").
+  bool backButton = false;
+  // Return presses it while nothing has the keys' focus (a screen's "Play", a notice's "Accept").
+  bool defaultButton = false;
 
   // Runs the click handlers (as a completed tap does). Records the button as the last pressed.
   void click();
@@ -253,6 +271,9 @@ class EventSystem {
   static Button* lastPressedButton() { return lastButton_.get(); }
   // The button a touch holds down now; nullptr when none.
   static Button* pressedButton() { return pressed_.get(); }
+  // The control the keys have focused; nullptr when none (until a key moves or presses).
+  static Selectable* focused() { return focused_.get(); }
+  static void setFocused(Selectable* s) { focused_ = s; }
   static void reset();
 
  private:
@@ -261,6 +282,7 @@ class EventSystem {
   static inline Ref<GameObject> lastPressed_;
   static inline Ref<Button> lastButton_;
   static inline Ref<Button> pressed_;
+  static inline Ref<Selectable> focused_;
 };
 
 // One widget to draw, in drawing order.
@@ -282,6 +304,7 @@ class UiSystem : public EngineSystem {
   // Reads this frame's touches: presses, clicks and slider drags.
   void beforeUpdate() override;
   void beforeSceneLoad() override;
+  bool runsWhileSuspended() const override { return true; }
 
   // The topmost raycast target or selectable under a screen point, nullptr over empty screen.
   GameObject* hitTest(Vec2 screenPx);
@@ -289,7 +312,16 @@ class UiSystem : public EngineSystem {
   Selectable* selectableAt(Vec2 screenPx);
   // Active and enabled buttons, in the order they were enabled (interactable or not).
   const std::vector<Button*>& buttons() const { return buttons_; }
-  // A scripted tap: press and release. False when the button cannot be interacted with.
+  // True when a touch at the middle of `s` would reach it (nothing covers it).
+  bool reachable(Selectable* s);
+  // The navigable, interactable buttons a touch could reach now, in reading order (top row
+  // first, then left to right). The vector is reused.
+  const std::vector<Button*>& reachableButtons();
+  // The arrow keys, Return/Space and Escape of this frame (beforeUpdate calls it).
+  void navigate();
+
+  // A scripted tap: press and release. False when the button cannot be interacted with, or
+  // the engine is suspended and the button is not on the cover.
   bool press(Button* b);
 
   // Every visible widget on the active canvases, back to front. The vector is reused.
@@ -312,11 +344,15 @@ class UiSystem : public EngineSystem {
             bool forDraw);
   Selectable* selectableFor(GameObject* hit) const;
   void release(Pointer& p, Vec2 at, bool canceled);
+  void moveFocus(Vec2 direction);
+  void hover();
 
   std::vector<Button*> buttons_;
   std::vector<Candidate> candidates_;
   std::vector<UiDrawItem> drawList_;
   std::vector<Pointer> pointers_;
+  std::vector<Button*> reachable_;
+  Ref<Selectable> hovered_;
 };
 
 }  // namespace eng

@@ -12,6 +12,7 @@
 #include "engine/time.h"
 #include "engine/ui/ui.h"
 #include "game/cameras/camFollow.h"
+#include "game/levels/levelRules.h"
 #include "game/menus/bikeSelection.h"
 #include "game/profile/profile.h"
 #include "game/race/endlessmodeGraphics.h"
@@ -20,7 +21,7 @@
 #include "game/rider/tiltControl.h"
 #include "game/rider/turnLevelcontrols.h"
 #include "game/services/gameServices.h"
-#include "game/world/handleArrow.h"
+#include "game/rider/handleArrow.h"
 #include "platform/services.h"
 
 #include <cmath>
@@ -58,13 +59,6 @@ constexpr View kViews[] = {
 };
 
 // Per-level values of the rig, indexed by level - 1.
-struct LevelCamera {
-  float closeUpSeconds;  // how long the knock-out side view holds (short on the gangster level)
-};
-constexpr LevelCamera kLevelCamera[profile::kLevelCount] = {
-    {6}, {6}, {6}, {6}, {6}, {2}, {6}, {6}, {6}, {6}, {6}, {6}, {6}, {6}, {6}, {6},
-};
-constexpr float kDefaultCloseUpSeconds = 6;
 
 constexpr char kTintTexture[] = "cameraTint";
 constexpr eng::Color kClear{0, 0, 0, 0};
@@ -147,10 +141,7 @@ void PhycamViews::start() {
   startedValue = prefs.getInt(profile::key::timers);
   updatedValue = 0;
   slowBundleOpened = false;
-  const int level = prefs.getInt(profile::key::levels);
-  cameraSwitchTime = level >= 1 && level <= profile::kLevelCount
-                         ? kLevelCamera[level - 1].closeUpSeconds
-                         : kDefaultCloseUpSeconds;
+  cameraSwitchTime = levels::rules(prefs.getInt(profile::key::levels)).cameraSwitchTime;
   levelClear = slowingDown = deathThroughFire = boostOn = isSlowed = false;
   counter = 2;
   if (!script) script = getComponent<camFollow>();

@@ -127,18 +127,8 @@ void weaponAI::onDestroy() {
 
 // ---- Set-up ---------------------------------------------------------------------------------
 
-void weaponAI::resetRaceState() {
-  boostBundleOpened = shieldBundleOpened = missileBundleOpened = ammoBundleOpened = false;
-  noOfCarsHit = 0;
-  startedValue = 0;
-  updatedValue = 0;
-  missileFlight::_enabled = false;
-  jeepTarget::gunName = "pistol";
-}
-
 void weaponAI::awake() {
   instance = this;
-  resetRaceState();
   auto& p = platform::prefs();
   batColorPref = p.getString(key::batColor, "");
   if (!p.hasKey(key::missile)) p.setInt(key::missile, 20);

@@ -74,8 +74,6 @@ class weaponAI : public eng::Component {
   static int startedValue;         // "boosts" at race start and at each panel close
   static float updatedValue;       // one boost-bar step, 1 / startedValue
 
-  // Every shared field of the weapons back to its race-start value (called at creation).
-  static void resetRaceState();
 
   // Ranges of the guns (units ahead).
   static constexpr float kPistolRange = 40, kShotgunRange = 50, kMissileRange = 60;

@@ -1,8 +1,8 @@
-// What the weapons do differently on each career level: what the guns aim at and how many cars
-// the car hunt asks for. One row per level, 1 to 16.
+// What the weapons do differently on each career level, read from the level table: what the guns
+// aim at and how many cars the car hunt asks for.
 #pragma once
 
-#include <array>
+#include "game/levels/levelRules.h"
 
 namespace combat {
 
@@ -14,20 +14,16 @@ struct WeaponLevel {
   bool missileFlies = false;  // the launched missile wrecks cars itself instead of by range
 };
 
-inline constexpr std::array<WeaponLevel, 16> kWeaponLevels{{
-    {}, {}, {}, {}, {},                              // 1-5: rivals only
-    {GunTarget::Gangster},                           // 6: gangsters at the roadside
-    {GunTarget::Jeep}, {GunTarget::Jeep},            // 7, 8: the armoured jeep
-    {}, {}, {}, {},                                  // 9-12
-    {GunTarget::Cars, 10, true},                     // 13: hunt 10 cars
-    {GunTarget::Cars, 15, true},                     // 14: hunt 15 cars
-    {}, {},                                          // 15, 16: the helicopter's levels
-}};
-
-// The row of `level`; levels outside 1..16 get the plain row.
-inline const WeaponLevel& weaponLevel(int level) {
-  static constexpr WeaponLevel plain{};
-  return level >= 1 && level <= 16 ? kWeaponLevels[static_cast<size_t>(level - 1)] : plain;
+// The weapons' view of `level`'s rules; levels outside 1..16 get the plain one.
+inline WeaponLevel weaponLevel(int level) {
+  const levels::LevelRules& r = levels::rules(level);
+  WeaponLevel w;
+  if (r.enemies.gangsters) w.target = GunTarget::Gangster;
+  else if (r.enemies.jeep) w.target = GunTarget::Jeep;
+  else if (r.enemies.targetCars) w.target = GunTarget::Cars;
+  w.carsToHit = r.mission == levels::Mission::carHunt ? r.missionCount : 0;
+  w.missileFlies = r.enemies.targetCars;
+  return w;
 }
 
 }  // namespace combat

@@ -4,6 +4,7 @@
 #include "engine/inspector.h"
 #include "engine/log.h"
 #include "engine/ui/ui.h"
+#include "game/levels/levelRules.h"
 #include "game/menus/bikeSelection.h"
 #include "game/menus/menuKit.h"
 #include "game/profile/profile.h"
@@ -11,6 +12,7 @@
 #include "game/services/gameServices.h"
 #include "platform/services.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -29,16 +31,9 @@ const std::string& entry(const std::vector<std::string>& v, int level) {
 }  // namespace
 
 float levelScript::stripX(int level) {
-  struct Stop {
-    int upTo;
-    float x;
-  };
-  // The strip's button layout: each stop brings the next group of level buttons into view.
-  static constexpr Stop kStops[] = {{2, 0}, {4, -490}, {7, -1431}, {10, -2490},
-                                    {12, -3521}, {15, -4457}};
-  for (const Stop& s : kStops)
-    if (level <= s.upTo) return s.x;
-  return -4992;
+  // Each level's entry brings its group of level buttons into view; a level below the first
+  // shows the first group, one beyond the last the last group.
+  return levels::rules(std::clamp(level, levels::kFirstLevel, levels::kLevelCount)).selectionStripX;
 }
 
 levelScript::levelScript() {

@@ -47,6 +47,8 @@ inline constexpr std::string_view tiltSpeed = "tiltSpeed";       // float
 inline constexpr std::string_view volumeValue = "VolumnValue";   // float
 inline constexpr std::string_view musicValue = "MusiceValue";    // float
 inline constexpr std::string_view privacy = "Privacy";           // int
+inline constexpr std::string_view invertTilt = "invertTilt";     // int 0/1, flips the tilt reading
+inline constexpr std::string_view hasRated = "hasRated";         // text flag, the rate-us offer was taken
 
 // Reward dates (date text, see formatDate) and flags (text flags).
 inline constexpr std::string_view lastPlayed = "lastPlayed";
@@ -64,6 +66,7 @@ inline constexpr std::string_view finishedBonus = "finishedBonus";
 
 // Scores, statistics and achievement counters.
 inline constexpr std::string_view singleLevelScore = "singelLevelScore";       // int
+inline constexpr std::string_view score = "score";                             // int, cleared when a race is left
 inline constexpr std::string_view leaderBoardScore = "leaderBoardScore";       // int
 inline constexpr std::string_view totalDistanceCovered = "totalDistaneCovered"; // float
 inline constexpr std::string_view totalOpponentCrashed = "totalOpponentCrashed";

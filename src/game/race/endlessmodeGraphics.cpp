@@ -17,8 +17,10 @@
 #include "game/rider/tiltControl.h"
 #include "game/rider/turnLevelcontrols.h"
 #include "game/services/gameServices.h"
-#include "game/world/handleArrow.h"
+#include "game/rider/handleArrow.h"
 #include "platform/services.h"
+#include "game/levels/levelRules.h"
+#include "game/sceneObjects.h"
 
 #include <charconv>
 #include <cmath>
@@ -30,14 +32,14 @@ eng::InspectorFields fields{
     {"endlessmodeGraphics.gameMode", &endlessmodeGraphics::gameMode},
     {"endlessmodeGraphics.crashedOpponent", &endlessmodeGraphics::crashedOpponent},
     {"endlessmodeGraphics.reviveCounter", &endlessmodeGraphics::reviveCounter},
-    {"endlessmodeGraphics.leaderBoardScore", &endlessmodeGraphics::leaderBoardScore},
 };
+// The leaderboard total grows from one level to the next; restart and the menu clear it.
+eng::InspectorFields processFields{eng::Keep::process, {
+    {"endlessmodeGraphics.leaderBoardScore", &endlessmodeGraphics::leaderBoardScore},
+}};
 
 namespace key = profile::key;
 
-// Profile entries only the race result writes.
-constexpr std::string_view kScoreKey = "score";
-constexpr std::string_view kHasRatedKey = "hasRated";
 
 constexpr float kRaceStartZ = -900;
 constexpr float kNormalStep = 0.02f;
@@ -45,13 +47,9 @@ constexpr float kShieldTextRefresh = 0.25f;  // s between refreshes of the shiel
 
 platform::PreferenceStore& prefs() { return platform::prefs(); }
 
-bool contains(std::string_view s, std::string_view part) {
-  return s.find(part) != std::string_view::npos;
-}
+using game::contains;
 
-void show(const eng::Ref<eng::GameObject>& obj, bool on) {
-  if (auto* o = obj.get()) o->setActive(on);
-}
+using game::show;
 
 // Writes a number into a text widget without building a temporary string.
 void setNumber(const eng::Ref<eng::Text>& t, long long v) {
@@ -74,9 +72,7 @@ int endlessmodeGraphics::distanceBonus(float z) {
   return eng::roundToInt((z - kRaceStartZ) * 0.5f);
 }
 
-bool endlessmodeGraphics::shieldedLevel(int level) {
-  return level == 7 || level == 8 || level == 11 || level == 12 || level == 15 || level == 16;
-}
+bool endlessmodeGraphics::shieldedLevel(int level) { return levels::rules(level).shielded; }
 
 std::string endlessmodeGraphics::unlockKey(int level) { return profile::levelUnlockedKey(level); }
 
@@ -111,10 +107,12 @@ endlessmodeGraphics::endlessmodeGraphics() {
 
 endlessmodeGraphics::~endlessmodeGraphics() {
   if (instance == this) instance = nullptr;
+  if (RaceFlowLink::current == this) RaceFlowLink::current = nullptr;
 }
 
 void endlessmodeGraphics::awake() {
   instance = this;
+  RaceFlowLink::current = this;
   // At creation the player is the bike; start() replaces it with the active rider.
   if (!player) {
     if (auto* bike = gameObject()->engine().findObjectOfType<heavyBikeTurns>())
@@ -125,6 +123,7 @@ void endlessmodeGraphics::awake() {
 
 void endlessmodeGraphics::onDestroy() {
   if (instance == this) instance = nullptr;
+  if (RaceFlowLink::current == this) RaceFlowLink::current = nullptr;
 }
 
 void endlessmodeGraphics::start() {
@@ -148,6 +147,7 @@ void endlessmodeGraphics::start() {
   eng::Time::setFixedDeltaTime(kNormalStep);
   gameMode = kIdle;
   levelCompleteAdd = true;
+  gameservices::raceStarted();
 
   soundOff_ = p.getInt(key::soundOff) != 0;
   if (soundOff_) {
@@ -181,10 +181,8 @@ void endlessmodeGraphics::start() {
 
   syncRaceFlags();
   shownCoins_ = -1;
-  if (shieldedLevel(level)) {
-    refreshShieldText();
-    invokeRepeating("refreshShieldText", kShieldTextRefresh, kShieldTextRefresh);
-  }
+  shieldTextClock_ = shieldedLevel(level) ? 0.0f : -1.0f;
+  if (shieldTextClock_ >= 0) refreshShieldText();
 }
 
 float endlessmodeGraphics::bikeZ() const { return bike_ ? bike_->position().z : kRaceStartZ; }
@@ -231,6 +229,15 @@ void endlessmodeGraphics::update() {
     setNumber(gamePlayCoins, shownCoins_);
   }
   syncRaceFlags();
+  // The shield counter follows the stored count on real time, so it stays right while paused
+  // (shields bought from the pause panel's supplies).
+  if (shieldTextClock_ >= 0) {
+    shieldTextClock_ += eng::Time::unscaledDeltaTime();
+    if (shieldTextClock_ >= kShieldTextRefresh) {
+      shieldTextClock_ = 0;
+      refreshShieldText();
+    }
+  }
   if (soundOff_ && click_ && click_->isPlaying()) click_->pause();
 
   if (eng::Input::backPressed()) {
@@ -260,6 +267,7 @@ void endlessmodeGraphics::Paused() {
   if (weaponAI::boostBundleOpened || ammo || shield || PhycamViews::slowBundleOpened || levelClear)
     return;
 
+  bool resumed = false;
   if (started && !death && tiltControl::startTiltAfterCam) {
     show(pausePanel, true);
     storeRiderCash(riderScore());
@@ -270,9 +278,10 @@ void endlessmodeGraphics::Paused() {
       setListener(0);
     } else if (gameMode == kPause) {
       backToRace();
+      resumed = true;
     }
   }
-  gameservices::requestInterstitial();
+  gameservices::requestInterstitial(resumed);
 }
 
 void endlessmodeGraphics::backToRace() {
@@ -294,6 +303,8 @@ void endlessmodeGraphics::revivePlayer() {
   auto& p = prefs();
   if (reviveCounter == 0 && p.getInt(key::helmets) <= 1) p.setInt(key::helmets, 1);
   ++reviveCounter;
+  // The canvas first: with no helmet left the helmet panel replaces it (ring and button hidden).
+  show(canvas, true);
   if (p.getInt(key::helmets) <= 0) {
     ::revivePlayer* reviver = nullptr;
     if (auto* tagged = gameObject()->engine().findWithTag("Player"))
@@ -301,10 +312,11 @@ void endlessmodeGraphics::revivePlayer() {
     if (!reviver) reviver = ::revivePlayer::instance;
     if (reviver) reviver->revival();
   }
-  show(canvas, true);
 }
 
 void endlessmodeGraphics::gameOverFtn() { show(rewardIntersitialPanal, true); }
+void endlessmodeGraphics::hideReviveOffer() { show(rewardIntersitialPanal, false); }
+void endlessmodeGraphics::showNotEnoughCash() { show(notEnoughCash, true); }
 
 void endlessmodeGraphics::No_Thanks() {
   Game_Failed();
@@ -332,7 +344,8 @@ void endlessmodeGraphics::Game_Failed() {
     clickEnabled_ = false;
   }
 
-  if (p.getInt(key::levels) == 8 && !profile::flag(key::missilePurchased)) show(warningBox, true);
+  if (levels::rules(p.getInt(key::levels)).missileOffer && !profile::flag(key::missilePurchased))
+    show(warningBox, true);
 
   eng::Time::setTimeScale(0);
   gameservices::requestInterstitial();
@@ -350,7 +363,7 @@ void endlessmodeGraphics::levelCompleteFtn() {
   gameservices::levelCompleteEvent(levelNumber);
   gameservices::levelUpEvent(levelNumber);
 
-  if (levelNumber >= 2 && levelNumber <= 15) p.setString(unlockKey(levelNumber + 1), "true");
+  if (levelNumber >= 2 && levelNumber < levels::kLevelCount) p.setString(unlockKey(levelNumber + 1), "true");
 
   p.save();
   eng::AudioListener::setVolume(0);
@@ -359,7 +372,7 @@ void endlessmodeGraphics::levelCompleteFtn() {
     clickEnabled_ = false;
   }
 
-  const bool last = levelNumber > 15;
+  const bool last = levelNumber >= levels::kLevelCount;
   show(levelclearButtons, !last);
   show(comingSoonButton, last);
   show(levelCompletePanel, true);
@@ -444,7 +457,9 @@ void endlessmodeGraphics::restartFtn() {
   leaderBoardScore = 0;
   p.setInt(key::leaderBoardScore, 0);
 
-  storeRiderCash(riderScore());
+  // The level-complete panel has paid the reward (and any 2X) into the stored cash already: the
+  // race's running balance would take that money back.
+  if (gameMode != kLevelComplete) storeRiderCash(riderScore());
   const int bonus = storeLevelScore();
   // Leaving from the pause panel pays the distance so far; the result panels paid it already.
   if (gameMode == kPause) {
@@ -452,7 +467,7 @@ void endlessmodeGraphics::restartFtn() {
     storeRiderCash(profile::saturatingAdd(bonus, riderScore()));
   }
 
-  p.setInt(kScoreKey, 0);
+  p.setInt(key::score, 0);
   p.save();
   auto& scenes = gameObject()->engine().scenes();
   scenes.load(scenes.activeName());
@@ -468,7 +483,7 @@ void endlessmodeGraphics::menuFtn() {
   if (gameMode == kPause) storeRiderCash(profile::saturatingAdd(bonus, riderScore()));
 
   p.save();
-  p.setInt(kScoreKey, 0);
+  p.setInt(key::score, 0);
   bikeSelection::backFromLevel = false;
   bikeSelection::backToMode = true;
   gameObject()->engine().scenes().load(1);
@@ -482,14 +497,14 @@ void endlessmodeGraphics::nextLevelFtn() {
   storeLevelScore();
   leaderBoardScore = profile::saturatingAdd(leaderBoardScore, p.getInt(key::singleLevelScore));
   p.save();
-  p.setInt(kScoreKey, 0);
+  p.setInt(key::score, 0);
 
   setListener(1);
   bikeSelection::backToMode = true;
   bikeSelection::backFromLevel = true;
 
   const int level = p.getInt(key::levels);
-  if (level <= 15) p.setInt(key::levels, level + 1);
+  if (level < levels::kLevelCount) p.setInt(key::levels, level + 1);
 
   gameObject()->engine().scenes().load("desert");
   gameservices::scoreNextEvent();
@@ -531,7 +546,7 @@ void endlessmodeGraphics::rateUsFtn() { show(rateUsPanel, true); }
 
 void endlessmodeGraphics::yesRate() {
   auto& p = prefs();
-  p.setString(kHasRatedKey, "true");
+  p.setString(key::hasRated, "true");
   p.save();
   gameservices::openUrl(storePageUrl);
 }

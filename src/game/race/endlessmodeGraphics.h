@@ -6,6 +6,7 @@
 
 #include "engine/component.h"
 #include "engine/object.h"
+#include "game/rider/raceLink.h"
 
 #include <string>
 
@@ -17,25 +18,24 @@ class Text;
 class PhycamViews;
 class weaponAI;
 
-class endlessmodeGraphics : public eng::Component {
+class endlessmodeGraphics : public eng::Component, public RaceFlowLink {
  public:
   ENG_COMPONENT(endlessmodeGraphics)
   endlessmodeGraphics();
   ~endlessmodeGraphics() override;
 
   // Race modes.
-  static constexpr const char* kIdle = "Idle";
-  static constexpr const char* kPause = "Pause";
-  static constexpr const char* kRevival = "Revival";
-  static constexpr const char* kGameOver = "GameOver";
-  static constexpr const char* kLevelComplete = "LevelComplete";
+  static constexpr const char* kIdle = raceMode::kIdle;
+  static constexpr const char* kPause = raceMode::kPause;
+  static constexpr const char* kRevival = raceMode::kRevival;
+  static constexpr const char* kGameOver = raceMode::kGameOver;
+  static constexpr const char* kLevelComplete = raceMode::kLevelComplete;
 
   static constexpr int kMissileLauncherPrice = 70000;
-  static constexpr int kLastLevel = 16;
 
   // Shared race state (one copy per process).
   static inline endlessmodeGraphics* instance = nullptr;
-  static inline std::string gameMode = "Idle";
+  static inline std::string& gameMode = raceMode::gameMode;
   static inline int crashedOpponent = 0;   // rivals knocked out in this race
   static inline int reviveCounter = 0;     // deaths in this race so far
   static inline int leaderBoardScore = 0;  // running total of final race scores
@@ -70,9 +70,11 @@ class endlessmodeGraphics : public eng::Component {
   std::string storePageUrl = "https://play.example.com/store/apps/details?id=motomelee";
 
   // Called by other components.
-  void revivePlayer();      // a rider went down in "Revival": opens the revival canvas
-  void gameOverFtn();       // opens the revive offer
-  void levelCompleteFtn();  // the finish was reached with the goal met ("LevelComplete")
+  void revivePlayer() override;  // a rider went down in "Revival": opens the revival canvas
+  void gameOverFtn() override;   // opens the revive offer
+  void hideReviveOffer() override;
+  void showNotEnoughCash() override;
+  void levelCompleteFtn() override;  // the finish was reached with the goal met ("LevelComplete")
   void TwoXReward();        // the double-reward advert was watched
   void Game_Failed();
 
@@ -126,4 +128,5 @@ class endlessmodeGraphics : public eng::Component {
   bool clickEnabled_ = true;
   bool soundOff_ = false;  // stored "SoundOff" at start (only the main menu changes it)
   int shownCoins_ = -1;
+  float shieldTextClock_ = -1;  // real seconds since the shield counter was refreshed; -1: none
 };

@@ -26,8 +26,10 @@ void activeRider::refreshRiderState() {
   if (levelID == 1) {
     playerdead = heavyBikeTurnControls::isdead;
     crash = heavyBikeScript && heavyBikeScript->crash;
+    timeover = heavyBikeTurnControls::timeover;
   } else {
     playerdead = turnLevelcontrols::isdead;
     crash = harleyBikescript && harleyBikescript->crash;
+    timeover = turnLevelcontrols::timeover;
   }
 }

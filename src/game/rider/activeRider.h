@@ -16,11 +16,12 @@ struct activeRider {
   turnLevelcontrols* harleyBikescript = nullptr;
   int levelID = 1;                            // 1 heavy bike, 0 harley
   bool playerdead = false, crash = false;     // the rider's isdead and crash, as last refreshed
+  bool timeover = false;                      // the rider's timeover (the level's goal missed)
 
   // Shows the rider of the selected bike (bikeSelection.bikeCount 2: the harley, else the heavy
   // bike), hides the other and binds its controller. The harley rider's riding clip runs at 0.2.
   void bindRider();
-  // Copies the riding controller's isdead and crash into playerdead and crash.
+  // Copies the riding controller's isdead, crash and timeover.
   void refreshRiderState();
   bool riderDown() const { return playerdead || crash; }
 };

@@ -4,7 +4,7 @@
 #include "engine/time.h"
 #include "engine/ui/ui.h"
 #include "game/profile/profile.h"
-#include "game/race/endlessmodeGraphics.h"
+#include "game/rider/raceLink.h"
 #include "game/rider/revivePlayer.h"
 #include "platform/services.h"
 
@@ -30,7 +30,6 @@ void fillingSprite::onEnable() {
 
 void fillingSprite::start() {
   _lastframetime = eng::Time::realtimeSinceStartup();
-  if (!gameOverMode) gameOverMode = endlessmodeGraphics::instance;
 }
 
 void fillingSprite::revivalStart() {
@@ -43,7 +42,7 @@ void fillingSprite::update() {
   const float now = eng::Time::realtimeSinceStartup();
   deltaTime = now - _lastframetime;
   _lastframetime = now;
-  if (endlessmodeGraphics::gameMode != endlessmodeGraphics::kRevival) return;
+  if (raceMode::gameMode != raceMode::kRevival) return;
 
   const int helmets = platform::prefs().getInt(profile::key::helmets);
   if (helmets != shownHelmets_) {
@@ -68,8 +67,8 @@ void fillingSprite::update() {
   if (adder > 1) adder = 1;
   if (image_) image_->setFillAmount(adder);
   if (adder >= 1) {
-    endlessmodeGraphics::gameMode = endlessmodeGraphics::kGameOver;
-    if (auto* g = gameOverMode ? gameOverMode : endlessmodeGraphics::instance) g->gameOverFtn();
+    raceMode::gameMode = raceMode::kGameOver;
+    if (auto* g = RaceFlowLink::current) g->gameOverFtn();
     if (auto* parent = transform().parent()) parent->gameObject()->setActive(false);
   }
 }

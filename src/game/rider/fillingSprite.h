@@ -9,7 +9,6 @@ namespace eng {
 class Image;
 class Text;
 }  // namespace eng
-class endlessmodeGraphics;
 
 class fillingSprite : public eng::Component {
  public:
@@ -23,7 +22,6 @@ class fillingSprite : public eng::Component {
   static inline float _lastframetime = 0;
 
   eng::Ref<eng::Text> Helmets;            // "<helmets>X"
-  endlessmodeGraphics* gameOverMode = nullptr;
   float adder = 0;                        // fill fraction 0..1
   bool reset = false;                     // restart the ring on the next frame
 

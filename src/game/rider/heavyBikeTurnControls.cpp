@@ -12,13 +12,16 @@
 #include "game/cameras/CameraSettings.h"
 #include "game/cameras/camFollow.h"
 #include "game/combat/weaponAI.h"
-#include "game/race/endlessmodeGraphics.h"
+#include "game/rider/raceLink.h"
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rider/startAnimation.h"
 #include "game/rider/tiltControl.h"
 #include "game/rivals/newLevelCrashed.h"
-#include "game/world/handleArrow.h"
+#include "game/rider/handleArrow.h"
 #include "platform/services.h"
+#include "game/levels/levelRules.h"
+#include "game/sceneObjects.h"
+#include "game/profile/profile.h"
 
 #include <string_view>
 
@@ -32,13 +35,9 @@ eng::InspectorFields fields{
     {"heavyBikeTurnControls.cash", &heavyBikeTurnControls::cash},
 };
 
-bool contains(std::string_view s, std::string_view part) {
-  return s.find(part) != std::string_view::npos;
-}
+using game::contains;
 
-void show(const eng::Ref<eng::GameObject>& obj, bool on) {
-  if (auto* o = obj.get()) o->setActive(on);
-}
+using game::show;
 
 void setAudioEnabled(const eng::Ref<eng::GameObject>& obj, bool on) {
   if (auto* o = obj.get())
@@ -50,7 +49,7 @@ eng::AudioSource* audioOf(const eng::Ref<eng::GameObject>& obj) {
   return o ? o->getComponent<eng::AudioSource>() : nullptr;
 }
 
-bool levelWithoutRagdoll(int level) { return level == 11 || level == 12; }
+bool levelWithoutRagdoll(int level) { return !levels::rules(level).ragdoll; }
 
 constexpr float kNormalStep = 0.02f;
 }  // namespace
@@ -96,13 +95,11 @@ void heavyBikeTurnControls::start() {
   isAttacking = false;
   isdead = false;
   attackOnce = punchOnce = audioplayOnce = true;
-  if (eng::GameObject* g = e.findIncludingInactive("graphics"))
-    script = g->getComponent<endlessmodeGraphics>();
   eng::Screen::neverSleep = true;
 
   auto& prefs = platform::prefs();
-  score = cash = prefs.getInt("cash");
-  level_ = prefs.getInt("levels");
+  score = cash = prefs.getInt(profile::key::cash);
+  level_ = prefs.getInt(profile::key::levels);
 
   layoutButtons();
 
@@ -157,7 +154,7 @@ void heavyBikeTurnControls::starting() {
 }
 
 void heavyBikeTurnControls::soundOn() {
-  const bool off = platform::prefs().getInt("SoundOff") != 0;
+  const bool off = platform::prefs().getInt(profile::key::soundOff) != 0;
   if (audio_) {
     if (off) {
       audio_->pause();
@@ -174,8 +171,8 @@ void heavyBikeTurnControls::soundOn() {
 
 void heavyBikeTurnControls::dressCode() {
   auto& prefs = platform::prefs();
-  bike = "heavy" + prefs.getString("bikeColor");
-  biker = prefs.getString("shirtColor");
+  bike = "heavy" + prefs.getString(profile::key::bikeColor);
+  biker = prefs.getString(profile::key::shirtColor);
 
   static constexpr std::string_view kShirts[10] = {"shirt1", "shirt2", "shirt3", "shirt4",
                                                    "shirt5", "shirt6", "shirt7", "shirt8",
@@ -262,7 +259,7 @@ void heavyBikeTurnControls::playOneShot(const eng::AudioClip* c) {
 }
 
 void heavyBikeTurnControls::update() {
-  // 1-3: time over, level clear and death switch the engine sounds and pose the bike.
+  // Time over, level clear and death switch the engine sounds off and pose the bike.
   if (timeover) {
     show(raceSound, false);
     if (brakeOnce) {
@@ -276,7 +273,7 @@ void heavyBikeTurnControls::update() {
     show(raceSound, false);
     if (levelClear) {
       show(rampSound, true);
-      if (endlessmodeGraphics::gameMode == "Idle") {
+      if (raceMode::racing()) {
         if (auto* w = frontWheel.get()) w->transform().rotate({0, 0, 80});
         if (auto* w = rearWheel.get()) w->transform().rotate({0, 0, 80});
       }
@@ -288,7 +285,7 @@ void heavyBikeTurnControls::update() {
     if (!levelWithoutRagdoll(level_) && bikerV3_) bikerV3_->setActive(false);
   }
 
-  // 4: ease the slow motion of a hit back to normal speed.
+  // Ease the slow motion of a hit back to normal speed.
   if (racing() && setTimeScale) {
     float ts = eng::Time::timeScale();
     float step = eng::Time::fixedDeltaTime();
@@ -298,7 +295,7 @@ void heavyBikeTurnControls::update() {
       setTimeScale = false;
   }
 
-  // 5: riding sounds and the riding animation.
+  // Riding sounds and the riding animation.
   if (!isAttacking && racing() && !timeover && !unstability) {
     const bool grounded = front && rear && front->isGrounded() && rear->isGrounded();
     if (grounded) {
@@ -328,13 +325,13 @@ void heavyBikeTurnControls::update() {
   }
   if (!heavyBikeTurns::boostbool) setFlames(false);
 
-  // 6.
+  // Blows, attacks and stunts only while racing.
   if (!racing()) return;
 
-  // 7: a blow in progress may land.
+  // A blow in progress may land.
   if (isAttacking) landBlows();
 
-  // 8: requested punch or kick.
+  // A requested punch or kick.
   if (leftPunchbool) {
     if (!blockedByBike()) {
       isAttacking = true;
@@ -356,7 +353,7 @@ void heavyBikeTurnControls::update() {
     leftAttackbool = false;
   }
 
-  // 9: stunt request (waits while a weapon attack is in progress).
+  // A stunt request (it waits while a weapon attack is in progress).
   if (stuntbool) doStunt();
 }
 
@@ -609,7 +606,7 @@ void heavyBikeTurnControls::spawnRagdoll() {
 void heavyBikeTurnControls::playerSurvivalDeath() {
   if (!collideOnce) return;
   if (audioplayOnce) {
-    if (platform::prefs().getInt("SoundOff") == 0 && rootAudio_ && deathSound)
+    if (platform::prefs().getInt(profile::key::soundOff) == 0 && rootAudio_ && deathSound)
       rootAudio_->playOneShot(deathSound);
     audioplayOnce = false;
   }
@@ -658,16 +655,16 @@ void heavyBikeTurnControls::playerSurvivalDeath() {
 }
 
 void heavyBikeTurnControls::revivalScreen() {
-  if (endlessmodeGraphics::gameMode != "Idle") return;
-  endlessmodeGraphics::gameMode = "Revival";
-  if (script) script->revivePlayer();
+  if (!raceMode::racing()) return;
+  raceMode::gameMode = raceMode::kRevival;
+  if (RaceFlowLink* flow = RaceFlowLink::current) flow->revivePlayer();
   if (audio_) audio_->setEnabled(false);
   setAudioEnabled(raceSound, false);
 }
 
 void heavyBikeTurnControls::gameover() {
-  endlessmodeGraphics::gameMode = "GameOver";
-  if (script) script->gameOverFtn();
+  raceMode::gameMode = raceMode::kGameOver;
+  if (RaceFlowLink* flow = RaceFlowLink::current) flow->gameOverFtn();
   if (audio_) audio_->setEnabled(false);
   setAudioEnabled(raceSound, false);
 }
@@ -709,7 +706,7 @@ void heavyBikeTurnControls::RevivalStart() {
   brakeOnce = collideOnce = countonce = attackOnce = punchOnce = audioplayOnce = true;
 
   invoke("soundOn", 0.25f);
-  score = cash = platform::prefs().getInt("cash");
+  score = cash = platform::prefs().getInt(profile::key::cash);
   if (anim_) anim_->play(race);
 }
 

@@ -26,7 +26,6 @@ class MeshRenderer;
 class PhycamViews;
 class camFollow;
 class startAnimation;
-class endlessmodeGraphics;
 class heavyBikeTurns;
 class weaponAI;
 
@@ -69,7 +68,6 @@ class heavyBikeTurnControls : public eng::Component {
   std::array<eng::Texture*, 5> bikeTexture{};  // yellow, red, grey, blue, black
   eng::Material* bikerMat = nullptr;
   eng::Material* bikeMat = nullptr;
-  endlessmodeGraphics* script = nullptr;     // race flow, on the object "graphics"
   eng::Rect rightPunchRect, rightKickRect;   // GUI coordinates (origin top-left)
   int layerMask = 256;                       // layers hit by the attack probes
   int attackCount = 0;                       // the hit budget

@@ -9,12 +9,15 @@
 #include "engine/time.h"
 #include "game/cameras/PhycamViews.h"
 #include "game/cameras/camShake.h"
-#include "game/race/endlessmodeGraphics.h"
+#include "game/rider/raceLink.h"
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/tiltControl.h"
 #include "game/rider/turnLevelcontrols.h"
-#include "game/world/handleArrow.h"
+#include "game/rider/handleArrow.h"
 #include "platform/services.h"
+#include "game/levels/levelRules.h"
+#include "game/sceneObjects.h"
+#include "game/profile/profile.h"
 
 #include <string_view>
 
@@ -37,17 +40,9 @@ eng::InspectorFields fields{
     {"heavyBikeTurns.opponentCrashedCash", &heavyBikeTurns::opponentCrashedCash},
 };
 
-bool contains(std::string_view s, std::string_view part) {
-  return s.find(part) != std::string_view::npos;
-}
+using game::contains;
 
-bool shieldedLevel(int level) {
-  return level == 7 || level == 8 || level == 11 || level == 12 || level == 15 || level == 16;
-}
-
-void show(const eng::Ref<eng::GameObject>& obj, bool on) {
-  if (auto* o = obj.get()) o->setActive(on);
-}
+using game::show;
 
 constexpr float kNormalStep = 0.02f;
 }  // namespace
@@ -78,14 +73,14 @@ void heavyBikeTurns::awake() {
 
 void heavyBikeTurns::start() {
   auto& prefs = platform::prefs();
-  if (!prefs.hasKey("singelLevelScore")) prefs.setInt("singelLevelScore", 0);
+  if (!prefs.hasKey(profile::key::singleLevelScore)) prefs.setInt(profile::key::singleLevelScore, 0);
 
   isShielded = false;
   score = coins = coinCash = opponentCrashedCash = 0;
   activateShield = false;
 
-  level_ = prefs.getInt("levels");
-  if (shieldedLevel(level_)) {
+  level_ = prefs.getInt(profile::key::levels);
+  if (levels::rules(level_).shielded) {
     shieldOn = true;
     shieldCounter = 3;
     show(shieldEffect, true);
@@ -150,9 +145,12 @@ void heavyBikeTurns::update() {
   }
 
   // Motor: brake whenever the race is not running for the rider; otherwise creep the torque
-  // one unit per frame towards the target power.
+  // one unit per frame towards the target power. At time over the rider has stopped the bike
+  // for good: the motor is off and the brake holds it.
   if (wheel_r) {
-    if (!startRace || playerdead || crash || endlessmodeGraphics::gameMode != "Idle") {
+    refreshRiderState();
+    if (timeover) wheel_r->motorTorque = 0;
+    if (!startRace || playerdead || crash || timeover || !raceMode::racing()) {
       wheel_r->brakeTorque = wheel_r->motorTorque + 150;
     } else {
       if (eng::GameObject* p = parent.get()) {
@@ -320,12 +318,12 @@ void heavyBikeTurns::pushBackLayer14(eng::GameObject* obj) {
 }
 
 void heavyBikeTurns::playExplosionSound() {
-  if (audio_ && explosionSound && platform::prefs().getInt("SoundOff") == 0)
+  if (audio_ && explosionSound && platform::prefs().getInt(profile::key::soundOff) == 0)
     audio_->playOneShot(explosionSound);
 }
 
 void heavyBikeTurns::mineBurst(eng::GameObject* mine) {
-  if (level_ != 11 && level_ != 12) return;
+  if (!levels::rules(level_).mineBlasts) return;
   playExplosionSound();
   if (camshakeScript) camshakeScript->shake(0.2f, 0.1f);
   show(explosion, true);
@@ -407,7 +405,7 @@ void heavyBikeTurns::onCollisionEnter(const eng::Collision& c) {
   } else if (tag == "rocket") {
     if (shieldTakes(true)) return;
     dropShield();
-    if (level_ == 7) {
+    if (levels::rules(level_).rocketBlast) {
       playExplosionSound();
       show(explosion, true);
     }

@@ -7,11 +7,13 @@
 #include "engine/ui/ui.h"
 #include "game/cameras/PhycamViews.h"
 #include "game/profile/profile.h"
-#include "game/race/endlessmodeGraphics.h"
+#include "game/rider/raceLink.h"
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rider/turnLevelcontrols.h"
 #include "platform/services.h"
+#include "game/levels/levelRules.h"
+#include "game/sceneObjects.h"
 
 #include <charconv>
 #include <iterator>
@@ -22,15 +24,10 @@ eng::InspectorFields fields{
     {"playerHealthBar.Remainingdistance", &playerHealthBar::Remainingdistance},
 };
 
-// z of the finish marker, by stored level number.
-constexpr float kFinishZ[] = {0,   -300, -250, -200, -150, -100, -50, -410, 200, 250,
-                              300, 350,  450,  550,  650,  750,  750, 750,  800, 800};
 constexpr eng::Vec3 kFinishMarker{2.85f, -0.075f, 0};
 constexpr float kSpeedFactor = 7.5f;
 
-bool contains(std::string_view s, std::string_view part) {
-  return s.find(part) != std::string_view::npos;
-}
+using game::contains;
 
 template <size_t N>
 void writeNumber(std::string& out, int v, const char (&suffix)[N]) {
@@ -42,10 +39,7 @@ void writeNumber(std::string& out, int v, const char (&suffix)[N]) {
 }
 }  // namespace
 
-float playerHealthBar::finishZ(int level) {
-  const int last = static_cast<int>(std::size(kFinishZ)) - 1;
-  return kFinishZ[eng::clamp(level, 0, last)];
-}
+float playerHealthBar::finishZ(int level) { return levels::rules(level).finishZ; }
 
 int playerHealthBar::healthFor(int c) {
   if (c <= 0) return 3;
@@ -89,7 +83,7 @@ void playerHealthBar::update() {
   }
   levelClear = bikeNo == 1 ? heavyBikeTurnControls::levelClear : turnLevelcontrols::levelClear;
   playerDeath = bikeNo == 1 ? heavyBikeTurnControls::isdead : turnLevelcontrols::isdead;
-  if (gameOver != endlessmodeGraphics::gameMode) gameOver = endlessmodeGraphics::gameMode;
+  if (gameOver != raceMode::gameMode) gameOver = raceMode::gameMode;
 
   if (levelClear) {
     gameObject()->setActive(false);
@@ -103,9 +97,9 @@ void playerHealthBar::update() {
     slider->setValue(health);
   }
   if (slider) {
-    const bool gameOverMode = gameOver == endlessmodeGraphics::kGameOver;
+    const bool gameOverMode = gameOver == raceMode::kGameOver;
     if (gameOverMode || jump || ramp) slider->setEnabled(false);
-    else if (gameOver == endlessmodeGraphics::kIdle) slider->setEnabled(true);
+    else if (gameOver == raceMode::kIdle) slider->setEnabled(true);
   }
 
   if (rider_) distance = static_cast<float>(eng::roundToInt(levelClearLoc - rider_->position().z));

@@ -1,11 +1,10 @@
 #include "game/rider/playerStartAnimation.h"
 
 #include "engine/animation.h"
+#include "game/sceneObjects.h"
 
 namespace {
-void show(const eng::Ref<eng::GameObject>& obj, bool on) {
-  if (auto* o = obj.get()) o->setActive(on);
-}
+using game::show;
 }  // namespace
 
 playerStartAnimation::playerStartAnimation() {

@@ -9,13 +9,15 @@
 #include "game/combat/searchInapp.h"
 #include "game/combat/weaponAI.h"
 #include "game/profile/profile.h"
-#include "game/race/endlessmodeGraphics.h"
+#include "game/rider/raceLink.h"
 #include "game/rider/fillingSprite.h"
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rider/turnLevelcontrols.h"
 #include "game/services/gameServices.h"
 #include "platform/services.h"
+#include "game/levels/levelRules.h"
+#include "game/sceneObjects.h"
 
 #include <string_view>
 #include <utility>
@@ -30,9 +32,7 @@ namespace key = profile::key;
 constexpr float kNormalStep = 0.02f;
 constexpr float kHideOfferAfter = 3;  // s after the rewarded continue
 
-void show(const eng::Ref<eng::GameObject>& obj, bool on) {
-  if (auto* o = obj.get()) o->setActive(on);
-}
+using game::show;
 
 // Components of later steps (rival followers, level attackers, weapons) are reached through
 // named operations, so a revival re-arms whatever the scene holds.
@@ -80,7 +80,6 @@ void revivePlayer::start() {
   stopTimer = false;
   bike_ = getComponent<heavyBikeTurns>();
   if (bike_ && bike_->player) player = bike_->player;
-  if (!gameOverMode) gameOverMode = endlessmodeGraphics::instance;
   if (!weaponAIScript) weaponAIScript = getComponent<weaponAI>();
 }
 
@@ -102,7 +101,7 @@ eng::Transform* revivePlayer::rivalRoot(const eng::Ref<eng::GameObject>& rider) 
 }
 
 void revivePlayer::revival() {
-  if (endlessmodeGraphics::gameMode != endlessmodeGraphics::kRevival) return;
+  if (raceMode::gameMode != raceMode::kRevival) return;
   auto& p = platform::prefs();
   if (p.getInt(key::helmets) > 0) {
     profile::addInt(key::helmetUsed, 1);
@@ -121,8 +120,8 @@ void revivePlayer::closeBundleFtn() {
   if (auto* panel = ringPanel()) panel->setActive(false);
   show(bundlePanel, false);
   stopTimer = false;
-  endlessmodeGraphics::gameMode = endlessmodeGraphics::kGameOver;
-  if (auto* g = gameOverMode ? gameOverMode : endlessmodeGraphics::instance) g->gameOverFtn();
+  raceMode::gameMode = raceMode::kGameOver;
+  if (auto* g = RaceFlowLink::current) g->gameOverFtn();
 }
 
 void revivePlayer::revivead() {
@@ -145,8 +144,7 @@ void revivePlayer::helmetAd() {
 void revivePlayer::buyHelmetsWithCash() {
   auto& p = platform::prefs();
   if (p.getInt(key::cash) < searchInapp::kPackPrice) {
-    if (auto* g = gameOverMode ? gameOverMode : endlessmodeGraphics::instance)
-      show(g->notEnoughCash, true);
+    if (auto* g = RaceFlowLink::current) g->showNotEnoughCash();
     return;
   }
   // The cash shop takes the price (from the race's running balance too) and, in a race,
@@ -162,8 +160,9 @@ void revivePlayer::restart(bool fromContinue) {
   const int level = platform::prefs().getInt(key::levels);
 
   eng::AudioListener::setPaused(false);
-  if (level == 15 || level == 16) callNamed(heliMissileScript.get(), "revive");
-  if (level == 7 || level == 8) callNamed(jeepControls.get(), "revive");
+  const levels::Enemies& enemies = levels::rules(level).enemies;
+  if (enemies.helicopter) callNamed(heliMissileScript.get(), "revive");
+  if (enemies.jeep) callNamed(jeepControls.get(), "revive");
 
   if (auto* panel = ringPanel()) panel->setActive(false);
   show(bundlePanel, false);
@@ -174,7 +173,7 @@ void revivePlayer::restart(bool fromContinue) {
   pos.z += kReviveAhead;
   bike.setPosition(pos);
 
-  endlessmodeGraphics::gameMode = endlessmodeGraphics::kIdle;
+  raceMode::gameMode = raceMode::kIdle;
   if (auto* img = imageRefill.get()) img->setFillAmount(0);
   if (auto* f = ring()) {
     f->adder = 0;
@@ -190,8 +189,10 @@ void revivePlayer::restart(bool fromContinue) {
       follow->player = cameraview;
     }
 
-  tellRival(leftBike, "stopFollowing");
-  tellRival(rightBike, "stopFollowing");
+  for (const auto* rider : {&leftBike, &rightBike}) {
+    tellRival(*rider, "stopFollowing");
+    tellRival(*rider, "revive");
+  }
   heavyBikeTurns::isdead = false;
   if (bike_) {
     bike_->counter = 0;
@@ -217,8 +218,8 @@ void revivePlayer::restart(bool fromContinue) {
 
 eng::Routine revivePlayer::hideOfferLater() {
   co_await eng::waitSeconds{kHideOfferAfter};
-  if (auto* g = gameOverMode ? gameOverMode : endlessmodeGraphics::instance)
-    show(g->rewardIntersitialPanal, false);
+  if (auto* g = RaceFlowLink::current)
+    g->hideReviveOffer();
 }
 
 // Both rivals to their edges of the road, `behind` units behind the bike, keeping their height.

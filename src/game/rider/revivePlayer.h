@@ -10,7 +10,6 @@
 namespace eng {
 class Image;
 }
-class endlessmodeGraphics;
 class fillingSprite;
 class heavyBikeTurns;
 class weaponAI;
@@ -41,7 +40,6 @@ class revivePlayer : public eng::Component {
   weaponAI* weaponAIScript = nullptr;
   // Level attackers re-armed by a revival: any component with a "revive" operation.
   eng::Ref<eng::Component> heliMissileScript, jeepControls;
-  endlessmodeGraphics* gameOverMode = nullptr;
   int helmetPackSize = 1;      // helmets bought with cash in the helmet panel
 
   // The helmet button of the revival canvas (also the race flow when no helmet is left).

@@ -4,9 +4,11 @@
 #include "engine/graphics.h"
 #include "engine/inspector.h"
 #include "game/rider/tiltControl.h"
+#include "game/sceneObjects.h"
 
 namespace {
-eng::InspectorFields fields{{"startAnimation.counter", &startAnimation::counter}};
+// The opening moves take turns from race to race.
+eng::InspectorFields fields{eng::Keep::process, {{"startAnimation.counter", &startAnimation::counter}}};
 
 struct Placement {
   eng::Vec3 position, euler;
@@ -19,9 +21,7 @@ constexpr Placement kOpenings[3] = {
     {{0.4299995f, 0.5140793f, 0.7049575f}, {5.000153f, -1.525879e-5f, -1.525879e-5f}, "cam10start1"},
 };
 
-void show(const eng::Ref<eng::GameObject>& obj, bool on) {
-  if (auto* o = obj.get()) o->setActive(on);
-}
+using game::show;
 }  // namespace
 
 startAnimation::startAnimation() {

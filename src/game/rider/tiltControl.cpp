@@ -7,10 +7,12 @@
 #include "engine/random.h"
 #include "engine/time.h"
 #include "engine/ui/ui.h"
-#include "game/race/endlessmodeGraphics.h"
+#include "game/rider/raceLink.h"
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rivals/newLevelCrashed.h"
+#include "game/rivals/newLevelHarley.h"
 #include "platform/services.h"
+#include "game/profile/profile.h"
 
 namespace {
 eng::InspectorFields fields{
@@ -42,13 +44,13 @@ void tiltControl::awake() {
 
 void tiltControl::start() {
   platform::PreferenceStore& store = platform::prefs();
-  if (!store.hasKey(kTiltSpeedKey)) {
-    store.setFloat(kTiltSpeedKey, kDefaultTiltSpeed);
+  if (!store.hasKey(profile::key::tiltSpeed)) {
+    store.setFloat(profile::key::tiltSpeed, kDefaultTiltSpeed);
     store.save();
   }
-  tiltSpeed = store.getFloat(kTiltSpeedKey, kDefaultTiltSpeed);
+  tiltSpeed = store.getFloat(profile::key::tiltSpeed, kDefaultTiltSpeed);
   if (sal) sal->setValueWithoutNotify(tiltSpeed);
-  invertTilt = store.getInt(kInvertTiltKey, 0) != 0;
+  invertTilt = store.getInt(profile::key::invertTilt, 0) != 0;
   startTiltAfterCam = false;
   playerCrashed = false;
   setOnce = false;
@@ -64,13 +66,13 @@ void tiltControl::changeSliderFtn() {
   // The slider's value becomes the sensitivity at once and is kept for the next races.
   if (!sal) return;
   tiltSpeed = sal->value();
-  platform::prefs().setFloat(kTiltSpeedKey, tiltSpeed);
+  platform::prefs().setFloat(profile::key::tiltSpeed, tiltSpeed);
   platform::prefs().save();
 }
 
 void tiltControl::setInvertTilt(bool on) {
   invertTilt = on;
-  platform::prefs().setInt(kInvertTiltKey, on ? 1 : 0);
+  platform::prefs().setInt(profile::key::invertTilt, on ? 1 : 0);
   platform::prefs().save();
 }
 
@@ -147,21 +149,33 @@ void tiltControl::sendRivalsBack(float leftX, float rightX) {
   if (eng::Transform* r = rivalRoot(rightBike)) {
     r->setPosition({rightX, r->position().y, z});
   }
-  // Stopping the rivals' rubber band (their FollowPlayer) comes with the rivals' own step.
+  setRivalsFollowing(false);
+}
+
+newLevelHarley* tiltControl::followerOf(const eng::Ref<eng::GameObject>& rider,
+                                        newLevelHarley* wired) const {
+  if (wired) return wired;
+  eng::Transform* root = rivalRoot(rider);
+  return root ? root->gameObject()->getComponent<newLevelHarley>() : nullptr;
+}
+
+void tiltControl::setRivalsFollowing(bool on) {
+  if (newLevelHarley* l = followerOf(leftBike, leftbikeScript)) l->FollowPlayer = on;
+  if (newLevelHarley* r = followerOf(rightBike, rightbikeScript)) r->FollowPlayer = on;
 }
 
 void tiltControl::update() {
-  // 1. The active rider's state.
+  // The active rider's state.
   refreshRiderState();
 
-  // 2. After the player's respawn the rivals drop far back and return 5 s later.
+  // After the player's respawn the rivals drop far back and return 5 s later.
   if (playerCrashed) {
     sendRivalsBack(-3.8f, 8.4f);
     invoke("resetFollowing", 5.0f);
     playerCrashed = false;
   }
 
-  // 3. When a boost ends the rivals drop back and return 1.5 s later.
+  // When a boost ends the rivals drop back and return 1.5 s later.
   if (heavyBikeTurns::boostbool) {
     setOnce = true;
   } else if (setOnce) {
@@ -171,11 +185,11 @@ void tiltControl::update() {
     setOnce = false;
   }
 
-  // 4. Keep the bike on the road.
+  // Keep the bike on the road.
   clampToRoad();
 
-  // 5. Steering runs only while racing.
-  if (!heavyBikeTurns::startRace || riderDown() || endlessmodeGraphics::gameMode != "Idle" ||
+  // Steering runs only while racing.
+  if (!heavyBikeTurns::startRace || riderDown() || !raceMode::racing() ||
       !startTiltAfterCam || !(eng::Time::timeScale() > 0.0f)) {
     return;
   }
@@ -185,7 +199,7 @@ void tiltControl::update() {
   const bool right = a > kDeadZone && z_position != kMaxX;
   const bool left = a < -kDeadZone && z_position != kMinX;
 
-  // 6. In a ramp flight, or without a tilt to follow: straighten and hold the lane.
+  // In a ramp flight, or without a tilt to follow: straighten and hold the lane.
   if (flyoverStart || rampControl || (!right && !left)) {
     straighten();
     eng::Vec3 p = p_->position();
@@ -203,7 +217,7 @@ void tiltControl::update() {
   const bool rAlongside = rRoot && alongside(dz(rRoot));
 
   if (right) {
-    // 7. Tilting right.
+    // Tilting right.
     if (rAlongside) {
       float d = dx(rRoot);
       if (d < -0.55f || d > 0.0f) moveRight(t);
@@ -224,7 +238,7 @@ void tiltControl::update() {
       moveRight(t);
     }
   } else {
-    // 8. Tilting left.
+    // Tilting left.
     if (lAlongside) {
       float d = dx(lRoot);
       if (d > 0.55f || d < 0.0f) {
@@ -242,15 +256,17 @@ void tiltControl::update() {
     }
   }
 
-  // 9. And back inside the road.
+  // Whatever the steering did, the bike ends the frame inside the road.
   clampToRoad();
 }
 
 void tiltControl::resetFollowing() {
   for (const eng::Ref<eng::GameObject>* rider : {&leftBike, &rightBike}) {
     if (eng::Transform* root = rivalRoot(*rider)) {
-      if (auto* hits = root->gameObject()->getComponent<newLevelCrashed>()) hits->count = 0;
-      // The health bar's faces (the `full` texture) come with the rivals' own step.
+      if (auto* hits = root->gameObject()->getComponent<newLevelCrashed>()) {
+        hits->count = 0;
+        hits->showFace(full ? full : hits->new13);
+      }
     }
   }
   // Both outcomes of this draw place the rivals alike; the draw stays so that the race's random
@@ -260,5 +276,5 @@ void tiltControl::resetFollowing() {
   float z = transform().root()->position().z + 20.0f;
   if (eng::Transform* l = rivalRoot(leftBike)) l->setPosition({1.0f, l->position().y, z});
   if (eng::Transform* r = rivalRoot(rightBike)) r->setPosition({4.5f, r->position().y, z});
-  // Switching the rivals' rubber band back on comes with the rivals' own step.
+  setRivalsFollowing(true);
 }

@@ -30,8 +30,13 @@ void showWithReward(platform::AdKind kind, std::function<void()> earned) {
 
 }  // namespace
 
-void requestInterstitial() {
-  if (auto* ads = platform::services().ads) ads->show(platform::AdKind::Interstitial);
+void requestInterstitial(bool resume) {
+  if (auto* ads = platform::services().ads)
+    ads->showInterstitial(resume ? platform::AdMoment::Resume : platform::AdMoment::Other);
+}
+
+void raceStarted() {
+  if (auto* ads = platform::services().ads) ads->raceStarted();
 }
 
 void showRewarded(std::function<void()> earned) {

@@ -7,8 +7,11 @@
 
 namespace gameservices {
 
-// Asks the advertising service for an interstitial (shown when one has loaded).
-void requestInterstitial();
+// Asks the advertising service for an interstitial; its cap decides whether one shows.
+// `resume`: asked when play resumes (the service shows none then).
+void requestInterstitial(bool resume = false);
+// The race has started: the service's interstitial cap counts its grace from the first one.
+void raceStarted();
 // Shows a rewarded advert; `earned` runs only when it was watched to the end.
 void showRewarded(std::function<void()> earned);
 // The revive offer's rewarded interstitial; `earned` as above.

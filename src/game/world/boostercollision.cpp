@@ -13,7 +13,7 @@
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rider/turnLevelcontrols.h"
 #include "game/world/pickupHover.h"
-#include "game/world/roadsideLevels.h"
+#include "game/levels/levelRules.h"
 #include "game/world/trackBodies.h"
 #include "game/world/worldNames.h"
 #include "platform/services.h"
@@ -40,7 +40,7 @@ void boostercollision::start() {
                                                         : gameObject()->engine().findWithTag("Player")))
     player = rider;
   level_ = platform::prefs().getInt(profile::key::levels);
-  const roadside::LevelTraffic& lt = roadside::levelTraffic(level_);
+  const levels::LevelRules& lt = levels::rules(level_);
   const std::string& name = gameObject()->name;
   if (world::has(name, "missile")) {
     if (lt.missilePickup) {
@@ -51,8 +51,8 @@ void boostercollision::start() {
       gameObject()->setActive(false);
     }
   }
-  heliLevels = lt.heliLevel;
-  distance = roadside::pickupDistance(level_, name);
+  heliLevels = lt.enemies.helicopter;
+  distance = lt.pickupDistance(name);
 }
 
 void boostercollision::update() { world::hover(transform(), icon, player, xAxisLanes, distance); }

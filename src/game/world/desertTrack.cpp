@@ -5,12 +5,13 @@
 #include "engine/physics/physics.h"
 #include "engine/random.h"
 #include "game/cameras/PhycamViews.h"
-#include "game/race/endlessmodeGraphics.h"
+#include "game/rider/raceLink.h"
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rider/turnLevelcontrols.h"
 #include "game/world/missionTargets.h"
 #include "platform/services.h"
+#include "game/profile/profile.h"
 
 #include <string_view>
 
@@ -25,9 +26,7 @@ desertTrack::desertTrack() {
 }
 
 void desertTrack::start() {
-  level = platform::prefs().getInt("levels");
-  if (!levelClearMode) levelClearMode = endlessmodeGraphics::instance;
-  if (!levelClearMode) levelClearMode = gameObject()->engine().findObjectOfType<endlessmodeGraphics>();
+  level = platform::prefs().getInt(profile::key::levels);
   if (!mainCamera) mainCamera = PhycamViews::instance;
   // The race controller's player is the bike; with no race controller in the scene this is it.
   if (!player) player = &transform();
@@ -71,7 +70,6 @@ void desertTrack::success(float delay) {
 }
 
 void desertTrack::levelclear() {
-  endlessmodeGraphics::gameMode = "LevelComplete";
-  if (!levelClearMode) levelClearMode = endlessmodeGraphics::instance;
-  if (levelClearMode) levelClearMode->levelCompleteFtn();
+  raceMode::gameMode = raceMode::kLevelComplete;
+  if (RaceFlowLink* flow = RaceFlowLink::current) flow->levelCompleteFtn();
 }

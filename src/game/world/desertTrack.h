@@ -4,7 +4,6 @@
 
 #include "engine/component.h"
 
-class endlessmodeGraphics;
 class PhycamViews;
 
 class desertTrack : public eng::Component {
@@ -12,7 +11,6 @@ class desertTrack : public eng::Component {
   ENG_COMPONENT(desertTrack)
   desertTrack();
 
-  endlessmodeGraphics* levelClearMode = nullptr;
   eng::Transform* player = nullptr;
   PhycamViews* mainCamera = nullptr;
   eng::GameObject* levelClearObject = nullptr;  // the finish marker

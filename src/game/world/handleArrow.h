@@ -1,13 +1,5 @@
-// The race-has-started flag. Raised by the rider controllers' start and revival, never cleared,
-// so it stays true for as long as the app runs.
+// The race-has-started flag lives with the rider now; this name keeps code that includes it
+// from the track folder building.
 #pragma once
 
-#include "engine/component.h"
-
-class handleArrow : public eng::Component {
- public:
-  ENG_COMPONENT(handleArrow)
-
-  // Defined in the .cpp, so that every user links the inspector registration beside it.
-  static bool start;
-};
+#include "game/rider/handleArrow.h"

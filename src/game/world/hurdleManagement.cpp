@@ -4,15 +4,13 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "platform/services.h"
+#include "game/levels/levelRules.h"
+#include "game/profile/profile.h"
 
 #include <array>
 #include <string>
 
 namespace {
-
-// Zero-based road variant and hurdle set of levels 1..16.
-constexpr std::array<int, 16> kRoadVariant{0, 2, 1, 3, 2, 2, 0, 3, 1, 3, 0, 3, 2, 0, 1, 1};
-constexpr std::array<int, 16> kHurdleSet{0, 1, 2, 2, 3, 4, 5, 5, 6, 7, 8, 9, 10, 10, 11, 11};
 
 // The fixed pieces take these slots (z = 3, 6, 9 and 12 times the spacing).
 constexpr int kPieceSlots[4] = {2, 5, 8, 11};
@@ -39,39 +37,24 @@ hurdleManagement::hurdleManagement() {
   defineOp("placePickups", [this] { placePickups(); });
 }
 
-int hurdleManagement::roadVariantFor(int lvl) {
-  return lvl >= 1 && lvl <= 16 ? kRoadVariant[static_cast<size_t>(lvl - 1)] : -1;
-}
-
-int hurdleManagement::hurdleSetFor(int lvl) {
-  return lvl >= 1 && lvl <= 16 ? kHurdleSet[static_cast<size_t>(lvl - 1)] : -1;
-}
-
-bool hurdleManagement::layoutFor(int lvl, float& spacing, int& slots) {
-  switch (lvl) {
-    case 1: case 2: spacing = 62.5f; slots = 10; return true;
-    case 3: case 4: spacing = 62.5f; slots = 18; return true;
-    case 5: case 6: spacing = 100; slots = 8; return true;
-    case 11: spacing = 80; slots = 20; return true;
-    case 12: spacing = 55; slots = 30; return true;
-    case 13: case 14: spacing = 47; slots = 35; return true;
-    default: return false;
-  }
-}
-
 void hurdleManagement::awake() {
-  level = platform::prefs().getInt("levels");
+  level = platform::prefs().getInt(profile::key::levels);
   for (eng::GameObject* o : {player, opponent1, opponent2, coins1, coins2})
     if (o) o->setActive(true);
-  keepOne(tracks, roadVariantFor(level));
-  currentHurdle = keepOne(TotalHurdles, hurdleSetFor(level));
+  const levels::LevelRules& rules = levels::rules(level);
+  keepOne(tracks, rules.roadVariant);
+  currentHurdle = keepOne(TotalHurdles, rules.hurdleSet);
 }
 
 void hurdleManagement::start() {
-  if (!layoutFor(level, distance, totalPosition)) {
-    if (level >= 1 && level <= 16) placePickups();
+  const levels::LevelRules& rules = levels::rules(level);
+  if (!rules.hasHurdleLayout()) {
+    // The set keeps the places it was built with; only the fixed pieces move.
+    if (rules.level != 0) placePickups();
     return;
   }
+  distance = rules.slotSpacing;
+  totalPosition = rules.slotCount;
   levelHurdles.clear();
   if (currentHurdle)
     for (eng::Transform* ch : currentHurdle->transform().children()) levelHurdles.push_back(ch);
@@ -111,7 +94,7 @@ void hurdleManagement::placeHurdles() {
     if (hurdles[i]) own[i] = hurdles[i]->position();
   auto slotZ = [this](int slot) { return slotToWorldZ(Zpos[static_cast<size_t>(slot)]); };
 
-  if (level == 6) {
+  if (levels::rules(level).swapFixedPieces) {
     placePiece(2, slotZ(kPieceSlots[0]), &own[0], &own[0]);
     placePiece(1, slotZ(kPieceSlots[1]), nullptr, nullptr);
     placePiece(0, slotZ(kPieceSlots[2]), nullptr, nullptr);

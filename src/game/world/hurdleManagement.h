@@ -36,13 +36,6 @@ class hurdleManagement : public eng::Component {
   void placeHurdles();
   void placePickups();
 
-  // Road variant and hurdle set (zero-based) of a level; -1 outside 1..16.
-  static int roadVariantFor(int level);
-  static int hurdleSetFor(int level);
-  // Slot spacing and slot count of a level; false for the levels without a hurdle layout
-  // (7-10, 15, 16) and for unknown levels.
-  static bool layoutFor(int level, float& spacing, int& slots);
-
  private:
   float slotToWorldZ(float slotZ) const;
   void placePiece(int piece, float worldZ, const eng::Vec3* xFrom, const eng::Vec3* yFrom);

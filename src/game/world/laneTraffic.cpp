@@ -9,7 +9,7 @@
 #include "game/menus/bikeSelection.h"
 #include "game/profile/profile.h"
 #include "game/race/endlessmodeGraphics.h"
-#include "game/world/roadsideLevels.h"
+#include "game/levels/levelRules.h"
 #include "game/world/worldNames.h"
 #include "platform/services.h"
 
@@ -109,7 +109,7 @@ void newLevelCarMove::start() {
   turnLeftIndicatorOn = turnrightIndicatorOn = false;
   movingLeft = movingRight = false;
   myTimer = 1;
-  checkForLaneChange = roadside::levelTraffic(levelNumber).laneChanges;
+  checkForLaneChange = levels::rules(levelNumber).laneChanges;
   speedsFor(bikeSelection::bikeCount, normalSpeed, tiltSpeed);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/component.h"
 #include "game/combat/weaponAI.h"
+#include "game/levels/levelRules.h"
 
 #include <utility>
 #include <vector>
@@ -50,13 +51,13 @@ void clear(int level, const eng::Component* owner) {
 
 void clearAll() { entries().clear(); }
 
-bool isMission(int level) { return level == 8 || level == 13 || level == 14; }
+bool isMission(int level) { return levels::rules(level).isMission(); }
 
 int remaining(int level) {
   if (Entry* e = findEntry(level); e && e->owner && e->remaining) return e->remaining();
   // The car hunt keeps its count in the weapons' shared field; it reads 0 until the weapons
   // set it for the race.
-  if (level == 13 || level == 14) return weaponAI::noOfCarsHit;
+  if (levels::rules(level).mission == levels::Mission::carHunt) return weaponAI::noOfCarsHit;
   return 0;
 }
 

@@ -3,6 +3,11 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "game/levels/levelRules.h"
+#include "platform/services.h"
+#include "game/profile/profile.h"
+
+#include <algorithm>
 
 namespace {
 constexpr int kLongSteps = 16;   // slots 0..15, 300 apart
@@ -21,6 +26,8 @@ rampManagment::rampManagment() {
 void rampManagment::start() {
   if (hurdlesParent) hurdlesParent->setActive(true);
   totalPosition = 23;
+  if (const levels::LevelRules& r = levels::rules(platform::prefs().getInt(profile::key::levels)); r.level != 0)
+    finishZ = r.finishZ;
   SetzPosition();
 }
 
@@ -45,16 +52,27 @@ void rampManagment::placeHurdles() {
     t->setLocalPosition({p.x, 0, z});
   };
   if (Zpos.size() <= static_cast<size_t>(kSecondFixedSlot)) return;
-  if (hurdles.size() > 0 && hurdles[0]) put(hurdles[0], Zpos[kFirstFixedSlot]);
-  if (hurdles.size() > 1 && hurdles[1]) put(hurdles[1], Zpos[kSecondFixedSlot]);
+  // Slots in local z: the last one a ramp may take still leaves the run-out before the finish.
+  eng::GameObject* parent = hurdlesParent.get();
+  const float originZ = parent ? parent->transform().position().z : transform().position().z;
+  const float lastZ = finishZ - kRunOut - originZ;
+  const float fixedZ[2] = {Zpos[kFirstFixedSlot], Zpos[kSecondFixedSlot]};
   Zpos.erase(Zpos.begin() + kSecondFixedSlot);
   Zpos.erase(Zpos.begin() + kFirstFixedSlot);
+  Zpos.erase(std::remove_if(Zpos.begin(), Zpos.end(), [&](float z) { return z > lastZ; }), Zpos.end());
+  totalPosition = std::min(totalPosition, static_cast<int>(Zpos.size()));
 
-  for (size_t i = 2; i < hurdles.size(); ++i) {
+  // The first two take their own slots when those lie before the finish; else they are dealt.
+  std::vector<eng::Transform*> toDeal;
+  for (size_t i = 0; i < hurdles.size(); ++i) {
     eng::Transform* t = hurdles[i];
     if (!t) continue;
+    if (i < 2 && fixedZ[i] <= lastZ) put(t, fixedZ[i]);
+    else toDeal.push_back(t);
+  }
+  for (eng::Transform* t : toDeal) {
     if (totalPosition <= 0 || Zpos.empty()) {
-      eng::logLine("rampManagment: no free slot for " + t->gameObject()->name);
+      // No slot left before the finish: this road has fewer ramps on a short level.
       t->gameObject()->setActive(false);
       continue;
     }

@@ -1,0 +1,153 @@
+// The race HUD is readable on every screen shape: each of its texts stays on the screen and
+// stands out from what is drawn behind it (its plates and buttons, over a road, sand or sky),
+// and the health bar's colour tells the health.
+#include "race_fixture.h"
+
+#include "engine/graphics.h"
+#include "engine/ui/ui.h"
+#include "game/rider/tiltControl.h"
+
+#include <cmath>
+
+namespace {
+
+// Relative luminance and contrast ratio of two colours, as accessibility guidelines define them.
+float channel(float c) { return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+float luminance(eng::Color c) {
+  return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+}
+float contrast(eng::Color a, eng::Color b) {
+  const float la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+eng::Color over(eng::Color under, eng::Color c) {
+  return {under.r + (c.r - under.r) * c.a, under.g + (c.g - under.g) * c.a,
+          under.b + (c.b - under.b) * c.a, 1};
+}
+
+// What the race can show behind the HUD: sand, sky, a white road line, the dark road.
+constexpr eng::Color kWorld[] = {
+    {0.93f, 0.82f, 0.6f, 1}, {0.62f, 0.8f, 0.98f, 1}, {1, 1, 1, 1}, {0.18f, 0.18f, 0.2f, 1}};
+
+// The colour an image paints at a screen point (its sprite's texel tinted by its colour).
+eng::Color paintAt(const eng::UiDrawItem& item, eng::Vec2 p) {
+  auto* img = static_cast<const eng::Image*>(item.graphic);
+  eng::Color c = img->color;
+  if (!img->sprite.empty())
+    if (const eng::Texture* t = eng::Resources::texture(img->sprite)) {
+      const int x = static_cast<int>((p.x - item.rect.x) / item.rect.width * static_cast<float>(t->width));
+      const int y = static_cast<int>((p.y - item.rect.y) / item.rect.height * static_cast<float>(t->height));
+      const eng::Color s = t->pixel(x, y);
+      c = {c.r * s.r, c.g * s.g, c.b * s.b, c.a * s.a};
+    }
+  return c;
+}
+
+bool under(const eng::GameObject* o, const eng::GameObject* root) {
+  for (const eng::Transform* t = &o->transform(); t; t = t->parent())
+    if (t->gameObject() == root) return true;
+  return false;
+}
+
+using Hud = racetest::GameScenes;
+
+TEST_F(Hud, EveryHudTextStandsOutFromWhatIsBehindItOnEveryScreenShape) {
+  prefs.setInt("levels", 7);  // a shielded level: the shield button and its count show
+  engine->scenes().load("desert");
+  seconds(7);
+  ASSERT_TRUE(tiltControl::startTiltAfterCam);
+  eng::GameObject* hud = engine->findIncludingInactive("gamePlayPanel");
+  eng::GameObject* revival = engine->findIncludingInactive("revivalCanvas");
+  ASSERT_TRUE(hud && revival);
+  for (const char* always : {"leftIndicator", "rightIndicator", "shieldBtn"})
+    engine->findIncludingInactive(always)->setActive(true);
+
+  for (bool revive : {false, true}) {
+    revival->setActive(revive);
+    for (auto [w, h] : {std::pair{2340, 1080}, {1280, 720}, {1024, 768}, {800, 600}, {1920, 1200}}) {
+      eng::Screen::setSize(w, h);
+      for (int f = 0; f < 3; ++f) engine->tick(1 / 60.f);  // the rider, then its buttons, lay out anew
+      const std::string at = std::to_string(w) + "x" + std::to_string(h) + (revive ? " reviving" : "");
+      const auto& items = eng::UiSystem::of(*engine).drawList();
+      int checked = 0;
+      for (size_t i = 0; i < items.size(); ++i) {
+        const auto* text = dynamic_cast<const eng::Text*>(items[i].graphic);
+        if (!text || text->text.empty() || !under(text->gameObject(), revive ? revival : hud)) continue;
+        const eng::Rect r = items[i].rect;
+        const std::string what = "\"" + text->text + "\" (" + text->gameObject()->name + ") at " + at;
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.xMax() <= w + 0.5f && r.yMax() <= h + 0.5f)
+            << what << " leaves the screen: " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        // Large or bold-and-large texts need 3:1, the rest 4.5:1.
+        const bool large = text->fontSize >= 24 || (text->bold && text->fontSize >= 19);
+        const float need = large ? 3.0f : 4.5f;
+        for (float fx : {0.3f, 0.5f, 0.7f}) {
+          const eng::Vec2 p{r.x + r.width * fx, r.y + r.height * 0.5f};
+          for (eng::Color world : kWorld) {
+            eng::Color back = world;
+            // With the revival canvas open, the HUD under it is dimmed too; only what lies
+            // under this text's own panel counts, drawn before it.
+            for (size_t j = 0; j < i; ++j)
+              if (items[j].rect.contains(p) && dynamic_cast<const eng::Image*>(items[j].graphic))
+                back = over(back, paintAt(items[j], p));
+            const float ratio = contrast(text->color, back);
+            EXPECT_GE(ratio, need) << what << " over (" << back.r << ", " << back.g << ", " << back.b
+                                   << "): contrast " << ratio;
+            if (ratio < need) break;
+          }
+        }
+        ++checked;
+      }
+      EXPECT_GE(checked, revive ? 3 : 8) << at;
+    }
+  }
+}
+
+TEST_F(Hud, TheHealthBarIsColouredByHealth) {
+  prefs.setInt("levels", 1);
+  engine->scenes().load("desert");
+  seconds(0.2f);
+  auto* bar = engine->findIncludingInactive("healthSlider");
+  ASSERT_NE(bar, nullptr);
+  auto* slider = bar->getComponent<eng::Slider>();
+  const eng::Image* fill = slider->fillRect->gameObject()->getComponent<eng::Image>();
+  eng::Color previous{};
+  for (float health : {3.0f, 2.0f, 1.0f}) {
+    slider->setValue(health);
+    const eng::Color c = fill->color;
+    if (health == 3) {
+      EXPECT_GT(c.g, 2 * c.r) << "full health reads green";
+    } else {
+      EXPECT_GT(c.r - c.g, previous.r - previous.g) << "redder as health falls";
+    }
+    if (health == 1) {
+      EXPECT_GT(c.r, c.g) << "the last hit left reads red";
+    }
+    previous = c;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The arrow keys steer in a race and Enter buys in a supply panel: none of the race's own
+// controls takes the keys' focus, while the pause panel's buttons do.
+TEST_F(Hud, TheKeysFocusLeavesTheRaceControlsAloneAndReachesThePausePanel) {
+  prefs.setInt("levels", 7);
+  engine->scenes().load("desert");
+  seconds(7);
+  ASSERT_TRUE(tiltControl::startTiltAfterCam);
+  auto& ui = eng::UiSystem::of(*engine);
+  EXPECT_TRUE(ui.reachableButtons().empty()) << ui.reachableButtons().front()->gameObject()->name;
+  eng::GameObject* ammo = engine->findIncludingInactive("ammoPanel");
+  ASSERT_NE(ammo, nullptr);
+  ammo->setActive(true);
+  EXPECT_TRUE(ui.reachableButtons().empty()) << "a supply panel's keys would press twice";
+  ammo->setActive(false);
+  ASSERT_TRUE(tap("Paused"));
+  const auto& reachable = ui.reachableButtons();
+  ASSERT_FALSE(reachable.empty());
+  EXPECT_TRUE(reachable.front()->isBoundTo("resumeFtn"));
+}
+
+}  // namespace
