@@ -207,10 +207,11 @@ void expectReplayEndsOn(const std::string& file, uint64_t recorded) {
 // Two things a recording must carry besides the input: what an earlier race left in the
 // session's shared values (the opening camera takes turns over races), and what the app does to
 // the game outside its input (a controller's start button taps the pause and resume buttons,
-// losing the window's focus pauses the race). Recorded as the first race of the process, then
-// played back twice after it.
+// losing the window's focus pauses the race). Recorded after another race of the same process,
+// then played back twice after it.
 TEST(Replay, TapsPausesAndTheSessionsSharedValuesPlayBack) {
   Scratch s;
+  recordInProcess(s, s.file("before.mmr"), 300, [](app::Game&, int) {});
   const std::string file = s.file("inprocess.mmr");
   std::vector<std::string> modes;
   const uint64_t recorded = recordInProcess(s, file, 900, [&](app::Game& g, int i) {
