@@ -48,9 +48,6 @@ class Writer {
     u32(static_cast<uint32_t>(s.size()));
     bytes.insert(bytes.end(), s.begin(), s.end());
   }
-  void putU32At(size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
-  }
 
  private:
   void raw(uint64_t v, int n) {
@@ -260,13 +257,19 @@ RecordingError error(RecordingError::Kind k, std::string m) { return {k, std::mo
 
 }  // namespace
 
-std::vector<uint8_t> encodeRecording(const Recording& r) {
+std::vector<uint8_t> sealRecording(const std::vector<uint8_t>& body) {
   Writer w;
+  w.bytes.reserve(kPrelude + body.size() + kTrailer);
   w.bytes.insert(w.bytes.end(), std::begin(kMagic), std::end(kMagic));
   w.u16(kRecordingFormat);
-  w.u32(0);  // the body's length, filled in below
-  const size_t bodyStart = w.bytes.size();
+  w.u32(static_cast<uint32_t>(body.size()));
+  w.bytes.insert(w.bytes.end(), body.begin(), body.end());
+  w.u32(crc32(w.bytes.data(), w.bytes.size()));
+  return std::move(w.bytes);
+}
 
+std::vector<uint8_t> encodeRecording(const Recording& r) {
+  Writer w;
   w.str(r.build);
   w.u32(r.seed);
   w.u8(static_cast<uint8_t>(r.level));
@@ -305,10 +308,7 @@ std::vector<uint8_t> encodeRecording(const Recording& r) {
     w.u64(c.hash);
   }
   w.u64(r.finalHash);
-
-  w.putU32At(bodyStart - 4, static_cast<uint32_t>(w.bytes.size() - bodyStart));
-  w.u32(crc32(w.bytes.data(), w.bytes.size()));
-  return std::move(w.bytes);
+  return sealRecording(w.bytes);
 }
 
 std::optional<RecordingError> decodeRecording(const std::vector<uint8_t>& bytes,

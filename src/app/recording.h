@@ -79,6 +79,9 @@ struct Recording {
 
 // The bytes of a recording.
 std::vector<uint8_t> encodeRecording(const Recording& r);
+// A body wrapped as a file: the magic, the format version and length before it, the checksum
+// after it (encodeRecording does this to the body it writes).
+std::vector<uint8_t> sealRecording(const std::vector<uint8_t>& body);
 
 // Why a file is not a recording this build can play; `message` says it for a person.
 struct RecordingError {

@@ -145,26 +145,28 @@ TEST(RecordingFile, DamagedForeignAndOtherBuildFilesAreRefused) {
 TEST(RecordingFile, AWellSealedBodyThatDoesNotParseIsDamagedNotACrash) {
   // A writer that got the body wrong but sealed it: every length and count is checked against
   // what is left instead of being believed.
-  Recording r = fixture();
-  std::vector<uint8_t> b = app::encodeRecording(r);
-  const size_t body = 14;
-  // The build text's length, made huge, then the file sealed again with a fresh checksum.
-  b[body + 3] = 0x7f;
-  auto reseal = [](std::vector<uint8_t>& bytes) {
-    uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = 0; i + 4 < bytes.size(); ++i) {
-      c ^= bytes[i];
-      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-    }
-    c = ~c;
-    for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + static_cast<size_t>(i)] = static_cast<uint8_t>(c >> (8 * i));
+  const std::vector<uint8_t> whole = app::encodeRecording(fixture());
+  std::vector<uint8_t> body(whole.begin() + 14, whole.end() - 4);  // magic, format, length; CRC
+  struct Case {
+    const char* what;
+    size_t at;  // a byte of the body, made 0x7f
+  } cases[] = {
+      {"the build text's length", 3},
+      {"the scene text's length", 4 + kBuild.size() + 4 + 2 + 3},
+      {"the number of preferences", 4 + kBuild.size() + 4 + 2 + 4 + 1 + 3},
   };
-  reseal(b);
-  Recording out;
-  auto e = app::decodeRecording(b, kBuild, out);
-  ASSERT_TRUE(e);
-  EXPECT_EQ(e->kind, RecordingError::Kind::Damaged);
-  EXPECT_NE(e->message.find("at byte"), std::string::npos) << e->message;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> b = body;
+    b[c.at] = 0x7f;
+    Recording out;
+    auto e = app::decodeRecording(app::sealRecording(b), kBuild, out);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->kind, RecordingError::Kind::Damaged);
+    EXPECT_NE(e->message.find("at byte"), std::string::npos) << e->message;
+  }
+  // Sealing the body as it was gives the file back.
+  EXPECT_EQ(app::sealRecording(body), whole);
 }
 
 TEST(RecordingFile, WritingReplacesTheFileWhole) {
