@@ -302,6 +302,11 @@ std::vector<uint8_t> encodeRecording(const Recording& r) {
     w.u8(static_cast<uint8_t>(s.kind));
     w.u8(s.value);
   }
+  w.u32(static_cast<uint32_t>(r.clock.size()));
+  for (const ClockRun& c : r.clock) {
+    w.u64(static_cast<uint64_t>(c.seconds));
+    w.u32(c.calls);
+  }
   w.u32(static_cast<uint32_t>(r.checkpoints.size()));
   for (const Checkpoint& c : r.checkpoints) {
     w.u32(c.frame);
@@ -387,6 +392,14 @@ std::optional<RecordingError> decodeRecording(const std::vector<uint8_t>& bytes,
     s.kind = static_cast<ServiceResult::Kind>(kind);
     if (s.frame >= frames) r.fail("a service result after the last frame");
     rec.results.push_back(s);
+  }
+  const uint32_t clockRuns = r.count(12, "clock readings");
+  for (uint32_t i = 0; i < clockRuns && r.ok(); ++i) {
+    ClockRun c;
+    c.seconds = static_cast<int64_t>(r.u64());
+    c.calls = r.u32();
+    if (r.ok() && c.calls == 0) r.fail("a clock reading given no times");
+    rec.clock.push_back(c);
   }
   const uint32_t checkpoints = r.count(12, "checkpoints");
   for (uint32_t i = 0; i < checkpoints && r.ok(); ++i) {

@@ -52,6 +52,13 @@ struct ServiceResult {
   uint8_t value = 0;  // an advert's platform::AdOutcome; a sign-in's 1 ok / 0 failed
 };
 
+// What the local clock said, `calls` times in a row (the dates the daily rewards go by).
+struct ClockRun {
+  int64_t seconds = 0;  // local time, seconds since the epoch
+  uint32_t calls = 1;
+  bool operator==(const ClockRun&) const = default;
+};
+
 // A state hash after the tick of `frame` (one a second of recorded time).
 struct Checkpoint {
   uint32_t frame = 0;
@@ -73,6 +80,7 @@ struct Recording {
   std::vector<std::pair<std::string, std::string>> shared;
   std::vector<RecordedFrame> frames;
   std::vector<ServiceResult> results;
+  std::vector<ClockRun> clock;  // every reading of the clock, in order
   std::vector<Checkpoint> checkpoints;
   uint64_t finalHash = 0;  // after the last frame
 };

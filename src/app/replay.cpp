@@ -29,7 +29,8 @@ platform::PrefTable snapshotProfile() {
 
 // ---- the services of a playback ----
 
-ReplayServices::ReplayServices(const Recording& r) {
+ReplayServices::ReplayServices(const Recording& r) : clock_(r.clock) {
+  platform::services().clock = &clock_;
   for (const auto& [key, value] : r.profile.entries()) {
     if (auto* i = std::get_if<int32_t>(&value)) doubles.prefs.setInt(key, *i);
     else if (auto* f = std::get_if<float>(&value)) doubles.prefs.setFloat(key, *f);
@@ -48,7 +49,19 @@ ReplayServices::ReplayServices(const Recording& r) {
   }
 }
 
+platform::LocalTime ReplayServices::Clock::now() {
+  if (runs_.empty()) return platform::LocalTime{};
+  if (run_ >= runs_.size()) return platform::LocalTime{std::chrono::seconds{runs_.back().seconds}};
+  const ClockRun& c = runs_[run_];
+  if (++used_ == c.calls) {
+    ++run_;
+    used_ = 0;
+  }
+  return platform::LocalTime{std::chrono::seconds{c.seconds}};
+}
+
 ReplayServices::~ReplayServices() {
+  if (platform::services().clock == &clock_) platform::services().clock = &doubles.clock;
   if (houseAds_ && platform::services().ads == houseAds_.get()) platform::services().ads = &doubles.ads;
 }
 
@@ -109,6 +122,24 @@ class RunRecorder::Games : public platform::GamesService {
   platform::GamesService& inner_;
 };
 
+// Passes the live clock's readings on and notes them, runs of the same second as one.
+class RunRecorder::Clock : public platform::Clock {
+ public:
+  Clock(RunRecorder& r, platform::Clock& inner) : rec_(r), inner_(inner) {}
+  platform::LocalTime now() override {
+    const platform::LocalTime t = inner_.now();
+    const int64_t s = t.time_since_epoch().count();
+    std::vector<ClockRun>& runs = rec_.rec_.clock;
+    if (!runs.empty() && runs.back().seconds == s && runs.back().calls < UINT32_MAX) ++runs.back().calls;
+    else runs.push_back({s, 1});
+    return t;
+  }
+
+ private:
+  RunRecorder& rec_;
+  platform::Clock& inner_;
+};
+
 RunRecorder::RunRecorder(const Options& o, uint32_t seed) {
   rec_.build = versionText();
   rec_.seed = seed;
@@ -132,12 +163,16 @@ RunRecorder::RunRecorder(const Options& o, uint32_t seed) {
     games_ = std::make_unique<Games>(*this, *s.games);
     s.games = games_.get();
   }
+  clockBefore_ = s.clock;
+  clock_ = std::make_unique<Clock>(*this, platform::clock());
+  s.clock = clock_.get();
 }
 
 RunRecorder::~RunRecorder() {
   platform::Services& s = platform::services();
   if (ads_ && s.ads == ads_.get()) s.ads = &ads_->inner();
   if (games_ && s.games == games_.get()) s.games = &games_->inner();
+  if (clock_ && s.clock == clock_.get()) s.clock = clockBefore_;
 }
 
 void RunRecorder::heard(ServiceResult::Kind kind, uint8_t value) {

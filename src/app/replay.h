@@ -12,6 +12,7 @@
 #pragma once
 
 #include "app/recording.h"
+#include "platform/clock.h"
 #include "platform/house_ads.h"
 #include "platform/test_services.h"
 
@@ -36,7 +37,19 @@ class ReplayServices {
   platform::TestServices doubles;
 
  private:
+  // Gives the recorded readings in order; the last one again once they run out.
+  class Clock : public platform::Clock {
+   public:
+    explicit Clock(const std::vector<ClockRun>& runs) : runs_(runs) {}
+    platform::LocalTime now() override;
+
+   private:
+    const std::vector<ClockRun>& runs_;
+    size_t run_ = 0;
+    uint32_t used_ = 0;
+  };
   std::unique_ptr<platform::HouseAds> houseAds_;
+  Clock clock_;
 };
 
 class RunRecorder {
@@ -63,8 +76,10 @@ class RunRecorder {
  private:
   class Ads;
   class Games;
+  class Clock;
   friend class Ads;
   friend class Games;
+  friend class Clock;
   void heard(ServiceResult::Kind kind, uint8_t value);
 
   Recording rec_;
@@ -73,6 +88,8 @@ class RunRecorder {
   double nextCheck_ = 1;  // the next checkpoint's time
   std::unique_ptr<Ads> ads_;
   std::unique_ptr<Games> games_;
+  std::unique_ptr<Clock> clock_;
+  platform::Clock* clockBefore_ = nullptr;  // services().clock as it was (null: the machine's)
 };
 
 class RunReplayer {

@@ -45,6 +45,7 @@ Recording fixture() {
     if (i == 2) f.actions = {{app::RecordedAction::Kind::Tap, "Paused"}, {app::RecordedAction::Kind::FocusPause, ""}};
   }
   r.results = {{2, app::ServiceResult::Kind::Advert, 1}, {4, app::ServiceResult::Kind::SignIn, 0}};
+  r.clock = {{1'766'000'000, 3}, {1'766'000'001, 1}};
   r.checkpoints = {{1, 0x0123456789abcdefull}, {5, 0xfedcba9876543210ull}};
   r.finalHash = 0xfedcba9876543210ull;
   return r;
@@ -84,6 +85,7 @@ TEST(RecordingFile, EverythingComesBackAsItWentIn) {
   ASSERT_EQ(out.results.size(), 2u);
   EXPECT_EQ(out.results[1].kind, app::ServiceResult::Kind::SignIn);
   EXPECT_EQ(out.results[0].frame, 2u);
+  EXPECT_EQ(out.clock, in.clock);
   ASSERT_EQ(out.checkpoints.size(), 2u);
   EXPECT_EQ(out.checkpoints[0].hash, 0x0123456789abcdefull);
   EXPECT_EQ(out.finalHash, in.finalHash);

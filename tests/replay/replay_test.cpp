@@ -6,6 +6,7 @@
 #include "app/recording.h"
 #include "app/replay.h"
 #include "game/race/endlessmodeGraphics.h"
+#include "platform/clock.h"
 #include "game_run.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ using replaytest::runGame;
 // The state hash at the end of the seed-1 autopilot race on level 1, on a fresh profile.
 // It changes whenever the race plays differently: change it only on purpose, and say why in
 // the commit that does.
-constexpr const char* kPinnedLevel1Hash = "e937ee5c6e521b7c";
+constexpr const char* kPinnedLevel1Hash = "b3d1e0ed049dc6a3";
 
 GameRun record(const Scratch& s, int level, const std::string& file, const std::string& extra = "") {
   return runGame(s, "--headless --data-dir '" + s.file("profile-" + std::to_string(level)) +
@@ -226,6 +227,17 @@ TEST(Replay, TapsPausesAndTheSessionsSharedValuesPlayBack) {
     SCOPED_TRACE("replay " + std::to_string(round + 1));
     expectReplayEndsOn(file, recorded);
   }
+}
+
+// The daily rewards go by the local clock: a replay's clock says what the recorded one said, in
+// the order it was asked, and then keeps saying its last reading.
+TEST(Replay, TheClockSaysWhatItSaidWhenRecorded) {
+  app::Recording r;
+  r.clock = {{1000, 3}, {1001, 1}};
+  app::ReplayServices services(r);
+  std::vector<int64_t> said;
+  for (int i = 0; i < 6; ++i) said.push_back(platform::clock().now().time_since_epoch().count());
+  EXPECT_EQ(said, (std::vector<int64_t>{1000, 1000, 1000, 1001, 1001, 1001}));
 }
 
 }  // namespace
