@@ -104,8 +104,10 @@ Dialog question(eng::Engine& e, eng::GameObject* root, eng::Component* target, s
             Palette::muted);
   ui::button(e, &d.box->transform(), yes.name, yes.caption, target, yes.op, kTop, {0, -185},
              kWide, Palette::good);
+  // Declining is what the back key does to a question.
   ui::button(e, &d.box->transform(), no.name, no.caption, target, no.op, kTop, {0, -275}, kWide,
-             Palette::buttonAlt);
+             Palette::buttonAlt)
+      ->backButton = true;
   return d;
 }
 
