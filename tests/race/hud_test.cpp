@@ -151,3 +151,62 @@ TEST_F(Hud, TheKeysFocusLeavesTheRaceControlsAloneAndReachesThePausePanel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether two pieces of the screen lie over each other (by more than half a pixel).
+bool overlapping(const eng::GameObject* a, const eng::GameObject* b) {
+  const eng::Rect r = a->getComponent<eng::RectTransform>()->screenRect();
+  const eng::Rect o = b->getComponent<eng::RectTransform>()->screenRect();
+  return r.x < o.xMax() - 0.5f && o.x < r.xMax() - 0.5f && r.y < o.yMax() - 0.5f && o.y < r.yMax() - 0.5f;
+}
+
+// The HUD's plates and buttons, from the race flow, the weapons and the camera, each keep to
+// their own place on every screen shape, and so do the texts on one plate and the pieces of
+// the pause panel: none lies over another (a badge on its own button is part of it). The car
+// hunt's counter and the shield button are shown with the rest.
+TEST_F(Hud, NoTwoHudPiecesOverlapOnAnyScreenShape) {
+  prefs.setInt("levels", 13);
+  engine->scenes().load("desert");
+  seconds(7);
+  ASSERT_TRUE(tiltControl::startTiltAfterCam);
+  for (const char* shown : {"carHitHolder", "shieldBtn"}) {
+    eng::GameObject* o = engine->findIncludingInactive(shown);
+    ASSERT_NE(o, nullptr) << shown;
+    o->setActive(true);
+  }
+  // Each set must keep apart: the HUD's pieces, the texts of each plate, the pause panel's.
+  std::vector<std::vector<eng::GameObject*>> sets(1);
+  for (const char* group : {"gamePlayPanel", "weaponButtons"}) {
+    eng::GameObject* g = engine->findIncludingInactive(group);
+    ASSERT_NE(g, nullptr) << group;
+    for (eng::Transform* c : g->transform().children())
+      if (c->gameObject()->getComponent<eng::Image>()) sets[0].push_back(c->gameObject());
+  }
+  for (eng::GameObject* piece : std::vector(sets[0])) {
+    std::vector<eng::GameObject*> texts;
+    for (eng::Transform* c : piece->transform().children())
+      if (c->gameObject()->getComponent<eng::Text>()) texts.push_back(c->gameObject());
+    if (texts.size() > 1) sets.push_back(texts);
+  }
+  ASSERT_TRUE(tap("Paused"));
+  eng::GameObject* pause = engine->findIncludingInactive("pauseBox");
+  ASSERT_NE(pause, nullptr);
+  sets.emplace_back();
+  for (eng::Transform* c : pause->transform().children()) sets.back().push_back(c->gameObject());
+
+  for (auto [w, h] : {std::pair{2340, 1080}, {1280, 720}, {1024, 768}, {800, 600}, {1920, 1200}}) {
+    eng::Screen::setSize(w, h);
+    for (int f = 0; f < 3; ++f) engine->tick(1 / 60.f);
+    for (const auto& set : sets)
+      for (size_t i = 0; i < set.size(); ++i)
+        for (size_t j = i + 1; j < set.size(); ++j)
+          if (set[i]->activeInHierarchy() && set[j]->activeInHierarchy()) {
+            EXPECT_FALSE(overlapping(set[i], set[j]))
+                << set[i]->name << " overlaps " << set[j]->name << " at " << w << "x" << h;
+          }
+  }
+  eng::Screen::setSize(1280, 720);
+}
+
+}  // namespace
