@@ -36,6 +36,20 @@ constexpr float kClearRoadForBoost = 60.0f;
 constexpr float kBoostCooldown = 8.0f;     // s of game time between boost taps
 constexpr float kAttackReachZ = 1.6f;      // a rival this close along the road can be hit
 constexpr float kAttackReachX = 1.3f;
+// Beside a rival: the gap across at which a punch or kick lands, and the gap under which the
+// rival's sensor loses the bike's side (and the two bikes overlap).
+constexpr float kStrikeGap = 0.49f;
+constexpr float kTooClose = 0.45f;
+constexpr float kHoldOffGap = 0.66f;  // beyond the reach of a rival's approach ray
+// Gaps across (rival to bike) over which the rider's punch (left) and kick (right) land.
+constexpr float kPunchGapMin = 0.35f, kPunchGapMax = 0.53f;
+constexpr float kKickGapMin = 0.36f, kKickGapMax = 0.5f;
+// The steering will not carry the bike through a rival riding alongside (within this window
+// of z, bike minus rival): it stops this far short of it across the road.
+constexpr float kWallBehind = -2.0f;
+constexpr float kWallAhead = 7.5f;
+constexpr float kWallGap = 0.45f;
+constexpr float kPushGap = 0.2f;  // closer than this the steering pushes the bike away
 
 bool containsNoCase(std::string_view s, std::string_view what) {
   if (what.size() > s.size()) return false;
@@ -84,6 +98,7 @@ float approach(float x0, float xc, float maxMove) {
 
 Autopilot::Autopilot() {
   seen_.reserve(256);
+  far_.reserve(256);
 }
 
 Autopilot::~Autopilot() = default;
@@ -103,7 +118,7 @@ void Autopilot::setEnabled(bool on) {
                                  [](const eng::Touch& t) { return t.fingerId >= kFingerBase; }),
                   touches.end());
     engine_->stagedInput().acceleration.x = 0;
-    for (Finger* f : {&punch_, &kick_, &boost_}) f->down = f->releasing = false;
+    for (Finger* f : {&punch_, &kick_, &boost_, &revive_}) f->down = f->releasing = false;
   }
 }
 
@@ -172,10 +187,26 @@ void Autopilot::scan() {
       boostButton_ = b;
       break;
     }
+  // The revival canvas's helmet buttons: a rider who goes down rides on with a helmet.
+  reviveCount_ = 0;
+  for (eng::Button* b : buttons)
+    if (b->isBoundTo("revival") && reviveCount_ < 2) reviveButtons_[reviveCount_++] = b;
+}
+
+void Autopilot::reviveIfDown() {
+  if (!heavyBikeTurns::isdead || eng::Time::timeScale() <= 0.0f) return;
+  for (int i = 0; i < reviveCount_; ++i) {
+    eng::Button* b = reviveButtons_[i].get();
+    if (!b || !b->gameObject()->activeInHierarchy() || !b->canInteract()) continue;
+    bool fired = false;
+    tapAt(revive_, b->rectTransform()->screenRect().center(), fired);
+    return;
+  }
 }
 
 void Autopilot::gather(float dt) {
   seen_.clear();
+  far_.clear();
   eng::Transform& bt = bike_->transform();
   const eng::Vec3 bp = bt.position();
   const float speed = std::max(heavyBikeTurns::speed_now, 5.0f);
@@ -187,6 +218,12 @@ void Autopilot::gather(float dt) {
       continue;
     }
     const eng::Vec3 p = o->transform().position();
+    if (p.z > bp.z + kLookahead && p.z < bp.z + kFarLookahead && t.kind == Kind::Hazard &&
+        !t.untagged) {
+      const eng::Vec3 c = t.collider->boundsCenter();
+      const eng::Vec3 e = t.collider->boundsExtents();
+      far_.push_back({t.kind, c.x - e.x, c.x + e.x, c.z - e.z - bp.z, c.z + e.z - bp.z, c.x});
+    }
     if (p.z < bp.z - kBehind - 20.0f || p.z > bp.z + kLookahead + 20.0f) {
       t.havePrev = false;
       continue;
@@ -248,9 +285,55 @@ void Autopilot::rayProbe() {
   }
 }
 
+void Autopilot::findRivals() {
+  rivalCount_ = 0;
+  wallLo_ = tiltControl::kMinX;
+  wallHi_ = tiltControl::kMaxX;
+  if (!steering_) return;
+  const eng::Vec3 bp = bike_->transform().position();
+  const float step = std::max(steering_->tiltSpeed * std::max(heavyBikeTurns::speed_now, 0.0f), 0.01f);
+  for (const eng::Ref<eng::GameObject>* r : {&steering_->leftBike, &steering_->rightBike}) {
+    eng::GameObject* rival = r->get();
+    if (!rival || !rival->activeInHierarchy()) continue;
+    const eng::Vec3 rp = rival->transform().root()->position();
+    const float dz = bp.z - rp.z;
+    if (dz > kWallBehind && dz < kWallAhead && std::abs(rp.y - bp.y) < 1.0f) {
+      // The steering stops a move at the first step that ends within the gap of the rival,
+      // so the bike gets as far as that step.
+      if (rp.x > bp.x) {
+        const float limit = rp.x - kWallGap;
+        const float reach = bp.x >= limit ? bp.x : bp.x + std::ceil((limit - bp.x) / step) * step;
+        wallHi_ = std::min(wallHi_, std::max(bp.x, std::min(reach, rp.x - kPushGap)));
+      } else {
+        const float limit = rp.x + kWallGap;
+        const float reach = bp.x <= limit ? bp.x : bp.x - std::ceil((bp.x - limit) / step) * step;
+        wallLo_ = std::max(wallLo_, std::min(bp.x, std::max(reach, rp.x + kPushGap)));
+      }
+    }
+    if (std::abs(rp.z - bp.z) < kAttackReachZ && std::abs(rp.x - bp.x) < kAttackReachX && std::abs(rp.y - bp.y) < 1.0f)
+      rivals_[rivalCount_++] = {rp.x, rp.x < bp.x};
+  }
+}
+
 float Autopilot::lineCost(float x0, float xc, float lateralPerUnit) const {
   float cost = 0.15f * std::abs(xc - x0) + 0.1f * std::abs(xc - targetX_) +
                0.02f * std::abs(xc - 2.87f);
+  // Close in while a blow is under way or ready (the rider's own blow makes the rival's kicks
+  // harmless); otherwise hold off beyond the rival's reach.
+  const bool covered = rider_ && (rider_->isAttacking || (rider_->punchOnce && rider_->attackOnce));
+  const float want = covered ? kStrikeGap : kHoldOffGap;
+  const float tooClose = covered ? kTooClose : kHoldOffGap - 0.06f;
+  for (int i = 0; i < rivalCount_; ++i) {
+    const float gap = std::abs(xc - rivals_[i].x);
+    if (gap < tooClose) cost += 30.0f;
+    else if (std::abs(gap - want) < 0.05f) cost -= 20.0f;
+  }
+  // Standing hazards further down the road: the rivals close in on both flanks and the
+  // steering will not pass them, so the bike may be held in its line for a while. Ride where
+  // the road stays clear longest.
+  for (const Seen& s : far_)
+    if (xc + kBikeHalfWidth + kHazardMargin > s.xMin && xc - kBikeHalfWidth - kHazardMargin < s.xMax)
+      cost += 40.0f * (1.0f - (s.dzMin - kLookahead) / (kFarLookahead - kLookahead));
   for (const Seen& s : seen_) {
     const float a = std::max(s.dzMin - kBikeHalfLength, 0.0f);
     const float b = std::max(s.dzMax + kBikeHalfLength, 0.0f);
@@ -293,6 +376,18 @@ float Autopilot::lineCost(float x0, float xc, float lateralPerUnit) const {
   return cost;
 }
 
+float Autopilot::clearRun(float xc) const {
+  float run = kFarLookahead;
+  auto on = [&](const Seen& s) {
+    return xc + kBikeHalfWidth + kHazardMargin > s.xMin && xc - kBikeHalfWidth - kHazardMargin < s.xMax;
+  };
+  for (const Seen& s : far_)
+    if (on(s)) run = std::min(run, s.dzMin);
+  for (const Seen& s : seen_)
+    if (s.kind == Kind::Hazard && s.dzMax > 0 && on(s)) run = std::min(run, std::max(s.dzMin, 0.0f));
+  return run;
+}
+
 void Autopilot::steer() {
   eng::InputState& in = engine_->stagedInput();
   decision_.steering = false;
@@ -304,6 +399,7 @@ void Autopilot::steer() {
   const float dt = eng::Time::deltaTime() > 0 ? eng::Time::deltaTime() : 1.0f / 60.0f;
   gather(dt);
   rayProbe();
+  findRivals();
 
   eng::Transform& bt = bike_->transform();
   const float x0 = bt.position().x;
@@ -313,7 +409,8 @@ void Autopilot::steer() {
 
   float best = x0, bestCost = lineCost(x0, x0, lateralPerUnit);
   auto consider = [&](float xc) {
-    xc = eng::clamp(xc, tiltControl::kMinX, tiltControl::kMaxX);
+    // A rival alongside is a wall: the bike gets only as far as the steering lets it.
+    xc = eng::clamp(xc, wallLo_, wallHi_);
     const float c = lineCost(x0, xc, lateralPerUnit);
     if (c < bestCost) {
       bestCost = c;
@@ -321,6 +418,12 @@ void Autopilot::steer() {
     }
   };
   for (float xc : kLines) consider(xc);
+  for (int i = 0; i < rivalCount_; ++i) {
+    for (float g : {kStrikeGap, kHoldOffGap}) {
+      consider(rivals_[i].x + g);
+      consider(rivals_[i].x - g);
+    }
+  }
   // Also the lines that just clear each hazard on either side (the narrow gaps), and the
   // centres of ramps and pickups.
   // (with room for the half step the bike may stop short by)
@@ -331,6 +434,26 @@ void Autopilot::steer() {
       consider(s.xMax + kClear);
     } else if (s.kind == Kind::Ramp || s.kind == Kind::Pickup) {
       consider(s.centreX);
+    }
+  }
+  // Held in by a rival alongside, with the road ahead closed on this side of it and clear for
+  // longer on the other: ride up to it and knock it off its bike before the bike gets there.
+  const float run = clearRun(best);
+  if (run < kFarLookahead) {
+    for (int i = 0; i < rivalCount_; ++i) {
+      const Alongside& r = rivals_[i];
+      bool open = false;
+      for (float xc : kLines)
+        if ((r.left ? xc < wallLo_ - 0.05f : xc > wallHi_ + 0.05f) && clearRun(xc) > run + 10.0f)
+          open = true;
+      if (!open) continue;
+      const float strike =
+          eng::clamp(r.left ? r.x + kStrikeGap - 0.04f : r.x - kStrikeGap + 0.04f, wallLo_, wallHi_);
+      // Not through something nearer on the way.
+      if (lineCost(x0, strike, lateralPerUnit) >= 1000.0f || clearRun(strike) < std::min(run, 60.0f))
+        continue;
+      best = strike;
+      break;
     }
   }
   targetX_ = best;
@@ -346,8 +469,18 @@ void Autopilot::steer() {
   decision_.targetX = targetX_;
   decision_.tilt = a;
   decision_.hazardsAhead = 0;
-  for (const Seen& s : seen_)
-    if (s.kind == Kind::Hazard && s.dzMax > 0) ++decision_.hazardsAhead;
+  decision_.nearestDz = 1e9f;
+  decision_.wallLo = wallLo_;
+  decision_.wallHi = wallHi_;
+  for (const Seen& s : seen_) {
+    if (s.kind != Kind::Hazard || s.dzMax <= 0) continue;
+    ++decision_.hazardsAhead;
+    if (s.dzMin < decision_.nearestDz) {
+      decision_.nearestDz = s.dzMin;
+      decision_.nearestMinX = s.xMin;
+      decision_.nearestMaxX = s.xMax;
+    }
+  }
 }
 
 void Autopilot::tapAt(Finger& f, eng::Vec2 screenPx, bool& fired) {
@@ -362,20 +495,23 @@ void Autopilot::fight() {
   decision_.punched = false;
   decision_.boosted = false;
   if (!steering_ || !racing()) return;
-  const eng::Vec3 bp = bike_->transform().position();
 
-  if (rider_ && !steering_->flyoverStart) {
-    bool near = false;
-    for (const eng::Ref<eng::GameObject>* r : {&steering_->leftBike, &steering_->rightBike}) {
-      eng::GameObject* rival = r->get();
-      if (!rival || !rival->activeInHierarchy()) continue;
-      const eng::Vec3 rp = rival->transform().root()->position();
-      near = near || (std::abs(rp.z - bp.z) < kAttackReachZ && std::abs(rp.x - bp.x) < kAttackReachX);
-    }
-    if (near) {
-      // The rider's buttons are in GUI coordinates (origin top-left); touches start bottom-left.
+  if (rider_ && !steering_->flyoverStart && rivalCount_ > 0) {
+    {
+      // Fists reach a rival on the left, feet one on the right, each over a short gap across;
+      // with one in reach on each side, take turns. A rival closer than its kick's reach but
+      // out of ours still gets a blow: a rider in mid-blow shrugs a kick off. The rider's
+      // buttons are in GUI coordinates (origin top-left); touches start bottom-left.
       const float h = static_cast<float>(eng::Screen::height());
-      Finger& f = (attackTurn_++ & 1) ? kick_ : punch_;
+      const float bx = bike_->transform().position().x;
+      bool left = false, right = false;
+      for (int i = 0; i < rivalCount_; ++i) {
+        const float gap = std::abs(rivals_[i].x - bx);
+        if (rivals_[i].left && gap >= kPunchGapMin && gap <= kPunchGapMax) left = true;
+        if (!rivals_[i].left && gap >= kKickGapMin && gap <= kKickGapMax) right = true;
+      }
+      const bool kick = left && right ? (attackTurn_++ & 1) != 0 : right;
+      Finger& f = kick ? kick_ : punch_;
       const eng::Rect& r = (&f == &kick_) ? rider_->rightKickRect : rider_->rightPunchRect;
       if (r.width > 0) tapAt(f, {r.x + r.width * 0.5f, h - (r.y + r.height * 0.5f)}, decision_.punched);
     }
@@ -404,7 +540,7 @@ void Autopilot::flushTouches() {
   touches.erase(std::remove_if(touches.begin(), touches.end(),
                                [](const eng::Touch& t) { return t.fingerId >= kFingerBase; }),
                 touches.end());
-  for (Finger* f : {&punch_, &kick_, &boost_}) {
+  for (Finger* f : {&punch_, &kick_, &boost_, &revive_}) {
     f->releasing = false;
     if (!f->down) continue;
     touches.push_back({f->id, f->pos, {0, 0}, eng::TouchPhase::Ended});
@@ -415,7 +551,13 @@ void Autopilot::flushTouches() {
 
 void Autopilot::beforeTick() {
   if (!enabled_ || !engine_) return;
-  if (engine_->scenes().loadCount() != sceneLoads_) scan();
+  if (engine_->scenes().loadCount() != sceneLoads_) {
+    // The new scene's components start on the coming frame: until then the race flags still
+    // read as the last race left them.
+    scan();
+    decision_ = {};
+    return;
+  }
   if (!bike_ && eng::Time::frameCount() % 60 == 0) scan();  // a scene still being set up
   if (!bike_ || !steering_) {
     decision_ = {};
@@ -424,12 +566,15 @@ void Autopilot::beforeTick() {
   flushTouches();
   steer();
   fight();
+  reviveIfDown();
 }
 
-RaceOutcome playRace(eng::Engine& e, Autopilot& pilot, int64_t maxFrames) {
+RaceOutcome playRace(eng::Engine& e, Autopilot& pilot, int64_t maxFrames,
+                     const std::function<void(eng::Engine&)>& afterLoad) {
   RaceOutcome out;
   e.scenes().load("desert");
   e.tick(1.0f / 60.0f);  // the load happens at the end of this frame
+  if (afterLoad) afterLoad(e);
   pilot.attach(e);
   pilot.setEnabled(true);
   const double t0 = eng::Time::timeAsDouble();

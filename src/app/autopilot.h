@@ -2,8 +2,10 @@
 // engine ticks, it reads the road ahead of the player's bike (hurdles, mines, cars, barriers,
 // ramps and pickups, found once per scene and followed every frame; plus forward ray casts for
 // anything that appeared since) and writes a tilt into the staged input that steers to the best
-// line: clear of hazards, over ramps, through pickups. It taps the punch and kick buttons when a
-// rival is alongside and the boost button on clear road.
+// line: clear of hazards, over ramps, through pickups. A rival riding alongside is a wall to it
+// (the steering will not pass one); it taps the punch or kick button for a rival within that
+// blow's reach, rides up to knock off one that shuts it in ahead of a hurdle, taps the boost
+// button on clear road, and the helmet button of the revival canvas when the rider goes down.
 //
 //   app::Autopilot pilot;
 //   pilot.attach(engine);
@@ -17,6 +19,7 @@
 #include "engine/object.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace eng {
@@ -50,6 +53,8 @@ class Autopilot {
     float targetX = 0;       // the line it is heading for
     float tilt = 0;          // the tilt written (after the player's invert setting)
     int hazardsAhead = 0;    // hazards considered this frame
+    float nearestMinX = 0, nearestMaxX = 0, nearestDz = 0;  // the nearest hazard ahead
+    float wallLo = 0, wallHi = 0;  // how far across the rivals alongside let the bike go
     bool punched = false;    // a punch or kick touch began this frame
     bool boosted = false;    // a boost touch began this frame
   };
@@ -60,6 +65,7 @@ class Autopilot {
   // Lines it chooses between, across the road (the four lanes, the gaps and both road edges).
   static constexpr float kLines[] = {1.15f, 1.46f, 1.94f, 2.42f, 2.87f, 3.32f, 3.71f, 4.11f, 4.5f};
   static constexpr float kLookahead = 45.0f;  // units of road read ahead
+  static constexpr float kFarLookahead = 300.0f;  // standing hazards weighed this far ahead
   static constexpr int kFingerBase = 1000;    // finger ids of its touches
 
  private:
@@ -92,6 +98,7 @@ class Autopilot {
   void gather(float dt);
   void rayProbe();
   float lineCost(float x0, float xc, float lateralPerUnit) const;
+  float clearRun(float xc) const;  // road ahead on this line before the first hazard on it
   void steer();
   void fight();
   void tapAt(Finger& f, eng::Vec2 screenPx, bool& fired);
@@ -110,6 +117,7 @@ class Autopilot {
 
   std::vector<Tracked> tracked_;
   std::vector<Seen> seen_;
+  std::vector<Seen> far_;  // standing hazards beyond the lookahead, up to kFarLookahead
   std::vector<uint32_t> trackedSlots_;
   // Last forward ray hits on things spawned since the scan (world x and z), refreshed every
   // kRayEvery frames: such things are rare and a ray reaches far ahead.
@@ -119,11 +127,25 @@ class Autopilot {
     float x = 0, z = 0;
   };
   RayHit rayHits_[3];
+  // Rivals riding alongside this frame (x across the road), to line up beside one and strike.
+  struct Alongside {
+    float x;
+    bool left;  // on the bike's left: a punch reaches it; on the right a kick does
+  };
+  Alongside rivals_[2];
+  int rivalCount_ = 0;
+  // How far across the bike can get this frame past the rivals riding alongside.
+  float wallLo_ = 1.15f, wallHi_ = 4.5f;
+  void findRivals();
   int rayFrame_ = 0;  // sorted object slots, to tell new things from known ones
   float targetX_ = 2.87f;
   int attackTurn_ = 0;
   float boostCooldown_ = 0;
-  Finger punch_{kFingerBase + 1}, kick_{kFingerBase + 2}, boost_{kFingerBase + 3};
+  Finger punch_{kFingerBase + 1}, kick_{kFingerBase + 2}, boost_{kFingerBase + 3},
+      revive_{kFingerBase + 4};
+  eng::Ref<eng::Button> reviveButtons_[2];
+  int reviveCount_ = 0;
+  void reviveIfDown();  // taps a helmet button of the revival canvas while the rider is down
   Decision decision_;
 };
 
@@ -138,6 +160,9 @@ struct RaceOutcome {
 
 // Loads the race scene "desert" (already registered, with the profile's "levels" set) and lets
 // the autopilot ride it at 60 frames per second until the finish, a death, or `maxFrames`.
-RaceOutcome playRace(eng::Engine& e, Autopilot& pilot, int64_t maxFrames = 60 * 60 * 4);
+// `afterLoad`, when given, runs once the scene is built, before the riding starts (a test may
+// take parts of the scene out of the race there).
+RaceOutcome playRace(eng::Engine& e, Autopilot& pilot, int64_t maxFrames = 60 * 60 * 4,
+                     const std::function<void(eng::Engine&)>& afterLoad = {});
 
 }  // namespace app

@@ -18,6 +18,7 @@ void buildDesert(eng::Engine& e) {
   buildDesertTrack(e);
   buildDesertTraffic(e);
   buildDesertPickups(e);
+  buildDesertRivals(e);
   buildRaceInterface(e);
   buildWeaponHud(e);
   buildCameraHud(e);

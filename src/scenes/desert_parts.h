@@ -24,6 +24,9 @@ void buildDesertTrack(eng::Engine& e);
 void buildDesertTraffic(eng::Engine& e);
 // Pickups, the magnet, coin rows and the boost's camera blur.
 void buildDesertPickups(eng::Engine& e);
+// The two rival bikers, wired to the player's steering and the track (after the track, before
+// the interface, which hands them on to the revival).
+void buildDesertRivals(eng::Engine& e);
 // The in-race interface object "graphics" with the HUD and every race panel.
 void buildRaceInterface(eng::Engine& e);
 // The weapon HUD (attack, fire and boost buttons, counters) and the supply panels.

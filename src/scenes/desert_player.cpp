@@ -63,18 +63,6 @@ Color mix(Color a, Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-Color shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-
-Mesh offsetMesh(Mesh m, Vec3 offset) {
-  m.offset = offset;
-  return m;
-}
-
-void setLayerTree(GameObject* o, int layer) {
-  o->setLayer(layer);
-  for (Transform* c : o->transform().children()) setLayerTree(c->gameObject(), layer);
-}
-
 Material* material(const std::string& name, Color c, Texture* tex = nullptr) {
   return Resources::addMaterial(name, c, tex);
 }

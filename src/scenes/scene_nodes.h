@@ -1,5 +1,5 @@
-// The two smallest builders of scene content: an empty object placed under a parent, and one
-// carrying a primitive mesh.
+// The smallest builders of scene content: an empty object placed under a parent, one carrying a
+// primitive mesh, a mesh moved off its pivot, a layer for a whole tree, a darker colour.
 #pragma once
 
 #include "engine/engine.h"
@@ -27,5 +27,20 @@ inline eng::GameObject* part(eng::Engine& e, std::string name, eng::Transform* p
   o->addComponent<eng::MeshRenderer>(mesh, mat);
   return o;
 }
+
+// `m` drawn `offset` away from its object's origin.
+inline eng::Mesh offsetMesh(eng::Mesh m, eng::Vec3 offset) {
+  m.offset = offset;
+  return m;
+}
+
+// `o` and everything below it on physics layer `layer`.
+inline void setLayerTree(eng::GameObject* o, int layer) {
+  o->setLayer(layer);
+  for (eng::Transform* c : o->transform().children()) setLayerTree(c->gameObject(), layer);
+}
+
+// `c` with its colour (not its alpha) scaled by `k`.
+inline eng::Color shade(eng::Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 }  // namespace scenes

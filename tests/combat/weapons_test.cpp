@@ -59,7 +59,8 @@ TEST_F(Weapons, MeleeRayScoresOncePerSwingInsideEachHandsWindow) {
     EXPECT_TRUE(w->isAttacking);
     gameSeconds(0.3f);  // many steps inside the same swing
     EXPECT_EQ(w->rivalHits, c.scores ? 1 : 0);
-    EXPECT_EQ(heavyBikeTurnControls::score - before, c.scores ? 100 : 0);
+    // The swing's own 100, and the rival's hit handler pays for a bat blow.
+    EXPECT_EQ(heavyBikeTurnControls::score - before, c.scores ? 100 + newLevelCrashed::kBatScore : 0);
     EXPECT_EQ(popups(), c.scores ? 1 : 0);
     if (c.scores) {
       EXPECT_EQ(w->lastRivalWeapon, "bat");

@@ -644,6 +644,40 @@ TEST_F(PhysicsFixture, RaycastsRespectTheLayerMaskAndNameTheBodysTransform) {
   EXPECT_EQ(all[2].gameObject()->name, "rival model");
 }
 
+// Lone spheres (the coins) are hit by an exact test of their own: where, with which normal, and
+// not from inside, behind or beyond the ray's end.
+TEST_F(PhysicsFixture, RaysHitLoneSpheresExactly) {
+  GameObject* coin = engine.createObject("coin");
+  coin->transform().setPosition({1, 0.5f, 10});
+  auto* sphere = coin->addComponent<SphereCollider>();
+  sphere->setRadius(0.5f);
+  sphere->setTrigger(true);
+  struct Case {
+    Vec3 from, dir;
+    float length;
+    bool hit;
+    float distance;
+    Vec3 normal;
+  } cases[] = {
+      {{1, 0.5f, 0}, {0, 0, 1}, 20, true, 9.5f, {0, 0, -1}},          // straight on
+      {{1, 0.5f + 0.3f, 0}, {0, 0, 1}, 20, true, 10 - 0.4f, {0, 0.6f, -0.8f}},  // off centre
+      {{1, 0.5f, 0}, {0, 0, 1}, 9.4f, false, 0, {}},                   // ends short of it
+      {{1, 1.1f, 0}, {0, 0, 1}, 20, false, 0, {}},                      // passes above
+      {{1, 0.5f, 20}, {0, 0, 1}, 20, false, 0, {}},                     // behind the ray
+      {{1, 0.5f, 10.1f}, {0, 0, 1}, 20, false, 0, {}},                  // starts inside
+  };
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    const bool got = Physics::raycast(c.from, c.dir, hit, c.length);
+    ASSERT_EQ(got, c.hit) << c.from.y << " " << c.from.z << " " << c.length;
+    if (!got) continue;
+    EXPECT_EQ(hit.gameObject(), coin);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+    EXPECT_NEAR(hit.normal.y, c.normal.y, 1e-4f);
+    EXPECT_NEAR(hit.normal.z, c.normal.z, 1e-4f);
+  }
+}
+
 TEST_F(PhysicsFixture, AMovedTransformMovesItsColliderBeforeTheNextRay) {
   GameObject* car = box("car", {0, 0, 5}, {1, 1, 1});
   car->addComponent<RigidBody>()->setKinematic(true);

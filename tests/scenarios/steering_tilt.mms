@@ -1,6 +1,7 @@
 # Tilt steering on level 1: after the opening camera move a full right tilt takes the bike to
 # the right edge of the road within a second and holds it there, a neutral tilt keeps it there,
-# and a full left tilt takes it across to the left edge.
+# and a full left tilt takes it back across until the left rival, riding alongside by then, holds
+# it off (a rival beside the bike pushes it away).
 seed 1
 pref set levels int 1
 scene desert
@@ -15,4 +16,5 @@ wait 0.5
 expect pos tag:Player x == 4.5
 tilt -1
 wait 1.5
-expect pos tag:Player x == 1.15
+expect pos tag:Player x < 2.0
+expect pos tag:Player x > 1.15

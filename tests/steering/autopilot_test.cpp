@@ -217,7 +217,8 @@ TEST_F(Pilot, PunchesARivalAlongsideThroughTheRidersButtons) {
   }
   ASSERT_GE(began.size(), 2u);
   EXPECT_GE(ended, 1);
-  // Taps alternate between punch and kick, each inside its button (converted to GUI coords).
+  // A rival on the left is in reach of the fists only: the taps land inside the punch button
+  // (converted to GUI coords), never the kick button.
   bool punch = false, kick = false;
   for (const eng::Touch& t : began) {
     const eng::Vec2 gui{t.position.x, h - t.position.y};
@@ -225,7 +226,7 @@ TEST_F(Pilot, PunchesARivalAlongsideThroughTheRidersButtons) {
     kick = kick || rider->rightKickRect.contains(gui);
   }
   EXPECT_TRUE(punch);
-  EXPECT_TRUE(kick);
+  EXPECT_FALSE(kick);
 }
 
 TEST_F(Pilot, BoostsOnClearRoadOnly) {

@@ -145,6 +145,9 @@ struct PhysicsCore {
 
   // Exact ray against a box object (Bullet's iterative cast is centimetres off on long boxes):
   // false when it misses or starts inside. `fraction` is along from..to.
+  // The same, exactly, against a lone sphere (Bullet's convex cast iterates for it).
+  static bool raySphere(const btCollisionObject* o, const btVector3& from, const btVector3& to,
+                        float& fraction, btVector3& normal);
   static bool rayBox(const btCollisionObject* o, const btVector3& from, const btVector3& to,
                      float& fraction, btVector3& normal);
 

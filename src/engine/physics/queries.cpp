@@ -41,16 +41,19 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
   RaycastHit best;
   bool any = false;
   RayQuery(int m, Vec3 f, Vec3 d, float l) : mask(m), from(f), dir(d), length(l) {}
-  // Lone boxes (the road, walls, props, most triggers) are tested here exactly, and Bullet
-  // is told to skip them; everything else goes through Bullet's own test.
+  // Lone boxes (the road, walls, props, most triggers) and spheres (coins) are tested here
+  // exactly, and Bullet is told to skip them; everything else goes through Bullet's own test.
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (!o->getUserPointer()) return false;
-    if (o->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+    const int type = o->getCollisionShape()->getShapeType();
+    if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE) return true;
     float f;
     btVector3 n;
-    if (PhysicsCore::rayBox(o, toBt(from), toBt(from + dir * length), f, n))
-      const_cast<RayQuery*>(this)->take(o, -1, f, n);
+    const bool hit = type == BOX_SHAPE_PROXYTYPE
+                         ? PhysicsCore::rayBox(o, toBt(from), toBt(from + dir * length), f, n)
+                         : PhysicsCore::raySphere(o, toBt(from), toBt(from + dir * length), f, n);
+    if (hit) const_cast<RayQuery*>(this)->take(o, -1, f, n);
     return false;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {

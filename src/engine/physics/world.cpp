@@ -912,6 +912,24 @@ bool PhysicsCore::rayBox(const btCollisionObject* o, const btVector3& from, cons
   return true;
 }
 
+bool PhysicsCore::raySphere(const btCollisionObject* o, const btVector3& from, const btVector3& to,
+                            float& fraction, btVector3& normal) {
+  const auto* sphere = static_cast<const btSphereShape*>(o->getCollisionShape());
+  const btVector3 c = o->getWorldTransform().getOrigin();
+  const float r = sphere->getRadius();
+  const btVector3 d = to - from, m = from - c;
+  const float dd = d.dot(d), b = m.dot(d), cc = m.dot(m) - r * r;
+  if (!(dd > 0) || cc <= 0) return false;  // no ray, or it starts inside
+  if (b > 0) return false;                  // pointing away
+  const float disc = b * b - dd * cc;
+  if (disc < 0) return false;
+  const float t = (-b - std::sqrt(disc)) / dd;
+  if (t < 0 || t > 1) return false;
+  fraction = t;
+  normal = (from + d * t - c) / r;
+  return true;
+}
+
 Collider* PhysicsCore::colliderOf(const btCollisionObject* o, int childIndex) {
   const btCollisionShape* s = o->getCollisionShape();
   if (s->isCompound()) {

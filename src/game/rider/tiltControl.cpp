@@ -10,6 +10,7 @@
 #include "game/rider/raceLink.h"
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rivals/newLevelCrashed.h"
+#include "game/rivals/newLevelHarley.h"
 #include "platform/services.h"
 #include "game/profile/profile.h"
 
@@ -148,7 +149,19 @@ void tiltControl::sendRivalsBack(float leftX, float rightX) {
   if (eng::Transform* r = rivalRoot(rightBike)) {
     r->setPosition({rightX, r->position().y, z});
   }
-  // Stopping the rivals' rubber band (their FollowPlayer) comes with the rivals' own step.
+  setRivalsFollowing(false);
+}
+
+newLevelHarley* tiltControl::followerOf(const eng::Ref<eng::GameObject>& rider,
+                                        newLevelHarley* wired) const {
+  if (wired) return wired;
+  eng::Transform* root = rivalRoot(rider);
+  return root ? root->gameObject()->getComponent<newLevelHarley>() : nullptr;
+}
+
+void tiltControl::setRivalsFollowing(bool on) {
+  if (newLevelHarley* l = followerOf(leftBike, leftbikeScript)) l->FollowPlayer = on;
+  if (newLevelHarley* r = followerOf(rightBike, rightbikeScript)) r->FollowPlayer = on;
 }
 
 void tiltControl::update() {
@@ -250,8 +263,10 @@ void tiltControl::update() {
 void tiltControl::resetFollowing() {
   for (const eng::Ref<eng::GameObject>* rider : {&leftBike, &rightBike}) {
     if (eng::Transform* root = rivalRoot(*rider)) {
-      if (auto* hits = root->gameObject()->getComponent<newLevelCrashed>()) hits->count = 0;
-      // The health bar's faces (the `full` texture) come with the rivals' own step.
+      if (auto* hits = root->gameObject()->getComponent<newLevelCrashed>()) {
+        hits->count = 0;
+        hits->showFace(full ? full : hits->new13);
+      }
     }
   }
   // Both outcomes of this draw place the rivals alike; the draw stays so that the race's random
@@ -261,5 +276,5 @@ void tiltControl::resetFollowing() {
   float z = transform().root()->position().z + 20.0f;
   if (eng::Transform* l = rivalRoot(leftBike)) l->setPosition({1.0f, l->position().y, z});
   if (eng::Transform* r = rivalRoot(rightBike)) r->setPosition({4.5f, r->position().y, z});
-  // Switching the rivals' rubber band back on comes with the rivals' own step.
+  setRivalsFollowing(true);
 }

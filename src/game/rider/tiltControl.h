@@ -42,10 +42,10 @@ class tiltControl : public eng::Component, public activeRider {
   // Scene wiring (set by the scene builder).
   eng::Ref<eng::GameObject> parentPlayer;      // what steering moves (P); the bike root
   eng::Ref<eng::GameObject> leftBike, rightBike;  // the two rival riders (their roots: L, R)
-  newLevelHarley* leftbikeScript = nullptr;    // rivals' follow controllers (with their step)
-  newLevelHarley* rightbikeScript = nullptr;
+  newLevelHarley* leftbikeScript = nullptr;    // rivals' follow controllers (default: the
+  newLevelHarley* rightbikeScript = nullptr;   // newLevelHarley on each rival's root)
   eng::Slider* sal = nullptr;                  // sensitivity slider in the pause panel
-  eng::Texture* full = nullptr;                // full health-bar texture for the rivals' bars
+  eng::Texture* full = nullptr;                // full health face of the rivals' bars (default: their own)
 
   // State.
   float z_position = 0;       // the held lateral position (an x value)
@@ -76,6 +76,8 @@ class tiltControl : public eng::Component, public activeRider {
   void straighten();
   void clampToRoad();
   void sendRivalsBack(float leftX, float rightX);
+  void setRivalsFollowing(bool on);
+  newLevelHarley* followerOf(const eng::Ref<eng::GameObject>& rider, newLevelHarley* wired) const;
   eng::Transform* rivalRoot(const eng::Ref<eng::GameObject>& rider) const;
 
   eng::Transform* p_ = nullptr;  // cached parentPlayer transform
