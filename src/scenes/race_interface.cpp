@@ -389,7 +389,8 @@ void buildReviveOffer(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics
                                    {0, -185}, kWide, 34, Palette::good);
   countdown->bold = true;
   ui::button(e, &offer.box->transform(), "noThanksBtn", "No Thanks", g, "No_Thanks", kTop,
-             {0, -275}, kWide, Palette::buttonAlt);
+             {0, -275}, kWide, Palette::buttonAlt)
+      ->backButton = true;  // the back key declines too
   auto* ctl = offer.layer->addComponent<RewardIntersitialAdController>();
   ctl->timerchangeTxt = countdown;
   eng::Ref<endlessmodeGraphics> flow(g);
