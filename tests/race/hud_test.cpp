@@ -162,9 +162,10 @@ bool overlapping(const eng::GameObject* a, const eng::GameObject* b) {
 }
 
 // The HUD's plates and buttons, from the race flow, the weapons and the camera, each keep to
-// their own place on every screen shape, and so do the texts on one plate and the pieces of
-// the pause panel: none lies over another (a badge on its own button is part of it). The car
-// hunt's counter and the shield button are shown with the rest.
+// their own place on every screen shape, and so do the texts on one plate, the pieces of each
+// race panel, and the statistics beside the pause and result panels: none lies over another (a
+// badge on its own button is part of it). The car hunt's counter and the shield button are
+// shown with the rest.
 TEST_F(Hud, NoTwoHudPiecesOverlapOnAnyScreenShape) {
   prefs.setInt("levels", 13);
   engine->scenes().load("desert");
@@ -190,10 +191,24 @@ TEST_F(Hud, NoTwoHudPiecesOverlapOnAnyScreenShape) {
     if (texts.size() > 1) sets.push_back(texts);
   }
   ASSERT_TRUE(tap("Paused"));
-  eng::GameObject* pause = engine->findIncludingInactive("pauseBox");
-  ASSERT_NE(pause, nullptr);
-  sets.emplace_back();
-  for (eng::Transform* c : pause->transform().children()) sets.back().push_back(c->gameObject());
+  // The pieces of each race panel, shown one at a time by their own flow; here all at once,
+  // each checked against its own kind only.
+  for (const char* box : {"pauseBox", "gameOverBox", "levelCompleteBox", "helmetBox", "offerBox", "statsPanel"}) {
+    eng::GameObject* b = engine->findIncludingInactive(box);
+    ASSERT_NE(b, nullptr) << box;
+    sets.emplace_back();
+    for (eng::Transform* c : b->transform().children()) {
+      eng::GameObject* o = c->gameObject();
+      if (o->getComponent<eng::Graphic>() || o->getComponent<eng::Selectable>()) sets.back().push_back(o);
+    }
+  }
+  for (const char* layer : {"gameOverPanel", "levelCompletePanel", "helmetPanel", "rewardIntersitialPanal"})
+    engine->findIncludingInactive(layer)->setActive(true);
+  // The statistics open beside the pause and result panels.
+  eng::GameObject* stats = engine->findIncludingInactive("statsPanel");
+  stats->setActive(true);
+  for (const char* box : {"pauseBox", "gameOverBox", "levelCompleteBox"})
+    sets.push_back({engine->findIncludingInactive(box), stats});
 
   for (auto [w, h] : {std::pair{2340, 1080}, {1280, 720}, {1024, 768}, {800, 600}, {1920, 1200}}) {
     eng::Screen::setSize(w, h);
