@@ -225,3 +225,29 @@ TEST_F(Hud, NoTwoHudPiecesOverlapOnAnyScreenShape) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every text of the race's panels (pause with its key help, results, offers, statistics) draws
+// at 18 pixels or more on the 1280 x 720 window, the smallest a player reads at a glance.
+TEST_F(Hud, RacePanelTextsAreReadableAtTheSmallestWindow) {
+  prefs.setInt("levels", 7);
+  engine->scenes().load("desert");
+  seconds(7);
+  eng::Screen::setSize(1280, 720);
+  engine->tick(1 / 60.f);
+  for (const char* box : {"pauseBox", "gameOverBox", "levelCompleteBox", "helmetBox", "offerBox", "statsPanel"}) {
+    eng::GameObject* b = engine->findIncludingInactive(box);
+    ASSERT_NE(b, nullptr) << box;
+    const float scale = b->getComponentInParent<eng::Canvas>()->scaleFactor();
+    std::vector<eng::Text*> texts;
+    b->getComponentsInChildren(texts, true);
+    ASSERT_FALSE(texts.empty()) << box;
+    for (const eng::Text* t : texts) {
+      if (t->text.empty()) continue;
+      EXPECT_GE(t->fontSize * scale, 18) << box << ": \"" << t->text << "\" (" << t->gameObject()->name << ")";
+    }
+  }
+}
+
+}  // namespace
