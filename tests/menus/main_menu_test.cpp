@@ -2,7 +2,10 @@
 // the daily-bonus button and the outside links.
 #include "menu_fixture.h"
 
+#include "contrast.h"
+
 #include "engine/animation.h"
+#include "engine/graphics.h"
 
 namespace {
 
@@ -225,6 +228,33 @@ TEST_F(MainMenu, ShareSendsTheMessageAndClosesTheSlideIns) {
   EXPECT_NE(sharing.shared[0].find("Moto Melee"), std::string::npos);
   EXPECT_FALSE(menu->socialMediaPanelActive);
   platform::services().os = &os;
+}
+
+// The title reads over the stage behind it: every widget drawn under its middle, laid over the
+// stage's sky and its fog, leaves the letters at 3:1 or more (large text).
+TEST_F(MainMenu, TheTitleStandsOutFromTheSkyBehindIt) {
+  const auto& rs = eng::RenderSettings::current();
+  for (auto [w, h] : {std::pair{2340, 1080}, {1280, 720}, {1024, 768}, {800, 600}, {1920, 1200}}) {
+    eng::Screen::setSize(w, h);
+    tick();
+    const auto& items = eng::UiSystem::of(*engine).drawList();
+    bool found = false;
+    for (size_t i = 0; i < items.size(); ++i) {
+      const auto* t = dynamic_cast<const eng::Text*>(items[i].graphic);
+      if (!t || t->text != "MOTO MELEE" || !t->gameObject()->activeInHierarchy()) continue;
+      found = true;
+      const eng::Vec2 p{items[i].rect.x + items[i].rect.width / 2, items[i].rect.y + items[i].rect.height / 2};
+      for (eng::Color world : {rs.sky, rs.fogColor}) {
+        eng::Color back = world;
+        for (size_t j = 0; j < i; ++j)
+          if (const auto* img = dynamic_cast<const eng::Image*>(items[j].graphic); img && items[j].rect.contains(p))
+            back = contrast::over(back, img->color);
+        EXPECT_GE(contrast::ratio(t->color, back), 3.0f) << w << "x" << h;
+      }
+    }
+    EXPECT_TRUE(found) << w << "x" << h;
+  }
+  eng::Screen::setSize(1280, 720);
 }
 
 }  // namespace
