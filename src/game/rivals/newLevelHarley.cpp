@@ -12,7 +12,7 @@
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rider/turnLevelcontrols.h"
-#include "game/rivals/rivalLevels.h"
+#include "game/levels/levelRules.h"
 #include "game/rivals/taggedObjects.h"
 #include "game/world/handleArrow.h"
 #include "platform/services.h"
@@ -36,6 +36,15 @@ constexpr float kLaneMin = 0.95f, kLaneMax = 4.75f;
 constexpr float kNoRoomDropBack = 5;
 constexpr float kGetUpAfter = 0.5f;  // a fall's getting up
 
+// The tag of what the rivals dodge (the ramps' and "none" levels look for no obstacle).
+std::string_view dodgeTag(levels::RivalDodge d) {
+  switch (d) {
+    case levels::RivalDodge::smallMines: return "smallMine";
+    case levels::RivalDodge::mines: return "Mine";
+    default: return "newLevelHurdle";
+  }
+}
+
 }  // namespace
 
 newLevelHarley::newLevelHarley() {
@@ -50,8 +59,8 @@ newLevelHarley::newLevelHarley() {
 
 void newLevelHarley::start() {
   levelID = platform::prefs().getInt("levels");
-  level_ = &rivalLevel(levelID);
-  obstacles_ = TaggedObjects(std::string(level_->dodgeTag));
+  level_ = &levels::rules(levelID);
+  obstacles_ = TaggedObjects(std::string(dodgeTag(level_->rivalDodge)));
   playerAhead = playerLeftSide = playerRightSide = false;
   itselfCrashed = avoidCar = FollowPlayer = isCrashed = death = flag = skipClick = false;
   bikeCostume = bikerCostume = 0;
@@ -116,7 +125,7 @@ void newLevelHarley::ease() {
 
 void newLevelHarley::heightGuard() {
   const eng::Vec3 p = transform().position();
-  if (p.y < -0.1f || p.y >= level_->heightLimit) transform().setPosition({xPosition, 0.08f, p.z});
+  if (p.y < -0.1f || p.y >= level_->rivalMaxHeight) transform().setPosition({xPosition, 0.08f, p.z});
 }
 
 bool newLevelHarley::nearPlayer() const {
@@ -188,7 +197,7 @@ void newLevelHarley::update() {
     if (wheel_r) wheel_r->motorTorque = 0;
     if (resetOnce) {
       resetOnce = false;
-      invoke("resetPosition", level_->fallParkDelay);
+      invoke("resetPosition", level_->rivalGetUpDelay);
     }
   } else if (heavyBikeTurns::boostbool && wheel_r && wheel_r->motorTorque > 15 && own_vel_magnitude > 0) {
     // The player boosts away: shed speed and go back to the own lane.
@@ -224,13 +233,15 @@ void newLevelHarley::playerAheadRule() {
 }
 
 void newLevelHarley::lateralRules() {
-  switch (level_->lateral) {
-    case RivalLevel::Lateral::RampLineUp:
+  switch (level_->rivalDodge) {
+    case levels::RivalDodge::ramps:
       if (FollowPlayer && !itselfCrashed) rampLineUp(GetRamp());
       break;
-    case RivalLevel::Lateral::None:
+    case levels::RivalDodge::none:
       break;
-    case RivalLevel::Lateral::Dodge:
+    case levels::RivalDodge::hurdles:
+    case levels::RivalDodge::smallMines:
+    case levels::RivalDodge::mines:
       dodge(GetTarget());
       break;
   }
@@ -488,11 +499,11 @@ void newLevelHarley::onCollisionEnter(const eng::Collision& c) {
   // Where the rival was when it hit: a first rule's jump forward does not bring it beside the
   // player for the next (away from the player, two rules that apply move it twice).
   const bool near = nearPlayer();
-  if (level_->heavyContacts &&
+  if (level_->rivalFalls.projectiles &&
       (tag == "newLevelHurdle" || isCar || tag == "chowkCar" || tag == "rocket" || tag == "barrel")) {
     near ? fall() : skipAhead();
   }
-  if (level_->mineContacts && (tag == "Mine" || tag == "smallMine")) {
+  if (level_->rivalFalls.mines && (tag == "Mine" || tag == "smallMine")) {
     if (near) {
       // The blast replaces the mine.
       if (eng::Transform* parent = other->transform().parent()) {
@@ -507,14 +518,14 @@ void newLevelHarley::onCollisionEnter(const eng::Collision& c) {
       skipAhead();
     }
   }
-  if (level_->hurdleContacts && (tag == "newLevelHurdle" || isCar || tag == "barrel"))
+  if (level_->rivalFalls.obstacles && (tag == "newLevelHurdle" || isCar || tag == "barrel"))
     near ? fall() : skipAhead();
 }
 
 void newLevelHarley::onTriggerEnter(eng::Collider& other) {
   if (!level_) return;
   const std::string& tag = other.gameObject()->tag;
-  if (level_->hurdleTriggers && idle() && (tag == "newLevelHurdle" || tag == "car" || tag == "barrel"))
+  if (level_->rivalFalls.triggers && idle() && (tag == "newLevelHurdle" || tag == "car" || tag == "barrel"))
     nearPlayer() ? fall() : skipAhead();
   if (tag == "rampStart" && body_) {
     // It may pitch over the ramp; the rest stays held.

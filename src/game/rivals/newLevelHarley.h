@@ -24,7 +24,9 @@ class WheelCollider;
 }  // namespace eng
 class heavyBikeTurnControls;
 class turnLevelcontrols;
-struct RivalLevel;
+namespace levels {
+struct LevelRules;
+}
 
 class newLevelHarley : public eng::Component {
  public:
@@ -118,7 +120,7 @@ class newLevelHarley : public eng::Component {
   void setVelocityAlong(float speed);
   eng::Transform* playerRoot() const;
 
-  const RivalLevel* level_ = nullptr;
+  const levels::LevelRules* level_ = nullptr;
   // The things looked for ahead, gathered once per scene by each rival (a list kept across
   // engines would hold the last race's objects).
   TaggedObjects obstacles_{"newLevelHurdle"};
