@@ -13,6 +13,7 @@
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rider/turnLevelcontrols.h"
 #include "game/levels/levelRules.h"
+#include "game/rivals/rivalRiding.h"
 #include "game/rivals/taggedObjects.h"
 #include "game/world/handleArrow.h"
 #include "platform/services.h"
@@ -113,15 +114,8 @@ float newLevelHarley::playerMotorTorque() const {
   return w ? w->motorTorque : 0;
 }
 
-void newLevelHarley::setVelocityAlong(float speed) {
-  if (body_) body_->setVelocity(forward() * speed);
-}
 
-void newLevelHarley::ease() {
-  eng::Vec3 p = transform().position();
-  p.x += kEase * (xPosition - p.x);
-  transform().setPosition(p);
-}
+void newLevelHarley::ease() { rivalRiding::ease(transform(), xPosition); }
 
 void newLevelHarley::heightGuard() {
   const eng::Vec3 p = transform().position();
@@ -136,12 +130,8 @@ bool newLevelHarley::nearPlayer() const {
 }
 
 bool newLevelHarley::probeFree(float dirX, float length) const {
-  eng::RaycastHit hit;
-  const eng::Vec3 from = transform().position() + eng::Vec3{0.1f, 0.2f, 0};
-  if (!eng::Physics::raycast(from, {dirX, 0, 0}, hit, length, layerMask)) return true;
-  eng::GameObject* o = hit.gameObject();
-  if (!o) return true;
-  return !(contains(o->tag, "Player") || contains(o->transform().root()->gameObject()->name, "bikeParent"));
+  return rivalRiding::sideFree(transform().position() + eng::Vec3{0.1f, 0.2f, 0}, dirX, length, layerMask,
+                               false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -352,23 +342,9 @@ void newLevelHarley::adopt_player_speed() {
   if (!pr) return;
   eng::RigidBody* pb = playerBody_.get();
   player_vel_magnitude = pb ? pb->speed() : 0;
-  own_vel_magnitude = body_ ? body_->speed() : 0;
-
-  if (own_vel_magnitude <= player_vel_magnitude || flag) {
-    flag = true;
-    const eng::Vec3 p = transform().position();
-    if (p.z - pr->position().z < 0.32f) {
-      transform().setPosition({p.x, p.y, pr->position().z});
-      setVelocityAlong(player_vel_magnitude * 1.01f);
-    } else {
-      if (wheel_r) wheel_r->motorTorque = playerMotorTorque();
-      setVelocityAlong(player_vel_magnitude * player_patchup_speed);
-    }
-  } else if (wheel_r && wheel_r->motorTorque > 0 && own_vel_magnitude > 0) {
-    wheel_r->motorTorque -= 6;
-    own_vel_magnitude -= 2;
-    setVelocityAlong(own_vel_magnitude);
-  }
+  static constexpr rivalRiding::SpeedMatch kMatch{0.32f, 1.01f, 6, 2};
+  rivalRiding::matchSpeed(kMatch, {transform(), body_, wheel_r, flag, own_vel_magnitude, player_patchup_speed},
+                          pr->position().z, player_vel_magnitude, playerMotorTorque());
 
   sideApproach();
   heightGuard();
@@ -598,17 +574,8 @@ void newLevelHarley::dress() {
   const char* bikerName = oppoBikeID == 0 ? "biker_fat-01" : oppoBikeID == 1 ? "biker-v3" : nullptr;
   const char* bikeName = oppoBikeID == 0 ? "bike_body" : oppoBikeID == 1 ? "bike_crb" : nullptr;
   if (!bikerName) return;
-  auto paint = [&](const char* name, eng::Texture* tex) {
-    eng::Transform* t = rider_->transform().findDeep(name);
-    if (!t || !tex) return;
-    if (auto* mr = t->gameObject()->getComponent<eng::MeshRenderer>())
-      if (mr->material) mr->material->mainTexture = tex;
-  };
-  paint(bikerName, biker[static_cast<size_t>(bikerCostume)]);
-  paint(bikeName, bike[static_cast<size_t>(bikeCostume)]);
+  rivalRiding::paint(rider_, bikerName, biker[static_cast<size_t>(bikerCostume)]);
+  rivalRiding::paint(rider_, bikeName, bike[static_cast<size_t>(bikeCostume)]);
 }
 
-void newLevelHarley::advanceCostume() {
-  bikeCostume = bikeCostume >= 4 ? 0 : bikeCostume + 1;
-  bikerCostume = bikerCostume >= 4 ? 0 : bikerCostume + 1;
-}
+void newLevelHarley::advanceCostume() { rivalRiding::advanceCostume(bikeCostume, bikerCostume); }

@@ -117,7 +117,6 @@ class newLevelHarley : public eng::Component {
   void playOnRider(const char* clip);
   eng::Vec3 forward() const;
   float playerMotorTorque() const;
-  void setVelocityAlong(float speed);
   eng::Transform* playerRoot() const;
 
   const levels::LevelRules* level_ = nullptr;
