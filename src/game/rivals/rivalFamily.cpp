@@ -37,9 +37,9 @@ void play(eng::GameObject* model, const char* clip) {
 
 }  // namespace
 
-const WideRoadRules level1Harley::kRules{2, "newLevelHurdle", 3, 3.25f, false, 2.5f, false, "opponentFatguy"};
-const WideRoadRules followPlayer::kRules{5, "car", 2, 3, true, 2.25f, true, "opponentFatguy"};
-const WideRoadRules newlevelHeavy::kRules{2, "newLevelHurdle", 3, 3.25f, false, 2.5f, true, "opponentTallguys"};
+const WideRoadRules level1Harley::kRules{2, "newLevelHurdle", 3, 3.25f, false, 2.5f, "opponentFatguy"};
+const WideRoadRules followPlayer::kRules{5, "car", 2, 3, true, 2.25f, "opponentFatguy"};
+const WideRoadRules newlevelHeavy::kRules{2, "newLevelHurdle", 3, 3.25f, false, 2.5f, "opponentTallguys"};
 
 wideRoadRider::wideRoadRider(const WideRoadRules& rules)
     : rules_(rules), obstacles_(std::string(rules.dodgeTag)) {
@@ -169,7 +169,7 @@ void wideRoadRider::playerAheadRule() {
   eng::Transform* pr = playerRoot();
   const float px = pr->position().x;
   const eng::Vec3 r = transform().position();
-  if (rules_.aheadRuleNeedsGap) {
+  if (aheadNeedsGap()) {
     const float gap = r.z - pr->position().z;
     if (gap > -2 && gap < 2) return;
   }

@@ -38,7 +38,6 @@ struct WideRoadRules {
   float probeLength;          // side probe from (x + 0.6, y + 1)
   bool probeSeesPlayerOnly;   // the probe is blocked by the player only (not other bikes)
   float passAt;               // dodge lane: obstacle x ± this
-  bool aheadRuleNeedsGap;     // the player-ahead rule waits for a z gap of 2 (else always)
   const char* fallModel;      // rider model that plays "death" when a car hits it
 };
 
@@ -107,6 +106,8 @@ class wideRoadRider : public eng::Component {
   virtual float parkLane() const = 0;   // parked behind the player
   // Where following starts (or, for a member that waits, where it is parked).
   virtual void beginFollowing(float playerZ) = 0;
+  // The player-ahead rule waits for a z gap of 2 (else it applies at any gap).
+  virtual bool aheadNeedsGap() const { return true; }
   // The first rows of the player-ahead rule; false when none matched and the shared rows apply.
   virtual bool ownAheadRows(float px, float rx) = 0;
   // The rider model that plays "race" when it gets up, and the costume it is dressed in.
@@ -150,6 +151,7 @@ class level1Harley : public wideRoadRider {
   float boostLane() const override { return intendedxPosition; }
   float parkLane() const override { return extendedxPosition; }
   void beginFollowing(float playerZ) override;
+  bool aheadNeedsGap() const override { return isleft != 1; }
   bool ownAheadRows(float px, float rx) override;
   eng::GameObject* getUpModel() const override;
   void dress(bool gettingUp) override;
