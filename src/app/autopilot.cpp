@@ -194,8 +194,13 @@ void Autopilot::scan() {
     }
   // The revival canvas's helmet buttons: a rider who goes down rides on with a helmet.
   reviveCount_ = 0;
-  for (eng::Button* b : buttons)
+  declineButtons_[0].reset();
+  declineButtons_[1].reset();
+  for (eng::Button* b : buttons) {
     if (b->isBoundTo("revival") && reviveCount_ < 2) reviveButtons_[reviveCount_++] = b;
+    if (b->isBoundTo("closeBundleFtn")) declineButtons_[0] = b;  // "out of helmets": close it
+    if (b->isBoundTo("No_Thanks")) declineButtons_[1] = b;       // then decline to continue
+  }
 }
 
 void Autopilot::reviveIfDown() {
@@ -207,6 +212,14 @@ void Autopilot::reviveIfDown() {
     tapAt(revive_, b->rectTransform()->screenRect().center(), fired);
     return;
   }
+  // Out of helmets, the helmet panel and then the continue offer wait for an answer: the soak
+  // rider declines both, so an unattended race ends in the failure panel instead of waiting.
+  for (const eng::Ref<eng::Button>& ref : declineButtons_)
+    if (eng::Button* b = ref.get(); b && b->gameObject()->activeInHierarchy() && b->canInteract()) {
+      bool fired = false;
+      tapAt(revive_, b->rectTransform()->screenRect().center(), fired);
+      return;
+    }
 }
 
 void Autopilot::gather(float dt) {
@@ -287,7 +300,7 @@ void Autopilot::rayProbe() {
       r.valid = false;
       eng::RaycastHit hit;
       const eng::Vec3 origin{bp.x + offsets[i], bp.y + 0.2f, bp.z + kBikeHalfLength + 0.3f};
-      if (!eng::Physics::raycast(origin, eng::vec3::forward, hit, kLookahead, mask)) continue;
+      if (!eng::Physics::raycastAsStepped(origin, eng::vec3::forward, hit, kLookahead, mask)) continue;
       eng::GameObject* g = hit.gameObject();
       if (!g || g->transform().root() == bikeRoot) continue;
       if (std::binary_search(trackedSlots_.begin(), trackedSlots_.end(), g->slot())) continue;

@@ -154,6 +154,7 @@ class Autopilot {
   Gunner gunner_;  // the level enemies: their fire to dodge, the target to shoot
   std::vector<Gunner::Threat> threats_;
   eng::Ref<eng::Button> reviveButtons_[2];
+  eng::Ref<eng::Button> declineButtons_[2];  // the helmet panel's close, the offer's "No Thanks"
   int reviveCount_ = 0;
   void reviveIfDown();  // taps a helmet button of the revival canvas while the rider is down
   Decision decision_;

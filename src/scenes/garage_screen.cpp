@@ -86,6 +86,19 @@ Vec2 tilePos(int i, int perRow, float top) {
   return {14 + (i % perRow) * kTileStep, top - (i / perRow) * (kTile.y + 12)};
 }
 
+// A panel's heading, in line with the left edge of what it heads.
+void heading(eng::Engine& e, eng::Transform* parent, std::string name, std::string_view text, Vec2 pos) {
+  eng::Text* t = ui::label(e, parent, std::move(name), text, kTopLeft, pos, {240, 30}, 24, Palette::accent);
+  t->bold = true;
+  t->alignment = eng::TextAnchor::MiddleLeft;
+}
+
+// An item's price under its tile: the tile itself has room for the name only.
+void priceUnder(eng::Engine& e, const menu::Tile& t, std::string_view price) {
+  if (!price.empty())
+    ui::label(e, &t.button->transform(), "price", price, kBottom, {0, -24}, {90, 24}, 18, Palette::muted);
+}
+
 eng::GameObject* toast(eng::Engine& e, eng::Transform* parent, std::string name, std::string_view text) {
   eng::GameObject* t = ui::box(e, parent, std::move(name), kCenter, {0, 40}, {560, 80}, {0.6f, 0.1f, 0.08f, 0.95f});
   eng::Text* l = ui::label(e, &t->transform(), "text", text, kCenter, {0, 0}, {540, 60}, 30);
@@ -152,7 +165,7 @@ void buildBikeSelectionScreen(eng::Engine& e) {
   g->handling = statBar(e, &specs->transform(), "handling", "Handling", {24, -56}, 0.55f);
   g->power = statBar(e, &specs->transform(), "power", "Power", {24, -92}, 0.8f);
   g->bikeSpecs = specs;
-  ui::label(e, bp, "paintCaption", "Bike paint", kTopLeft, {24, -130}, {200, 30}, 24, Palette::accent)->bold = true;
+  heading(e, bp, "paintCaption", "Bike paint", {24, -130});
   eng::Text* hint = ui::label(e, bp, "paintHint", "PAINT and SHIRT dress the bike and rider;\nMELEE and GUN arm the rider.",
                               kTopLeft, {24, -180}, {500, 80}, 22, Palette::muted);
   hint->alignment = eng::TextAnchor::UpperLeft;
@@ -172,11 +185,7 @@ void buildBikeSelectionScreen(eng::Engine& e) {
       else if (item == "blue") (heavy ? shop->blueBikeLock : shop->blueHarleyLock) = t.lock;
       else if (item == "black") shop->blackBikeLock = t.lock;
       else shop->orangeHarleyLock = t.lock;
-      if (p.price[0]) {
-        eng::Text* price = ui::label(e, &t.button->transform(), "price", p.price, kBottom, {0, -24}, {90, 24}, 18,
-                                     Palette::muted);
-        (void)price;
-      }
+      priceUnder(e, t, p.price);
     }
     return panel;
   };
@@ -188,8 +197,7 @@ void buildBikeSelectionScreen(eng::Engine& e) {
   // Shirt panel: ten shirts in two rows, over the paint area of the bike panel (it shows only
   // with the bike panel).
   eng::GameObject* shirts = ui::box(e, bp, "shirtPanel", kTopLeft, {8, -124}, {524, 250}, {0.1f, 0.08f, 0.07f, 1});
-  ui::label(e, &shirts->transform(), "caption", "Rider shirt", kTopLeft, {16, -4}, {200, 30}, 24, Palette::accent)
-      ->bold = true;
+  heading(e, &shirts->transform(), "caption", "Rider shirt", {16, -4});
   for (int k = 1; k <= 10; ++k) {
     const std::string item = profile::shirtName(k);
     const std::string price = kShirtPrices[k - 1] ? std::to_string(kShirtPrices[k - 1]) : "";
@@ -207,20 +215,21 @@ void buildBikeSelectionScreen(eng::Engine& e) {
   // Melee panel.
   eng::GameObject* bats = sidePanel(e, gu, "batPanel");
   eng::Transform* bt = &bats->transform();
-  ui::label(e, bt, "caption", "Melee weapon", kTopLeft, {24, -20}, {220, 30}, 24, Palette::accent)->bold = true;
+  heading(e, bt, "caption", "Melee weapon", {24, -20});
   struct Item {
-    std::string_view item, caption;
+    std::string_view item, caption, price;
     Color tint;
   };
-  const Item meleeItems[] = {{"bat", "Bat", {0.7f, 0.5f, 0.3f, 1}},
-                             {"axe", "Axe 10,000", {0.75f, 0.75f, 0.8f, 1}},
-                             {"yellowBat", "8,000", {0.96f, 0.78f, 0.08f, 1}},
-                             {"redBat", "12,000", {0.8f, 0.1f, 0.08f, 1}},
-                             {"blueBat", "16,000", {0.1f, 0.3f, 0.85f, 1}}};
+  const Item meleeItems[] = {{"bat", "Bat", "", {0.7f, 0.5f, 0.3f, 1}},
+                             {"axe", "Axe", "10,000", {0.75f, 0.75f, 0.8f, 1}},
+                             {"yellowBat", "Yellow", "8,000", {0.96f, 0.78f, 0.08f, 1}},
+                             {"redBat", "Red", "12,000", {0.8f, 0.1f, 0.08f, 1}},
+                             {"blueBat", "Blue", "16,000", {0.1f, 0.3f, 0.85f, 1}}};
   for (int i = 0; i < 5; ++i) {
     const Item& it = meleeItems[i];
     menu::Tile t = menu::itemTile(e, bt, std::string(it.item), it.caption, "", it.tint, tilePos(i, 5, -70), kTile,
-                                  i > 0 ? "x" : "");
+                                  it.price);
+    priceUnder(e, t, it.price);
     shop->batBarImage.push_back(t.mark);
     switch (i) {
       case 0: t.lock->gameObject()->setActive(false); t.button->bind(shop, "freeBatClicked"); break;
@@ -242,15 +251,16 @@ void buildBikeSelectionScreen(eng::Engine& e) {
   // Gun panel.
   eng::GameObject* guns = sidePanel(e, gu, "pistolPanel");
   eng::Transform* pt = &guns->transform();
-  ui::label(e, pt, "caption", "Gun", kTopLeft, {24, -20}, {200, 30}, 24, Palette::accent)->bold = true;
-  const Item gunItems[] = {{"pistol", "Pistol", {0.3f, 0.3f, 0.33f, 1}},
-                           {"shotgun", "50,000", {0.45f, 0.3f, 0.18f, 1}},
-                           {"missile", "70,000", {0.3f, 0.45f, 0.25f, 1}}};
+  heading(e, pt, "caption", "Gun", {24, -20});
+  const Item gunItems[] = {{"pistol", "Pistol", "", {0.3f, 0.3f, 0.33f, 1}},
+                           {"shotgun", "Shotgun", "50,000", {0.45f, 0.3f, 0.18f, 1}},
+                           {"missile", "Missile", "70,000", {0.3f, 0.45f, 0.25f, 1}}};
   const char* gunOps[] = {"pistolClicked", "shotGunClicked", "missileClicked"};
   for (int i = 0; i < 3; ++i) {
     const Item& it = gunItems[i];
     menu::Tile t = menu::itemTile(e, pt, std::string(it.item), it.caption, "", it.tint, tilePos(i, 5, -70), kTile,
-                                  i > 0 ? "x" : "");
+                                  it.price);
+    priceUnder(e, t, it.price);
     t.button->bind(shop, gunOps[i]);
     shop->pistolBarImage.push_back(t.mark);
     if (i == 0) shop->pistolLock = t.lock;

@@ -115,8 +115,10 @@ Dialog question(eng::Engine& e, eng::GameObject* root, eng::Component* target, s
             Palette::muted);
   ui::button(e, &d.box->transform(), yes.name, yes.caption, target, yes.op, kTop, {0, -185},
              kWide, Palette::good);
+  // Declining is what the back key does to a question.
   ui::button(e, &d.box->transform(), no.name, no.caption, target, no.op, kTop, {0, -275}, kWide,
-             Palette::buttonAlt);
+             Palette::buttonAlt)
+      ->backButton = true;
   return d;
 }
 
@@ -280,7 +282,7 @@ void buildHud(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g, con
   // steers by tilting left and right.
   eng::GameObject* tiltPlate = plate(e, &hud->transform(), "tiltPlate", kTopLeft, {24, -134},
                                      {300, 40});
-  ui::label(e, &tiltPlate->transform(), "tiltHint", "TILT TO STEER", kCenter, {0, 0}, {200, 40}, 22)
+  ui::label(e, &tiltPlate->transform(), "tiltHint", "TILT TO STEER", kCenter, {0, 0}, {190, 40}, 22)
       ->bold = true;
   auto* fl = tiltPlate->addComponent<flash>();
   eng::Text* left = ui::label(e, &tiltPlate->transform(), "leftIndicator", "<<", {0, 0.5f},
@@ -303,16 +305,17 @@ void buildPause(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g, c
   auto [layer, p] = dialog(e, root, "pausePanel", "pauseBox", "Paused", kPanel, kResultPos, 44,
                            false);
   g->pausePanel = layer;
-  ui::button(e, &p->transform(), "resumeBtn", "Resume", g, "resumeFtn", kTop, {0, -120}, kWide,
+  // Buttons, then the tilt slider, clear of the two lines of keys at the bottom.
+  ui::button(e, &p->transform(), "resumeBtn", "Resume", g, "resumeFtn", kTop, {0, -104}, kWide,
              Palette::good)
       ->defaultButton = true;
-  ui::button(e, &p->transform(), "restartBtn", "Restart", g, "restartFtn", kTop, {0, -200}, kWide);
-  ui::button(e, &p->transform(), "menuBtn", "Main Menu", g, "menuFtn", kTop, {0, -280}, kWide);
+  ui::button(e, &p->transform(), "restartBtn", "Restart", g, "restartFtn", kTop, {0, -180}, kWide);
+  ui::button(e, &p->transform(), "menuBtn", "Main Menu", g, "menuFtn", kTop, {0, -256}, kWide);
   ui::button(e, &p->transform(), "statsBtn", "Statistics", g, "statsPanelOpen", kTop,
-             {0, -360}, kWide, Palette::buttonAlt);
-  ui::label(e, &p->transform(), "tiltLabel", "Tilt sensitivity", kTop, {0, -440}, {400, 36}, 24,
+             {0, -332}, kWide, Palette::buttonAlt);
+  ui::label(e, &p->transform(), "tiltLabel", "Tilt sensitivity", kTop, {0, -404}, {400, 36}, 24,
             Palette::muted);
-  eng::Slider* tilt = ui::slider(e, &p->transform(), "tiltSlider", kTop, {0, -484}, {380, 28},
+  eng::Slider* tilt = ui::slider(e, &p->transform(), "tiltSlider", kTop, {0, -446}, {380, 28},
                                  0.001f, 0.006f, tiltControl::kDefaultTiltSpeed, Palette::accent,
                                  true);
   if (rider.steering) {
@@ -395,7 +398,8 @@ void buildReviveOffer(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics
                                    {0, -185}, kWide, 34, Palette::good);
   countdown->bold = true;
   ui::button(e, &offer.box->transform(), "noThanksBtn", "No Thanks", g, "No_Thanks", kTop,
-             {0, -275}, kWide, Palette::buttonAlt);
+             {0, -275}, kWide, Palette::buttonAlt)
+      ->backButton = true;  // the back key declines too
   auto* ctl = offer.layer->addComponent<RewardIntersitialAdController>();
   ctl->timerchangeTxt = countdown;
   eng::Ref<endlessmodeGraphics> flow(g);

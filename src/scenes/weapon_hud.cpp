@@ -153,13 +153,15 @@ void buildWeaponHud(eng::Engine& e) {
   fg->raycastTarget = false;
   w->boostFG = fg;
 
-  // Under the health bar, clear of the cockpit's tilt panel at the top.
-  eng::GameObject* cars = ui::box(e, &hud->transform(), "carHitHolder", {0, 1}, {24, -140},
+  // Under the health bar and the tilt reminder beneath it.
+  eng::GameObject* cars = ui::box(e, &hud->transform(), "carHitHolder", {0, 1}, {24, -184},
                                   {300, 52}, {0, 0, 0, 0.55f});
   cars->getComponent<eng::Image>()->raycastTarget = false;
-  ui::label(e, &cars->transform(), "carsLabel", "Cars left", {0, 0.5f}, {90, 0}, {160, 44}, 28);
-  w->carHitText = ui::label(e, &cars->transform(), "carHitText", "0", {1, 0.5f}, {-40, 0},
+  ui::label(e, &cars->transform(), "carsLabel", "Cars left", {0, 0.5f}, {16, 0}, {180, 44}, 28)
+      ->alignment = eng::TextAnchor::MiddleLeft;
+  w->carHitText = ui::label(e, &cars->transform(), "carHitText", "0", {1, 0.5f}, {-16, 0},
                             {80, 44}, 32, Palette::accent);
+  w->carHitText->alignment = eng::TextAnchor::MiddleRight;
   w->carHitText->bold = true;
   w->carHitHolder = cars;
   cars->setActive(false);

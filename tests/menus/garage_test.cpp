@@ -67,6 +67,27 @@ TEST_F(Garage, SkippedAdvertUnlocksNothing) {
   EXPECT_TRUE(harleyLockShown());
 }
 
+// The lock stands over the lower half of the paint tab: from a weapon tab the locked harley
+// opens on paint, and the shirt and weapon tabs put the lock away until paint is back.
+TEST_F(Garage, HarleyLockNeverCoversTheShirtOrWeaponTiles) {
+  enter();
+  g->changeStoreOptionsFtn(1);
+  ASSERT_TRUE(tap("nextBike"));
+  EXPECT_TRUE(harleyLockShown());
+  EXPECT_FALSE(shown("pistolPanel"));
+  EXPECT_FALSE(shown("harleyColourPanel"));
+  g->changeStoreOptionsFtn(0);
+  EXPECT_TRUE(shown("batPanel"));
+  EXPECT_FALSE(shown("unlockBikePannel"));
+  ASSERT_TRUE(tap("shirtClicked"));
+  EXPECT_FALSE(shown("unlockBikePannel"));
+  ASSERT_TRUE(tap("bikeClicked"));
+  EXPECT_TRUE(harleyLockShown());
+  ASSERT_TRUE(tap("previousBike"));
+  EXPECT_FALSE(shown("unlockBikePannel"));
+  EXPECT_FALSE(shown("buyBtn"));
+}
+
 TEST_F(Garage, LockedHarleyStaysInTheGarage) {
   enter();
   ASSERT_TRUE(tap("nextBike"));

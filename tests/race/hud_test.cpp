@@ -151,3 +151,77 @@ TEST_F(Hud, TheKeysFocusLeavesTheRaceControlsAloneAndReachesThePausePanel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether two pieces of the screen lie over each other (by more than half a pixel).
+bool overlapping(const eng::GameObject* a, const eng::GameObject* b) {
+  const eng::Rect r = a->getComponent<eng::RectTransform>()->screenRect();
+  const eng::Rect o = b->getComponent<eng::RectTransform>()->screenRect();
+  return r.x < o.xMax() - 0.5f && o.x < r.xMax() - 0.5f && r.y < o.yMax() - 0.5f && o.y < r.yMax() - 0.5f;
+}
+
+// The HUD's plates and buttons, from the race flow, the weapons and the camera, each keep to
+// their own place on every screen shape, and so do the texts on one plate, the pieces of each
+// race panel, and the statistics beside the pause and result panels: none lies over another (a
+// badge on its own button is part of it). The car hunt's counter and the shield button are
+// shown with the rest.
+TEST_F(Hud, NoTwoHudPiecesOverlapOnAnyScreenShape) {
+  prefs.setInt("levels", 13);
+  engine->scenes().load("desert");
+  seconds(7);
+  ASSERT_TRUE(tiltControl::startTiltAfterCam);
+  for (const char* shown : {"carHitHolder", "shieldBtn"}) {
+    eng::GameObject* o = engine->findIncludingInactive(shown);
+    ASSERT_NE(o, nullptr) << shown;
+    o->setActive(true);
+  }
+  // Each set must keep apart: the HUD's pieces, the texts of each plate, the pause panel's.
+  std::vector<std::vector<eng::GameObject*>> sets(1);
+  for (const char* group : {"gamePlayPanel", "weaponButtons"}) {
+    eng::GameObject* g = engine->findIncludingInactive(group);
+    ASSERT_NE(g, nullptr) << group;
+    for (eng::Transform* c : g->transform().children())
+      if (c->gameObject()->getComponent<eng::Image>()) sets[0].push_back(c->gameObject());
+  }
+  for (eng::GameObject* piece : std::vector(sets[0])) {
+    std::vector<eng::GameObject*> texts;
+    for (eng::Transform* c : piece->transform().children())
+      if (c->gameObject()->getComponent<eng::Text>()) texts.push_back(c->gameObject());
+    if (texts.size() > 1) sets.push_back(texts);
+  }
+  ASSERT_TRUE(tap("Paused"));
+  // The pieces of each race panel, shown one at a time by their own flow; here all at once,
+  // each checked against its own kind only.
+  for (const char* box : {"pauseBox", "gameOverBox", "levelCompleteBox", "helmetBox", "offerBox", "statsPanel"}) {
+    eng::GameObject* b = engine->findIncludingInactive(box);
+    ASSERT_NE(b, nullptr) << box;
+    sets.emplace_back();
+    for (eng::Transform* c : b->transform().children()) {
+      eng::GameObject* o = c->gameObject();
+      if (o->getComponent<eng::Graphic>() || o->getComponent<eng::Selectable>()) sets.back().push_back(o);
+    }
+  }
+  for (const char* layer : {"gameOverPanel", "levelCompletePanel", "helmetPanel", "rewardIntersitialPanal"})
+    engine->findIncludingInactive(layer)->setActive(true);
+  // The statistics open beside the pause and result panels.
+  eng::GameObject* stats = engine->findIncludingInactive("statsPanel");
+  stats->setActive(true);
+  for (const char* box : {"pauseBox", "gameOverBox", "levelCompleteBox"})
+    sets.push_back({engine->findIncludingInactive(box), stats});
+
+  for (auto [w, h] : {std::pair{2340, 1080}, {1280, 720}, {1024, 768}, {800, 600}, {1920, 1200}}) {
+    eng::Screen::setSize(w, h);
+    for (int f = 0; f < 3; ++f) engine->tick(1 / 60.f);
+    for (const auto& set : sets)
+      for (size_t i = 0; i < set.size(); ++i)
+        for (size_t j = i + 1; j < set.size(); ++j)
+          if (set[i]->activeInHierarchy() && set[j]->activeInHierarchy()) {
+            EXPECT_FALSE(overlapping(set[i], set[j]))
+                << set[i]->name << " overlaps " << set[j]->name << " at " << w << "x" << h;
+          }
+  }
+  eng::Screen::setSize(1280, 720);
+}
+
+}  // namespace

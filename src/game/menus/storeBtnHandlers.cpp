@@ -83,7 +83,6 @@ void storeBtnHandlers::awake() {
     invoke("moveCameraToHarley", 0.1f);
     // Coming back with the harley chosen but still locked shows its lock again.
     CheckBikeLock();
-    show(unlockBikePannel, platform::prefs().getInt(key::unlockBike) != 1);
   } else {
     bike = 0;
     show(arrowLeft, false);
@@ -156,10 +155,7 @@ void storeBtnHandlers::previousBike() {
   show(arrowLeft, false);
   show(arrowRight, true);
   showStats(false);
-  show(rewardBtn, false);
-  show(buyBtn, false);
-  show(priceObject, false);
-  show(unlockBikePannel, false);
+  CheckBikeLock();
   if (cameraMove::instance) cameraMove::instance->cameraSwitchFtn(0);
   dressCode();
   if (weaponhandler) weaponhandler->resettingBars();
@@ -171,21 +167,28 @@ void storeBtnHandlers::nextBike() {
   bike = 1;
   show(arrowRight, false);
   show(arrowLeft, true);
+  // A locked harley opens on the paint tab, where its lock has room.
+  const bool paintTab = showing(bikePanel) && !showing(shirtPanel);
+  if (platform::prefs().getInt(key::unlockBike) != 1 && !paintTab) bikeClicked();
   CheckBikeLock();
   showStats(true);
-  show(unlockBikePannel, platform::prefs().getInt(key::unlockBike) != 1);
   if (cameraMove::instance) cameraMove::instance->cameraSwitchFtn(1);
   dressCode();
   if (weaponhandler) weaponhandler->resettingBars();
 }
 
+// The harley's lock, its price and its two offers stand over the lower half of the paint tab:
+// they are up only on the locked harley with that tab open, never over the shirt or weapon
+// tiles, and gone once the harley is free.
 void storeBtnHandlers::CheckBikeLock() {
-  const bool locked = platform::prefs().getInt(key::unlockBike) != 1;
-  show(rewardBtn, locked);
-  show(buyBtn, locked);
-  show(priceObject, locked);
-  // The lock panel goes with the widgets once the harley is free (it is only up on the harley).
-  if (!locked) show(unlockBikePannel, false);
+  const bool up = bike == 1 && platform::prefs().getInt(key::unlockBike) != 1 && showing(bikePanel) &&
+                  !showing(shirtPanel);
+  show(rewardBtn, up);
+  show(buyBtn, up);
+  show(priceObject, up);
+  show(unlockBikePannel, up);
+  // A locked harley cannot be painted: its colours give way to the lock.
+  if (up) show(harleybikeColorPanel, false);
 }
 
 void storeBtnHandlers::UnlockBikeWithCoins() {
@@ -220,6 +223,8 @@ void storeBtnHandlers::bikeClicked() {
   show(shirtPanel, false);
   if (auto* s = shownColourPanel()) s->setActive(true);
   if (auto* o = otherColourPanel()) o->setActive(false);
+  showBikeArrow();
+  CheckBikeLock();
 }
 
 void storeBtnHandlers::shirtClicked() {
@@ -231,6 +236,15 @@ void storeBtnHandlers::shirtClicked() {
   show(pistolPanel, false);
   show(heavybikeColorPanel, false);
   show(harleybikeColorPanel, false);
+  showBikeArrow();
+  CheckBikeLock();
+}
+
+// The melee tab puts the left arrow away; the dressing tabs bring back the arrow to the other
+// bike, so the harley never loses its way back to the heavy bike.
+void storeBtnHandlers::showBikeArrow() {
+  show(arrowLeft, bike == 1);
+  show(arrowRight, bike == 0);
 }
 
 void storeBtnHandlers::changeStoreOptionsFtn(int counter) {
@@ -251,6 +265,7 @@ void storeBtnHandlers::changeStoreOptionsFtn(int counter) {
     case 2: showLevelSelection(); break;
     default: break;
   }
+  CheckBikeLock();
 }
 
 void storeBtnHandlers::showLevelSelection() {

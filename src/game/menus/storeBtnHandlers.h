@@ -67,6 +67,7 @@ class storeBtnHandlers : public eng::Component {
   void UnlockBikeWithCoins();
   void UnlockBikeFree();  // reward kind 9
   void CheckBikeLock();
+  void showBikeArrow();
   void bikeClicked();
   void shirtClicked();
   void changeStoreOptionsFtn(int counter);

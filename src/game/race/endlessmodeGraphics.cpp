@@ -253,7 +253,10 @@ void endlessmodeGraphics::update() {
       if (timercloseScript && timercloseScript->hasOp("closeTimerBundle"))
         timercloseScript->callOp("closeTimerBundle");
     } else if (!ammo && !shield) {
-      Paused();
+      // Only a race that can pause takes the back key as the pause toggle. With the rider down
+      // or the race over the panels up have their own back buttons, and a toggle that cannot
+      // pause would only show an advert over them.
+      if (!death && (gameMode == kIdle || gameMode == kPause)) Paused();
     } else if (bundleCloseScript && bundleCloseScript->hasOp("closeBundle")) {
       bundleCloseScript->callOp("closeBundle");
     }
