@@ -107,8 +107,6 @@ eng::Transform* newLevelHarley::playerRoot() const {
   return p ? p->transform().root() : nullptr;
 }
 
-eng::Vec3 newLevelHarley::forward() const { return transform().forward(); }
-
 float newLevelHarley::playerMotorTorque() const {
   eng::WheelCollider* w = wheel_r_player.get();
   return w ? w->motorTorque : 0;
@@ -189,16 +187,8 @@ void newLevelHarley::update() {
       resetOnce = false;
       invoke("resetPosition", level_->rivalGetUpDelay);
     }
-  } else if (heavyBikeTurns::boostbool && wheel_r && wheel_r->motorTorque > 15 && own_vel_magnitude > 0) {
-    // The player boosts away: shed speed and go back to the own lane.
-    wheel_r->motorTorque -= 2;
-    own_vel_magnitude -= 0.5f;
-    if (body_) {
-      const eng::Vec3 v = body_->velocity();
-      const float m = eng::magnitude(v);
-      body_->setVelocity((m > 1e-4f ? v / m : forward()) * own_vel_magnitude);
-    }
-    xPosition = intendedxPosition;
+  } else if (heavyBikeTurns::boostbool && rivalRiding::shedSpeed(transform(), body_, wheel_r, own_vel_magnitude)) {
+    xPosition = intendedxPosition;  // the player boosts away: back to the own lane
   }
 }
 
@@ -316,11 +306,7 @@ bool newLevelHarley::speedControl() {
     } else if (rz > pz) {
       adopt_player_speed();
     }
-    const eng::Vec3 p = transform().position();
-    if (p.z - pr->position().z > 170) {
-      transform().setPosition({p.x, p.y, pr->position().z + 130});
-      if (wheel_r) wheel_r->motorTorque = 20;
-    }
+    rivalRiding::pullBack(transform(), wheel_r, pr->position().z);
     return true;
   }
   if (crash && !death) {
@@ -530,15 +516,7 @@ void newLevelHarley::setPos() {
 void newLevelHarley::resetPosition() {
   eng::Transform* pr = playerRoot();
   if (!pr) return;
-  transform().setPosition({extendedxPosition, 0.2f, pr->position().z - 100});
-  if (body_) {
-    body_->setVelocity({0, 0, 0});
-    body_->setAngularVelocity({0, 0, 0});
-  }
-  if (wheel_r) {
-    wheel_r->motorTorque = 0;
-    wheel_r->brakeTorque = 1000;
-  }
+  rivalRiding::park(transform(), body_, wheel_r, {extendedxPosition, 0.2f, pr->position().z - 100});
   dress();
   advanceCostume();
 }

@@ -115,7 +115,6 @@ class newLevelHarley : public eng::Component {
   void dress();
   void advanceCostume();
   void playOnRider(const char* clip);
-  eng::Vec3 forward() const;
   float playerMotorTorque() const;
   eng::Transform* playerRoot() const;
 

@@ -27,7 +27,6 @@ constexpr rivalRiding::SpeedMatch kEndlessMatch{0.25f, 0.9992f, 2, 0.5f};
 
 constexpr float kHeightLimit = 2;
 constexpr float kGuardY = 0.1f;
-constexpr float kFarAhead = 170, kBackTo = 130, kBackTorque = 20;
 constexpr float kDeadPlayerTorque = 30;
 
 void play(eng::GameObject* model, const char* clip) {
@@ -152,14 +151,7 @@ void wideRoadRider::update() {
       resetOnce = false;
       invoke("resetPosition", kResetAfter);
     }
-  } else if (heavyBikeTurns::boostbool && wheel_r && wheel_r->motorTorque > 15 && own_vel_magnitude > 0) {
-    wheel_r->motorTorque -= 2;
-    own_vel_magnitude -= 0.5f;
-    if (body_) {
-      const eng::Vec3 v = body_->velocity();
-      const float m = eng::magnitude(v);
-      body_->setVelocity((m > 1e-4f ? v / m : transform().forward()) * own_vel_magnitude);
-    }
+  } else if (heavyBikeTurns::boostbool && rivalRiding::shedSpeed(transform(), body_, wheel_r, own_vel_magnitude)) {
     xPosition = boostLane();
   }
 }
@@ -216,11 +208,7 @@ bool wideRoadRider::speedControl() {
     const float rz = transform().position().z, pz = pr->position().z;
     if (rz < pz - 3) speed_up();
     else if (rz > pz) adopt_player_speed();
-    const eng::Vec3 p = transform().position();
-    if (p.z - pr->position().z > kFarAhead) {
-      transform().setPosition({p.x, p.y, pr->position().z + kBackTo});
-      if (wheel_r) wheel_r->motorTorque = kBackTorque;
-    }
+    rivalRiding::pullBack(transform(), wheel_r, pr->position().z);
     return true;
   }
   if (crash && !death) {
@@ -322,15 +310,7 @@ void wideRoadRider::setPos() {
 void wideRoadRider::resetPosition() {
   eng::Transform* pr = playerRoot();
   if (!pr) return;
-  transform().setPosition({parkLane(), 0.2f, pr->position().z - kParkBehind});
-  if (body_) {
-    body_->setVelocity({0, 0, 0});
-    body_->setAngularVelocity({0, 0, 0});
-  }
-  if (wheel_r) {
-    wheel_r->motorTorque = 0;
-    wheel_r->brakeTorque = 1000;
-  }
+  rivalRiding::park(transform(), body_, wheel_r, {parkLane(), 0.2f, pr->position().z - kParkBehind});
   dress(false);
   rivalRiding::advanceCostume(bikeCostume, bikerCostume);
 }
@@ -513,15 +493,8 @@ void enemy_movement::resetPosition() {
   eng::GameObject* p = player.get();
   if (!p) return;
   const eng::Vec3 r = transform().position();
-  transform().setPosition({r.x, 0.2f, p->transform().root()->position().z - wideRoadRider::kParkBehind});
-  if (body_) {
-    body_->setVelocity({0, 0, 0});
-    body_->setAngularVelocity({0, 0, 0});
-  }
-  if (wheel_r) {
-    wheel_r->motorTorque = 0;
-    wheel_r->brakeTorque = 1000;
-  }
+  rivalRiding::park(transform(), body_, wheel_r,
+                    {r.x, 0.2f, p->transform().root()->position().z - wideRoadRider::kParkBehind});
   dressAtRandom();
 }
 

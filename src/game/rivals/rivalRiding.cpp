@@ -44,6 +44,37 @@ bool sideFree(const eng::Vec3& from, float dirX, float length, int layerMask, bo
   return playerOnly || o->transform().root()->gameObject()->name.find("bikeParent") == std::string::npos;
 }
 
+void park(eng::Transform& self, eng::RigidBody* body, eng::WheelCollider* wheel, const eng::Vec3& at) {
+  self.setPosition(at);
+  if (body) {
+    body->setVelocity({0, 0, 0});
+    body->setAngularVelocity({0, 0, 0});
+  }
+  if (wheel) {
+    wheel->motorTorque = 0;
+    wheel->brakeTorque = 1000;
+  }
+}
+
+bool shedSpeed(eng::Transform& self, eng::RigidBody* body, eng::WheelCollider* wheel, float& ownSpeed) {
+  if (!wheel || wheel->motorTorque <= 15 || ownSpeed <= 0) return false;
+  wheel->motorTorque -= 2;
+  ownSpeed -= 0.5f;
+  if (body) {
+    const eng::Vec3 v = body->velocity();
+    const float m = eng::magnitude(v);
+    body->setVelocity((m > 1e-4f ? v / m : self.forward()) * ownSpeed);
+  }
+  return true;
+}
+
+void pullBack(eng::Transform& self, eng::WheelCollider* wheel, float playerZ) {
+  const eng::Vec3 p = self.position();
+  if (p.z - playerZ <= 170) return;
+  self.setPosition({p.x, p.y, playerZ + 130});
+  if (wheel) wheel->motorTorque = 20;
+}
+
 void advanceCostume(int& bike, int& biker) {
   bike = bike >= 4 ? 0 : bike + 1;
   biker = biker >= 4 ? 0 : biker + 1;

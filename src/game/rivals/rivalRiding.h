@@ -47,6 +47,16 @@ void matchSpeed(const SpeedMatch& m, Rider r, float playerZ, float playerSpeed, 
 // player (tag containing "Player") or, unless `playerOnly`, another bike (root named "bikeParent").
 bool sideFree(const eng::Vec3& from, float dirX, float length, int layerMask, bool playerOnly);
 
+// Parked at `at`: still, no drive, brake held (let go when following resumes).
+void park(eng::Transform& self, eng::RigidBody* body, eng::WheelCollider* wheel, const eng::Vec3& at);
+
+// The player boosts away: a rider driving harder than 15 sheds 2 torque and 0.5 speed a frame.
+// True when it shed (the caller goes back to its lane).
+bool shedSpeed(eng::Transform& self, eng::RigidBody* body, eng::WheelCollider* wheel, float& ownSpeed);
+
+// A rider more than 170 ahead of the player is put back to 130 ahead with torque 20.
+void pullBack(eng::Transform& self, eng::WheelCollider* wheel, float playerZ);
+
 // Each index one on, from 4 back to 0.
 void advanceCostume(int& bike, int& biker);
 
