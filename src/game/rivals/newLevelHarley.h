@@ -24,7 +24,9 @@ class WheelCollider;
 }  // namespace eng
 class heavyBikeTurnControls;
 class turnLevelcontrols;
-struct RivalLevel;
+namespace levels {
+struct LevelRules;
+}
 
 class newLevelHarley : public eng::Component {
  public:
@@ -113,12 +115,10 @@ class newLevelHarley : public eng::Component {
   void dress();
   void advanceCostume();
   void playOnRider(const char* clip);
-  eng::Vec3 forward() const;
   float playerMotorTorque() const;
-  void setVelocityAlong(float speed);
   eng::Transform* playerRoot() const;
 
-  const RivalLevel* level_ = nullptr;
+  const levels::LevelRules* level_ = nullptr;
   // The things looked for ahead, gathered once per scene by each rival (a list kept across
   // engines would hold the last race's objects).
   TaggedObjects obstacles_{"newLevelHurdle"};
