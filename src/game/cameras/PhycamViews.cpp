@@ -110,6 +110,7 @@ PhycamViews::PhycamViews() {
 
 void PhycamViews::awake() {
   instance = this;
+  RaceCameraLink::current = this;
   levelID = heavyBike(bikeSelection::bikeCount) ? 1 : 0;
   if (parentBike) {
     eng::Transform& bike = parentBike->transform();
@@ -134,6 +135,7 @@ void PhycamViews::awake() {
 
 void PhycamViews::onDestroy() {
   if (instance == this) instance = nullptr;
+  if (RaceCameraLink::current == this) RaceCameraLink::current = nullptr;
 }
 
 void PhycamViews::start() {

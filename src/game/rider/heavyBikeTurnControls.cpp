@@ -8,15 +8,12 @@
 #include "engine/inspector.h"
 #include "engine/physics/physics.h"
 #include "engine/time.h"
-#include "game/cameras/PhycamViews.h"
-#include "game/cameras/CameraSettings.h"
-#include "game/cameras/camFollow.h"
-#include "game/combat/weaponAI.h"
+#include "game/rider/cameraLink.h"
+#include "game/rider/peerLinks.h"
 #include "game/rider/raceLink.h"
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rider/startAnimation.h"
 #include "game/rider/tiltControl.h"
-#include "game/rivals/newLevelCrashed.h"
 #include "game/rider/handleArrow.h"
 #include "platform/services.h"
 #include "game/levels/levelRules.h"
@@ -106,7 +103,7 @@ void heavyBikeTurnControls::start() {
   // Scene lookups, cached for the race.
   eng::GameObject* root = transform().root()->gameObject();
   parentBike_ = root->getComponent<heavyBikeTurns>();
-  weapon_ = root->getComponent<weaponAI>();
+  weapon_ = root->getComponent<RiderWeapons>();
   body_ = root->getComponent<eng::RigidBody>();
   rootAudio_ = root->getComponent<eng::AudioSource>();
   if (!player) player = gameObject();
@@ -114,9 +111,6 @@ void heavyBikeTurnControls::start() {
   audio_ = getComponent<eng::AudioSource>();
   if (eng::Transform* t = transform().find("biker-v3")) bikerV3_ = t->gameObject();
   if (eng::Transform* t = transform().find("bike_crb")) bikeCrb_ = t->gameObject();
-  if (!mainCamera) mainCamera = PhycamViews::instance;
-  if (eng::GameObject* cam = e.findIncludingInactive("Main Camera"))
-    follow_ = cam->getComponent<camFollow>();
   if (eng::GameObject* a = e.findIncludingInactive("AnimationCamera"))
     opening_ = a->getComponent<startAnimation>();
 
@@ -193,13 +187,11 @@ bool heavyBikeTurnControls::blockedByBike() const {
   return parentBike_ && (parentBike_->flyoverStart || parentBike_->isJumping);
 }
 
-bool heavyBikeTurnControls::weaponAttacking() const { return weapon_ && weapon_->isAttacking; }
+bool heavyBikeTurnControls::weaponAttacking() const { return weapon_ && weapon_->attacking(); }
 
 void heavyBikeTurnControls::requestCameraBack() {
-  if (PhycamViews::counter == 11 || PhycamViews::counter == 12) {
-    PhycamViews::counter = 2;
-    if (mainCamera) mainCamera->changeCamView();
-  }
+  if (RaceCameraLink* cam = RaceCameraLink::current; cam && cam->closeUpShown())
+    cam->showRidingView();
 }
 
 void heavyBikeTurnControls::fixedUpdate() {
@@ -320,7 +312,8 @@ void heavyBikeTurnControls::update() {
         if (engine) engine->pitch = 1.2f;
         setFlames(false);
       }
-      if (PhycamViews::slowingDown && engine) engine->pitch = 0.4f;
+      if (RaceCameraLink* cam = RaceCameraLink::current; cam && cam->slowMotion() && engine)
+        engine->pitch = 0.4f;
     }
   }
   if (!heavyBikeTurns::boostbool) setFlames(false);
@@ -383,8 +376,7 @@ void heavyBikeTurnControls::landBlows() {
       if (eng::GameObject* o = hit.gameObject()) {
         eng::Transform* root = o->transform().root();
         if (rivalRoot(root->gameObject()) && root->position().x - bikeX <= -0.35f && callOnce) {
-          if (auto* r = root->gameObject()->getComponent<newLevelCrashed>())
-            r->opponentAttacked("punch");
+          if (auto* r = root->gameObject()->getComponent<RivalHits>()) r->takeBlow("punch");
           callOnce = false;
         }
       }
@@ -397,8 +389,7 @@ void heavyBikeTurnControls::landBlows() {
         eng::Transform* root = o->transform().root();
         if (rivalRoot(root->gameObject()) && root->position().x - bikeX <= 0.5f && callOnce) {
           if (desertLevel == 1)
-            if (auto* r = root->gameObject()->getComponent<newLevelCrashed>())
-              r->opponentAttacked("kick");
+            if (auto* r = root->gameObject()->getComponent<RivalHits>()) r->takeBlow("kick");
           callOnce = false;
         }
       }
@@ -595,7 +586,7 @@ void heavyBikeTurnControls::spawnRagdoll() {
   const eng::Vec3 rp = r->transform().position();
   r->transform().setPosition({rp.x, at.y + 0.5f, at.z + 1});
   if (bikerV3_) bikerV3_->setActive(false);
-  if (follow_) follow_->setTarget(ragdoll_rigid.get());
+  if (RaceCameraLink* cam = RaceCameraLink::current) cam->follow(ragdoll_rigid.get());
   if (auto* b = ragdoll_rigid->getComponent<eng::RigidBody>()) {
     b->setPosition(ragdoll_rigid->transform().position());
     b->setVelocity({0, 0, 20});
@@ -757,8 +748,7 @@ void heavyBikeTurnControls::deathOn() {
     parentBike_->flyoverStart = false;
     parentBike_->jump = false;
   }
-  CameraSettings::rampstart = CameraSettings::rampstart2 = CameraSettings::rampstart3 = false;
-  CameraSettings::jumpstart = CameraSettings::jumpstart2 = CameraSettings::jumpstart3 = false;
+  if (RaceCameraLink* cam = RaceCameraLink::current) cam->riderRespawned();
   collideOnce = true;
   transform().setLocalPosition({0, 0, 0});
   const eng::Vec3 to{2.2f, -0.01882806f, heavyBikeTurns::hurdlePosition + 130};

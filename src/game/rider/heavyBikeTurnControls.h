@@ -23,11 +23,9 @@ struct Texture;
 class WheelCollider;
 class MeshRenderer;
 }  // namespace eng
-class PhycamViews;
-class camFollow;
 class startAnimation;
 class heavyBikeTurns;
-class weaponAI;
+class RiderWeapons;
 
 class heavyBikeTurnControls : public eng::Component {
  public:
@@ -43,7 +41,6 @@ class heavyBikeTurnControls : public eng::Component {
   static inline int cash = 0;            // cash to be stored
 
   // Scene wiring (set by the scene builder).
-  PhycamViews* mainCamera = nullptr;
   eng::Ref<eng::GameObject> player;          // the rider model (carries the animation)
   std::string ragdollprefab = "ragdoll";     // name of the prefab spawned when thrown off
   eng::Ref<eng::GameObject> ragdoll;         // the spawned copy
@@ -140,12 +137,11 @@ class heavyBikeTurnControls : public eng::Component {
   bool rivalRoot(eng::GameObject* root) const;
 
   heavyBikeTurns* parentBike_ = nullptr;
-  weaponAI* weapon_ = nullptr;
+  RiderWeapons* weapon_ = nullptr;
   eng::RigidBody* body_ = nullptr;
   eng::Animation* anim_ = nullptr;
   eng::AudioSource* audio_ = nullptr;      // the rider's own source
   eng::AudioSource* rootAudio_ = nullptr;  // the bike's source
-  camFollow* follow_ = nullptr;            // follower on "Main Camera"
   startAnimation* opening_ = nullptr;      // opening camera on "AnimationCamera"
   eng::GameObject* bikerV3_ = nullptr;
   eng::GameObject* bikeCrb_ = nullptr;
