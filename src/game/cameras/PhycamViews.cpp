@@ -406,14 +406,14 @@ bool PhycamViews::rivalsOut() const { return !riding(leftbike) && !riding(rightb
 
 eng::Routine PhycamViews::cam11View() {
   setSlowTime(false);
-  co_await eng::waitSeconds(0.1f);
+  co_await eng::waitSeconds{0.1f};
   heavyBikeTurns::jumpAnim = false;
   if (rivalsOut() && !(parentBike && parentBike->flyoverStart)) {
     if (counter != 11 && counter != 12) {
       randomCameras = eng::Random::range(0, 10);
       setView(randomCameras % 2 == 1 ? 12 : 11);
     }
-    co_await eng::waitSeconds(cameraSwitchTime);
+    co_await eng::waitSeconds{cameraSwitchTime};
   }
   if (parentBike) parentBike->isJumping = false;
   setView(2);
