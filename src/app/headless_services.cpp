@@ -7,7 +7,9 @@
 
 namespace app {
 
-HeadlessServices::HeadlessServices() = default;
+// A scripted run starts on the machine's local time, as a player's would; `clock set` and
+// `clock advance` move it from there.
+HeadlessServices::HeadlessServices() { doubles.clock.set(platform::LocalClock().now()); }
 
 HeadlessServices::~HeadlessServices() {
   if (prefs_) {

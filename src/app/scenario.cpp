@@ -6,6 +6,9 @@
 #include "engine/physics/physics.h"
 #include "engine/random.h"
 #include "engine/time.h"
+#include "game/profile/profile.h"
+#include "platform/clock.h"
+#include "platform/services.h"
 
 #include <charconv>
 #include <cmath>
@@ -28,6 +31,8 @@ constexpr const char* kModeField = "endlessmodeGraphics.gameMode";
 // what a float holds (the road is a few thousand units long).
 constexpr double kMaxSeconds = 86400.0;
 constexpr double kMaxCoordinate = 1e6;
+// A clock moves by at most a century at once.
+constexpr double kMaxClockHours = 24.0 * 365 * 100;
 
 struct Token {
   std::string text;
@@ -717,7 +722,48 @@ const ScenarioRunner::Verbs::Verb ScenarioRunner::Verbs::table[] = {
        r.host_.writePref(c.args[1].text, w);
        return 0;
      }},
+    {"clock",
+     [](LineParser& p) {
+       if (p.n() == 2 && p.arg(0) == "set") {
+         const auto t = profile::parseDate(p.arg(1));
+         if (!t) {
+           p.error = "clock set needs a date \"YYYY-MM-DD HH:MM:SS\", got '" + p.arg(1) + "'";
+           return false;
+         }
+         p.c.number = static_cast<double>(t->time_since_epoch().count());
+         return true;
+       }
+       if (p.n() == 2 && p.arg(0) == "advance")
+         return p.number(1, p.c.number, "clock advance hours", kMaxClockHours);
+       p.error = "expected 'clock set \"YYYY-MM-DD HH:MM:SS\"' or 'clock advance HOURS', got '" +
+                 p.c.source + "'";
+       return false;
+     },
+     [](ScenarioRunner& r, const Command& c) {
+       const bool set = c.args[0].text == "set";
+       const bool ok =
+           set ? r.host_.setClock(std::chrono::local_seconds{
+                     std::chrono::seconds{static_cast<int64_t>(c.number)}})
+               : r.host_.advanceClock(std::chrono::seconds{std::llround(c.number * 3600.0)});
+       if (!ok) {
+         r.fail(c, "a clock that can be set", "the machine's own");
+         return 1;
+       }
+       return 0;
+     }},
 };
+
+bool ScenarioHost::setClock(std::chrono::local_seconds t) {
+  auto* c = dynamic_cast<platform::SetClock*>(platform::services().clock);
+  if (c) c->set(t);
+  return c != nullptr;
+}
+
+bool ScenarioHost::advanceClock(std::chrono::seconds by) {
+  auto* c = dynamic_cast<platform::SetClock*>(platform::services().clock);
+  if (c) c->advance(by);
+  return c != nullptr;
+}
 
 const ScenarioRunner::Verbs::Verb* ScenarioRunner::Verbs::find(std::string_view name) {
   for (const Verb& v : table)

@@ -20,6 +20,7 @@
 
 #include "engine/math.h"
 
+#include <chrono>
 #include <cstdint>
 #include <iosfwd>
 #include <map>
@@ -68,6 +69,10 @@ class ScenarioHost {
   // The stored value and its type; nullopt when the key is absent.
   virtual std::optional<PrefReading> readPref(std::string_view key) = 0;
   virtual void writePref(std::string_view key, const PrefReading& value) = 0;
+  // The local clock every date-dependent component reads. The defaults move the installed
+  // clock when it is a settable one, and answer false otherwise.
+  virtual bool setClock(std::chrono::local_seconds t);
+  virtual bool advanceClock(std::chrono::seconds by);
 };
 
 class ScenarioRunner {

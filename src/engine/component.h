@@ -108,6 +108,14 @@ class Component : public Object {
   // False once the base version of the hook has run: the component does not override it.
   bool hasHook(Hook h) const { return !(hookMissing_ & h); }
 
+  // The interface kinds a component is, set by their constructors, so the UI's walks over every
+  // widget test a byte instead of casting each component three ways.
+  enum UiKind : uint8_t { kUiNone = 0, kUiRect = 1, kUiGraphic = 2, kUiSelectable = 4 };
+  uint8_t uiKind() const { return uiKind_; }
+
+ protected:
+  uint8_t uiKind_ = kUiNone;
+
  private:
   friend class GameObject;
   friend class Engine;

@@ -42,6 +42,7 @@ DesktopServices::DesktopServices(DesktopOptions options)
   s.games = games_.get();
   s.analytics = analytics_.get();
   s.os = &os_;
+  s.clock = &clock_;
 }
 
 DesktopServices::~DesktopServices() {

@@ -3,6 +3,7 @@
 //   ads        house adverts in an overlay
 //   games      local player, scores and achievements in the same database
 //   analytics  <data>/events.jsonl
+//   clock      the machine's local time
 //   os         xdg-open, the clipboard, minimise and quit through the window's hooks
 // Destroying it saves the profile, closes the database cleanly and restores the services that
 // were installed before.
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "platform/analytics.h"
+#include "platform/clock.h"
 #include "platform/data_lock.h"
 #include "platform/desktop_os.h"
 #include "platform/house_ads.h"
@@ -74,6 +76,7 @@ class DesktopServices {
   std::unique_ptr<LocalGamesService> games_;
   std::unique_ptr<JsonlAnalytics> analytics_;
   DesktopOperatingSystem os_;
+  LocalClock clock_;
   Services previous_;
 };
 

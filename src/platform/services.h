@@ -121,6 +121,8 @@ class Analytics {
                            const std::map<std::string, int64_t>& params = {}) = 0;
 };
 
+class Clock;
+
 class OperatingSystem {
  public:
   virtual ~OperatingSystem() = default;
@@ -140,6 +142,7 @@ struct Services {
   GamesService* games = nullptr;
   Analytics* analytics = nullptr;
   OperatingSystem* os = nullptr;
+  Clock* clock = nullptr;  // the local date and time (platform/clock.h); null: the machine's
 };
 Services& services();
 // The attached preference store; before one is attached (or after it is taken away) an in-memory

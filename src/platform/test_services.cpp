@@ -187,6 +187,7 @@ TestServices::TestServices() : previous_(services()) {
   s.games = &games;
   s.analytics = &analytics;
   s.os = &os;
+  s.clock = &clock;
 }
 
 TestServices::~TestServices() {

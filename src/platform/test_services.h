@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/memory_prefs.h"
 #include "platform/services.h"
 
@@ -154,6 +155,10 @@ class TestServices {
   ScriptedGamesService games;
   RecordingAnalytics analytics;
   RecordingOperatingSystem os;
+  // Stands at kTestEpoch until a test sets or advances it.
+  SetClock clock{kTestEpoch};
+  static constexpr LocalTime kTestEpoch =
+      std::chrono::local_days{std::chrono::year{2024} / 3 / 9} + std::chrono::hours{7};
 
  private:
   Services previous_;

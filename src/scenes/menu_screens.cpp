@@ -9,7 +9,12 @@
 #include "engine/ui/ui.h"
 #include "game/menus/MainMenuScript.h"
 #include "game/menus/boot.h"
+#include "game/menus/dailyBonus.h"
+#include "game/services/RewardManager.h"
+#include "game/services/events_manager.h"
+#include "game/services/playServices.h"
 #include "game/services/gameServices.h"
+#include "scenes/daily_rewards_screens.h"
 #include "scenes/menu_stage.h"
 #include "scenes/menu_widgets.h"
 #include "scenes/ui_kit.h"
@@ -90,6 +95,10 @@ void buildBootScreen(eng::Engine& e) {
   menu::heading(e, r, "MOTO MELEE", kCenter, {0, 220}, 96);
   ui::label(e, r, "tagline", "Ride fast. Hit hard.", kCenter, {0, 150}, {900, 44}, 32, Palette::muted);
   root->addComponent<displayOpenAD>();
+  // The analytics senders live from here to the end of the run.
+  eng::GameObject* analytics = e.createObject("analytics");
+  analytics->addComponent<events_manager>();
+  analytics->addComponent<GameAnalytics>();
 
   eng::GameObject* loading = loadingPanel(e, r, "Loadingpanel", "mainMenuScreen", "Warming up the engines", false);
 
@@ -135,6 +144,9 @@ void buildMainMenuScreen(eng::Engine& e) {
   eng::GameObject* root = ui::canvas(e, "mainMenuScreen");
   eng::Transform* r = &root->transform();
   auto* m = root->addComponent<MainMenuScript>();
+  // Pays the day's tickets as the menu opens (after the menu's own first-run supplies).
+  e.createObject("dailyBonus", r)->addComponent<dailyBonus>();
+  e.createObject("achievements", r)->addComponent<achievementsPreference>();
   m->clickSound = eng::AudioClips::add("menuClick", eng::SoundKind::Click, 0.08f, 900);
   root->addComponent<eng::AudioSource>()->volume = 0.6f;
   eng::GameObject* music = e.createObject("BgMusic");
@@ -156,6 +168,15 @@ void buildMainMenuScreen(eng::Engine& e) {
   menu::heading(e, b, "MOTO MELEE", kTop, {0, -70}, 64);
   m->cashText = menu::counter(e, b, "cash", "icon_coin", kTopLeft, {20, -20}, 180);
   m->NoofTickets = menu::counter(e, b, "tickets", "icon_ticket", kTopLeft, {20, -80}, 180);
+
+  {
+    // An advert for 500 cash.
+    eng::Button* cashAd = ui::button(e, b, "cashAdBtn", "+500 cash (ad)", nullptr, "", kTopRight, {-210, -60}, {180, 60},
+                                     Palette::good, 20);
+    auto* offer = cashAd->gameObject()->addComponent<idSetter>();
+    offer->rewardId = RewardManager::kCash;
+    cashAd->bind(offer, "watchAd");
+  }
 
   ui::button(e, b, "playBtn", "PLAY", m, "playFtn", kBottom, {0, 80}, {320, 96}, Palette::good, 48)
       ->defaultButton = true;  // Return plays
@@ -248,36 +269,44 @@ void buildMainMenuScreen(eng::Engine& e) {
              Palette::good, 30);
   m->helpScreenPanel = help.layer;
 
-  menu::Dialog morePanel = menu::dialog(e, r, "morePanel", "MORE", {640, 360});
+  menu::Dialog morePanel = menu::dialog(e, r, "morePanel", "MORE", {720, 440});
   ui::button(e, &morePanel.box->transform(), "moreGames", "Our games", m, "MoreGamesFtn", kCenter, {-140, 20},
              {240, 68}, Palette::button, 26);
   ui::button(e, &morePanel.box->transform(), "promoted", "Moto Stunts", m, "openApp", kCenter, {140, 20},
              {240, 68}, Palette::good, 26);
   ui::button(e, &morePanel.box->transform(), "closeMore", "CLOSE", m, "closeMoreFtn", kBottom, {0, 52}, {200, 60},
              Palette::buttonAlt, 26);
+  {
+    // The games service: the player's name, sign-in or sign-out, the board and the achievements.
+    eng::Transform* mb = &morePanel.box->transform();
+    auto* games = morePanel.box->addComponent<playservices>();
+    games->userName = ui::label(e, mb, "userName", "", kCenter, {-230, -75}, {200, 40}, 22, Palette::muted);
+    games->signInBtn = ui::button(e, mb, "signInBtn", "Sign in", games, "signInFtn", kCenter, {-230, -75}, {200, 60},
+                                  Palette::button, 22)->gameObject();
+    games->signOutBtn = ui::button(e, mb, "signOutBtn", "Sign out", games, "signOutFtn", kCenter, {-230, -150},
+                                   {200, 60}, Palette::buttonAlt, 20)->gameObject();
+    ui::button(e, mb, "leaderboardBtn", "Leaderboard", games, "showLeaderboardFtn", kCenter, {0, -75}, {200, 60},
+               Palette::button, 22);
+    ui::button(e, mb, "achievementsBtn", "Achievements", games, "showAchievementftn", kCenter, {230, -75},
+               {200, 60}, Palette::button, 22);
+  }
   m->morePanel = morePanel.layer;
 
   // The daily-bonus and spin-wheel screens fill their panels' content groups.
-  menu::Dialog daily = menu::dialog(e, r, "dailyBonusPanel", "DAILY BONUS", {760, 460});
-  ui::group(e, &daily.box->transform(), "dailyBonusContent");
-  menu::bodyText(e, daily.box, "Come back every day: tickets for the spin wheel,\nand cash on days two to five.",
-                 {0, 30}, {700, 90}, 24);
-  ui::button(e, &daily.box->transform(), "closeDaily", "CLOSE", m, "closeDailyPanel", kBottom, {0, 52}, {200, 60},
+  menu::Dialog daily = menu::dialog(e, r, "dailyBonusPanel", "DAILY BONUS", {800, 540});
+  menu::bodyText(e, daily.box, "A reward every day, four days in a row.", {0, 140}, {700, 36}, 24);
+  eng::GameObject* dailyContent = ui::group(e, &daily.box->transform(), "dailyBonusContent");
+  buildFiveDayPanel(e, daily.layer, &dailyContent->transform());
+  ui::button(e, &daily.box->transform(), "closeDaily", "CLOSE", m, "closeDailyPanel", kBottom, {0, 46}, {200, 60},
              Palette::buttonAlt, 26);
   m->dailyBonusPanel = daily.layer;
 
   eng::GameObject* spin = ui::modal(e, r, "spinPanel");
   spin->getComponent<eng::Image>()->color = {0.06f, 0.04f, 0.03f, 0.85f};
   menu::heading(e, &spin->transform(), "SPIN THE WHEEL", kTop, {0, -70}, 60);
-  eng::GameObject* wheel = e.createObject("spinner", &spin->transform());
-  wheel->addComponent<eng::RectTransform>()->place(kCenter, {0, 10}, {360, 360});
-  auto* wheelImg = wheel->addComponent<eng::Image>();
-  wheelImg->sprite = "icon_wheel";
-  wheelImg->raycastTarget = false;
-  ui::group(e, &spin->transform(), "spinWheelContent");
-  ui::button(e, &spin->transform(), "spinButton", "SPIN", nullptr, "", kCenter, {0, -230}, {220, 70}, Palette::good, 32);
+  eng::GameObject* spinContent = ui::group(e, &spin->transform(), "spinWheelContent");
+  buildSpinWheel(e, m, spin, &spinContent->transform());
   m->spinPanel = spin;
-  m->spinner = wheel;
   eng::GameObject* bottom = ui::box(e, r, "bottomBarPanel", kBottom, {0, 45}, {1100, 90}, {0, 0, 0, 0.6f});
   ui::button(e, &bottom->transform(), "spinBack", "BACK", m, "spinBack", kLeft, {110, 0}, {180, 62},
              Palette::buttonAlt, 26);

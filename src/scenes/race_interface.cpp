@@ -8,6 +8,7 @@
 #include "engine/graphics.h"
 #include "engine/log.h"
 #include "engine/ui/ui.h"
+#include "game/services/adComponents.h"
 #include "game/cameras/PhycamViews.h"
 #include "game/cameras/camFollow.h"
 #include "game/combat/weaponAI.h"
@@ -20,6 +21,7 @@
 #include "game/rider/playerHealthBar.h"
 #include "game/rider/revivePlayer.h"
 #include "game/rider/tiltControl.h"
+#include "game/services/playServices.h"
 #include "scenes/desert_parts.h"
 #include "scenes/ui_kit.h"
 
@@ -375,11 +377,25 @@ void buildRevival(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g,
 
 void buildReviveOffer(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g,
                       revivePlayer* reviver) {
-  g->rewardIntersitialPanal =
-      question(e, root, g, "rewardIntersitialPanal", "offerBox", "Continue?", {600, 400},
-               "Watch an ad to ride on from here.", {"reviveAdBtn", "Watch Ad", "reviveOfferAd"},
-               {"noThanksBtn", "No Thanks", "No_Thanks"})
-          .layer;
+  // The offer counts down and then shows its advert by itself; "No Thanks" declines it.
+  Dialog offer = dialog(e, root, "rewardIntersitialPanal", "offerBox", "Continue?", {600, 400},
+                        {0, 0}, 44);
+  ui::label(e, &offer.box->transform(), "info", "Watch an ad to ride on from here.", kTop,
+            {0, -110}, {560, 40}, 26, Palette::muted);
+  eng::Text* countdown = ui::label(e, &offer.box->transform(), "timerchangeTxt", "", kTop,
+                                   {0, -185}, kWide, 34, Palette::good);
+  countdown->bold = true;
+  ui::button(e, &offer.box->transform(), "noThanksBtn", "No Thanks", g, "No_Thanks", kTop,
+             {0, -275}, kWide, Palette::buttonAlt);
+  auto* ctl = offer.layer->addComponent<RewardIntersitialAdController>();
+  ctl->timerchangeTxt = countdown;
+  eng::Ref<endlessmodeGraphics> flow(g);
+  eng::Ref<revivePlayer> rider(reviver);
+  ctl->onEarned = [flow, rider] {
+    if (auto* r = rider.get() ? rider.get() : revivePlayer::instance) r->reviveads();
+    if (auto* f = flow.get()) f->rewardIntersitialPanal->setActive(false);
+  };
+  g->rewardIntersitialPanal = offer.layer;
 
   // Shown once the advert has earned the continue; above the offer, which it outlives.
   eng::Button* cont = ui::button(e, &root->transform(), "Continue", "Continue", reviver,
@@ -389,13 +405,16 @@ void buildReviveOffer(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics
   if (reviver) reviver->Continue = cont->gameObject();
 }
 
-void buildResults(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g) {
+void buildResults(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g,
+                  gamePlayService* scores) {
   auto [over, op] = dialog(e, root, "gameOverPanel", "gameOverBox", "Game Over", kPanel,
                            kResultPos, 44, false);
   g->gameOverPanel = over;
   ui::button(e, &op->transform(), "restartBtn", "Restart", g, "restartFtn", kTop, {0, -160}, kWide);
   ui::button(e, &op->transform(), "menuBtn", "Main Menu", g, "menuFtn", kTop, {0, -250}, kWide,
              Palette::buttonAlt);
+  ui::button(e, &op->transform(), "postScoreBtn", "Post Score", scores, "postLeaderboardScoreFtn",
+             kTop, {0, -340}, kWide, Palette::good);
 
   auto [done, lp] = dialog(e, root, "levelCompletePanel", "levelCompleteBox", "Level Complete!",
                            kPanel, kResultPos, 44, false);
@@ -481,6 +500,9 @@ void buildRaceInterface(eng::Engine& e) {
   paintRaceArt();
   eng::GameObject* root = ui::canvas(e, "graphics", 10);
   auto* g = root->addComponent<endlessmodeGraphics>();
+  // The achievement counters exist from the first race on; the check runs at every race end.
+  root->addComponent<achievementsPreference>();
+  auto* scores = root->addComponent<gamePlayService>();
   auto* click = root->addComponent<eng::AudioSource>();
   g->clickSound = eng::AudioClips::get("click");
   if (!g->clickSound) g->clickSound = eng::AudioClips::add("click", eng::SoundKind::Click, 0.08f, 900);
@@ -518,7 +540,7 @@ void buildRaceInterface(eng::Engine& e) {
   buildPause(e, root, g, rider);
   buildRevival(e, root, g, reviver);
   buildReviveOffer(e, root, g, reviver);
-  buildResults(e, root, g);
+  buildResults(e, root, g, scores);
   buildStats(e, root, g);  // opens with the pause and result panels, so it draws above them
   buildDialogs(e, root, g);
 }

@@ -4,6 +4,8 @@
 #include "engine/inspector.h"
 #include "engine/time.h"
 #include "engine/ui/ui.h"
+#include "game/profile/profile.h"
+#include "platform/test_services.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +168,11 @@ TEST(ScenarioRunner, UnreadableLinesExitTwoBeforeAnythingRuns) {
       {"pref get cash", "pref set KEY"},
       {"seed -3", "seed needs a whole number"},
       {"print", "print needs a subject"},
+      {"clock set 2024-03-09", "clock set needs a date"},
+      {"clock set \"2024-02-30 10:00:00\"", "clock set needs a date"},
+      {"clock advance soon", "is not a number"},
+      {"clock advance 1e9", "out of range"},
+      {"clock stop", "'clock advance HOURS'"},
       // Numbers a float or the clock cannot hold would soft-lock or end a run at once.
       {"place Bike 1 2 1e39", "z '1e39' is out of range"},
       {"tilt 1e300", "out of range"},
@@ -181,6 +188,19 @@ TEST(ScenarioRunner, UnreadableLinesExitTwoBeforeAnythingRuns) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << "\n  stderr: " << r.err;
     EXPECT_EQ(host.frames, 0) << c.script;
   }
+}
+
+TEST(ScenarioRunner, ClockVerbsMoveTheInstalledClock) {
+  platform::TestServices svc;
+  FakeHost host;
+  Result r = run(host, "clock set \"2024-03-09 07:05:00\"\nclock advance 1.5\nclock advance 24");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(profile::formatDate(svc.clock.now()), "2024-03-10 08:35:00");
+  // The machine's own clock cannot be set: the line fails.
+  platform::services().clock = nullptr;
+  r = run(host, "clock advance 1");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE((r.out + r.err).find("a clock that can be set"), std::string::npos) << r.out << r.err;
 }
 
 TEST(ScenarioRunner, MissingFileExitsTwo) {

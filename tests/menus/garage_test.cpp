@@ -85,6 +85,12 @@ TEST_F(Garage, BackFromLevelSelectionThenToTheMainMenu) {
   EXPECT_FALSE(shown("bikeModels"));
   EXPECT_TRUE(storeBtnHandlers::levelSelectionActive);
   EXPECT_EQ(std::count(analytics.events.begin(), analytics.events.end(), "bike_selected_selecion"), 1);
+  // The choices go out as versioned custom events: the heavy bike, the plain bat and the pistol
+  // (all "0"), the yellow paint and the first shirt.
+  const auto sent = [this](const char* item) { return std::count(analytics.events.begin(), analytics.events.end(), item); };
+  EXPECT_EQ(sent("5.1.030"), 3);
+  EXPECT_EQ(sent("5.1.03yellow"), 1);
+  EXPECT_EQ(sent("5.1.03shirt1"), 1);
   back();
   EXPECT_FALSE(shown("levelSelection"));
   EXPECT_TRUE(shown("bikePanel"));

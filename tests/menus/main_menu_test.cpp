@@ -19,7 +19,8 @@ struct MainMenu : MenuFixture {
 };
 
 TEST_F(MainMenu, FreshInstallGetsItsSupplies) {
-  EXPECT_EQ(prefs.getInt("Tickets"), 1);
+  // The menu's first ticket, and the daily bonus's ticket of a new installation on top.
+  EXPECT_EQ(prefs.getInt("Tickets"), 2);
   EXPECT_EQ(prefs.getInt("shields"), 3);
   EXPECT_EQ(prefs.getInt("helmets"), 1);
   EXPECT_EQ(prefs.getInt("boosts"), 3);
@@ -28,8 +29,8 @@ TEST_F(MainMenu, FreshInstallGetsItsSupplies) {
   EXPECT_EQ(prefs.getInt("cash"), 0);
   EXPECT_GT(prefs.saveCount(), 0);
   tick();
-  EXPECT_EQ(menu->NoofTickets->text, "1");
-  EXPECT_EQ(menu->spinTickets->text, "1");
+  EXPECT_EQ(menu->NoofTickets->text, "2");
+  EXPECT_EQ(menu->spinTickets->text, "2");
 }
 
 TEST_F(MainMenu, SuppliesAlreadyThereAreKept) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "race/race_fixture.h"
+#include "scene_driver.h"
 
 #include "engine/input.h"
 #include "game/menus/MainMenuScript.h"
@@ -14,8 +15,7 @@
 
 namespace menutest {
 
-struct MenuFixture : racetest::ServicesFixture {
-  std::unique_ptr<eng::Engine> engine;
+struct MenuFixture : racetest::ServicesFixture, SceneDriver {
 
   void SetUp() override {
     ServicesFixture::SetUp();
@@ -41,15 +41,6 @@ struct MenuFixture : racetest::ServicesFixture {
     ServicesFixture::TearDown();
   }
 
-  // Loads a scene and runs until its components have started.
-  void open(std::string_view scene) {
-    engine->scenes().load(scene);
-    tick(2);
-  }
-  void tick(int frames = 1) {
-    for (int i = 0; i < frames; ++i) engine->tick(1 / 60.f);
-  }
-  void seconds(float s) { tick(static_cast<int>(s * 60 + 0.5f)); }
   void back() {
     engine->stagedInput().press(eng::Key::Escape);
     tick();
@@ -58,18 +49,6 @@ struct MenuFixture : racetest::ServicesFixture {
   }
   std::string scene() const { return engine->scenes().activeName(); }
 
-  eng::GameObject* obj(std::string_view name) { return engine->findIncludingInactive(name); }
-  bool shown(std::string_view name) {
-    auto* o = obj(name);
-    return o && o->activeInHierarchy();
-  }
-  // Taps the interactable button bound to `op` or named `op`; false when none can be tapped.
-  bool tap(std::string_view op) {
-    auto& ui = eng::UiSystem::of(*engine);
-    for (eng::Button* b : ui.buttons())
-      if (b->canInteract() && (b->isBoundTo(op) || b->gameObject()->name == op)) return ui.press(b);
-    return false;
-  }
   // Taps the button as a finger would: only when it is the topmost widget at its centre.
   bool touch(std::string_view op) {
     auto& ui = eng::UiSystem::of(*engine);

@@ -11,7 +11,6 @@ namespace {
 
 struct ProfileTest : ::testing::Test {
   platform::TestServices services;
-  void TearDown() override { profile::resetClock(); }
 };
 
 TEST(ProfileKeys, BuiltKeys) {
@@ -155,16 +154,15 @@ TEST_F(ProfileTest, DateEntries) {
   EXPECT_DOUBLE_EQ(profile::hoursBetween(t + hours{2}, t), -2.0);
 }
 
-TEST_F(ProfileTest, ClockCanBePinnedAndShifted) {
-  const auto real = profile::now();
+TEST_F(ProfileTest, NowIsTheInstalledClock) {
   const auto t = at(2024, 3, 9, 7, 5, 0);
-  profile::setNowOverride(t);
+  services.clock.set(t);
   EXPECT_EQ(profile::now(), t);
-  profile::shiftClock(hours{30});
+  services.clock.advance(hours{30});
   EXPECT_EQ(profile::now(), t + hours{30});
-  profile::resetClock();
-  // The real clock is the local time of day: within a minute of the earlier reading.
-  EXPECT_LT(abs(profile::hoursBetween(real, profile::now())), 1.0 / 60);
+  // With no clock installed it is the machine's local time.
+  platform::services().clock = nullptr;
+  EXPECT_LT(abs(profile::hoursBetween(platform::LocalClock().now(), profile::now())), 1.0 / 60);
 }
 
 }  // namespace

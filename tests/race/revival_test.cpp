@@ -1,6 +1,7 @@
 // Revival: the hand-over from a death, the countdown ring, helmets, the helmet panel and the
 // rewarded continue; and the health bar.
 #include "race_fixture.h"
+#include "game/services/adComponents.h"
 
 #include "engine/ui/ui.h"
 #include "game/rider/fillingSprite.h"
@@ -159,13 +160,25 @@ TEST_F(Revival, RewardedContinueSpendsNoHelmet) {
   die();
   seconds(3.1f);
   ASSERT_EQ(endlessmodeGraphics::gameMode, "GameOver");
+  ASSERT_TRUE(shown(g->rewardIntersitialPanal));
 
+  // The offer counts down from 4 and shows its advert by itself five seconds after it opened.
+  auto* offer = g->rewardIntersitialPanal->getComponent<RewardIntersitialAdController>();
+  ASSERT_NE(offer, nullptr);
+  EXPECT_EQ(offer->timerchangeTxt->text, "Your Ad Begins In 4");
   ads.outcomes.push_back(AdOutcome::Skipped);
-  ASSERT_TRUE(tap("reviveOfferAd"));
-  EXPECT_FALSE(shown(reviver->Continue));
+  seconds(4.5f);
+  EXPECT_EQ(offer->timerchangeTxt->text, "Your Ad Begins In 0");
+  EXPECT_EQ(ads.count(platform::AdKind::RewardedInterstitial), 0);
+  seconds(0.6f);
+  EXPECT_EQ(ads.count(platform::AdKind::RewardedInterstitial), 1);
+  EXPECT_FALSE(shown(reviver->Continue));  // skipped: nothing earned
   EXPECT_EQ(prefs.getInt("helmets"), 2);
 
-  ASSERT_TRUE(tap("reviveOfferAd"));
+  // Opened again, the next advert is watched to the end.
+  g->rewardIntersitialPanal->setActive(false);
+  g->rewardIntersitialPanal->setActive(true);
+  seconds(5.1f);
   EXPECT_EQ(prefs.getInt("helmets"), 3);
   EXPECT_TRUE(shown(reviver->Continue));
   EXPECT_FALSE(shown(g->rewardIntersitialPanal));

@@ -249,7 +249,7 @@ TEST_F(RivalRace, TheOlderHandlerCountsEveryBlowOnceAndParksOffTheRoad) {
   }
   EXPECT_EQ(endlessmodeGraphics::crashedOpponent, knockOuts + 1);
   EXPECT_EQ(heavyBikeTurnControls::score, score);
-  EXPECT_FALSE(services.prefs.hasKey("totalOpponentCrashed"));
+  EXPECT_EQ(services.prefs.getInt("totalOpponentCrashed"), 0);  // not counted in the profile
   old->attacked();
   EXPECT_FLOAT_EQ(left->transform().position().x, -5.0f);
   EXPECT_NEAR(dz(), -200, 0.01f);

@@ -11,7 +11,7 @@ expect active boot/Loadingpanel
 until scene == mainMenuScreen timeout 5
 frames 2
 # The first-run supplies are in place.
-expect pref Tickets == 1
+expect pref Tickets == 2          # and the daily bonus pays a new installation its ticket
 expect pref shields == 3
 expect pref helmets == 1
 expect pref ammos == 20

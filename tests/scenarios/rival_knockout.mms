@@ -7,7 +7,7 @@ pref set levels int 1
 scene desert
 until static tiltControl.startTiltAfterCam == true timeout 10
 expect static endlessmodeGraphics.crashedOpponent == 0
-expect pref totalOpponentCrashed absent
+expect pref totalOpponentCrashed == 0     # the achievement counters start with the first race
 autopilot on
 until static endlessmodeGraphics.crashedOpponent == 1 timeout 20
 expect pref totalOpponentCrashed == 1

@@ -375,14 +375,21 @@ void UiSystem::walk(GameObject* obj, Canvas* canvas, const RectTransform::Frame&
   for (const auto& c : obj->components()) {
     Component* comp = c.get();
     if (comp->destroyPending()) continue;
-    if (auto* r = dynamic_cast<RectTransform*>(comp)) {
-      if (!rt) rt = r;
-    } else if (auto* g = dynamic_cast<Graphic*>(comp)) {
-      if (!g->enabled()) continue;
-      if (forDraw && graphicCount < 4) graphics[graphicCount++] = g;
-      if (g->raycastTarget) target = true;
-    } else if (auto* s = dynamic_cast<Selectable*>(comp)) {
-      if (s->enabled()) target = true;
+    switch (comp->uiKind()) {
+      case Component::kUiRect:
+        if (!rt) rt = static_cast<RectTransform*>(comp);
+        break;
+      case Component::kUiGraphic: {
+        auto* g = static_cast<Graphic*>(comp);
+        if (!g->enabled()) continue;
+        if (forDraw && graphicCount < 4) graphics[graphicCount++] = g;
+        if (g->raycastTarget) target = true;
+        break;
+      }
+      case Component::kUiSelectable:
+        if (comp->enabled()) target = true;
+        break;
+      default: break;
     }
   }
   // Objects without a rect pass their parent's frame on to their children.

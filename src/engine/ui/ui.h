@@ -72,6 +72,7 @@ class Canvas : public Component {
 class RectTransform : public Component {
  public:
   ENG_COMPONENT(RectTransform)
+  RectTransform() { uiKind_ = kUiRect; }
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
@@ -121,6 +122,7 @@ class RectTransform : public Component {
 // Something drawn on a canvas.
 class Graphic : public Component {
  public:
+  Graphic() { uiKind_ = kUiGraphic; }
   Color color = Color::white();
   bool raycastTarget = true;  // blocks touches to what lies under it
 
@@ -169,6 +171,7 @@ class Text : public Graphic {
 // A widget that reacts to touches.
 class Selectable : public Component {
  public:
+  Selectable() { uiKind_ = kUiSelectable; }
   bool interactable = true;
   // Active, enabled and interactable.
   bool canInteract() const { return interactable && isActiveAndEnabled(); }

@@ -1,3 +1,4 @@
+#include "game/services/RewardManager.h"
 #include "game/cameras/PhycamViews.h"
 
 #include "engine/animation.h"
@@ -111,6 +112,7 @@ PhycamViews::PhycamViews() {
 void PhycamViews::awake() {
   instance = this;
   RaceCameraLink::current = this;
+  rewards_.add(RewardManager::kTimers, [this] { timersAd(); });
   levelID = heavyBike(bikeSelection::bikeCount) ? 1 : 0;
   if (parentBike) {
     eng::Transform& bike = parentBike->transform();
@@ -352,12 +354,7 @@ void PhycamViews::adjustCam() {
   setSlowTime(false);
 }
 
-void PhycamViews::timerAdFtn() {
-  eng::Ref<PhycamViews> self(this);
-  gameservices::showRewarded([self] {
-    if (auto* v = self.get()) v->timersAd();
-  });
-}
+void PhycamViews::timerAdFtn() { RewardManager::showRewardedFor(RewardManager::kTimers); }
 
 void PhycamViews::timersAd() {
   profile::addInt(profile::key::timers, kChargesPerAdvert);

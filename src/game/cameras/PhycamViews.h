@@ -9,6 +9,7 @@
 // 0.004 s; the offer panel freezes the race at time scale 0 until it is closed.
 #pragma once
 
+#include "game/services/RewardManager.h"
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
@@ -128,6 +129,7 @@ class PhycamViews : public eng::Component, public RaceCameraLink {
   void awake() override;
   void start() override;
   void onDestroy() override;
+  RewardHandlers rewards_;  // the advert rewards this component pays while it is alive
   void lateUpdate() override;
   void onGui() override;
 

@@ -1,3 +1,4 @@
+#include "game/services/RewardManager.h"
 #include "game/combat/weaponAI.h"
 
 #include "engine/animation.h"
@@ -129,6 +130,8 @@ void weaponAI::onDestroy() {
 
 void weaponAI::awake() {
   instance = this;
+  rewards_.add(RewardManager::kAmmo, [this] { ammoAd(); });
+  rewards_.add(RewardManager::kBoost, [this] { boostad(); });
   auto& p = platform::prefs();
   batColorPref = p.getString(key::batColor, "");
   if (!p.hasKey(key::missile)) p.setInt(key::missile, 20);

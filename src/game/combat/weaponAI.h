@@ -12,6 +12,7 @@
 //   weaponSupplies.cpp    the weapon HUD, BoostClick, shieldBtnClicked, the supply panels
 #pragma once
 
+#include "game/services/RewardManager.h"
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
@@ -209,6 +210,7 @@ class weaponAI : public eng::Component, public RiderWeapons {
   void fixedUpdate() override;
   void onGui() override;
   void onDestroy() override;
+  RewardHandlers rewards_;  // the advert rewards this component pays while it is alive
 
  private:
   // Set-up (weaponAI.cpp).

@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/ui/ui.h"
+#include "game/services/RewardManager.h"
 #include "game/cameras/PhycamViews.h"
 #include "game/combat/weaponAI.h"
 #include "game/profile/profile.h"
@@ -158,19 +159,8 @@ void weaponAI::boostad() {
   eng::Time::setTimeScale(1);
 }
 
-void weaponAI::watchAmmoAd() {
-  eng::Ref<weaponAI> self(this);
-  gameservices::showRewarded([self] {
-    if (auto* w = self.get()) w->ammoAd();
-  });
-}
-
-void weaponAI::watchBoostAd() {
-  eng::Ref<weaponAI> self(this);
-  gameservices::showRewarded([self] {
-    if (auto* w = self.get()) w->boostad();
-  });
-}
+void weaponAI::watchAmmoAd() { RewardManager::showRewardedFor(RewardManager::kAmmo); }
+void weaponAI::watchBoostAd() { RewardManager::showRewardedFor(RewardManager::kBoost); }
 
 void weaponAI::CashBgStatus(bool isActive) {
   show(cashBg, isActive);

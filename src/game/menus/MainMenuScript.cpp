@@ -1,3 +1,4 @@
+#include "game/services/events_manager.h"
 #include "game/menus/MainMenuScript.h"
 
 #include "engine/animation.h"
@@ -236,9 +237,9 @@ void MainMenuScript::playFtn() {
   storeBtnHandlers::levelSelectionActive = false;
   clickIfSound();
   show(progressPanel, true);
-  menus::customEvent("Play");
+  GameAnalytics::PlayGameEvent();
   gameservices::requestInterstitial();
-  menus::event("Play_button");
+  events_manager::play_btn_event();
 }
 
 void MainMenuScript::garagebtn_pressesd() { gameObject()->engine().scenes().load(2); }
@@ -362,11 +363,7 @@ void MainMenuScript::PrivacyPolicy() { gameservices::openUrl(privacyPolicyUrl); 
 void MainMenuScript::MoreGamesFtn() { gameservices::openUrl(moreGamesUrl); }
 void MainMenuScript::rateusFtn() { gameservices::openUrl(storeUrl); }
 
-void MainMenuScript::openApp() {
-  auto* os = platform::services().os;
-  if (os && os->launchApp(promotedGame)) return;
-  gameservices::openUrl("market://details?id=" + promotedGame);
-}
+void MainMenuScript::openApp() { gameservices::openAppOrStore(promotedGame); }
 
 // ---- coming-soon labels ----
 

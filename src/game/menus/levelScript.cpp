@@ -1,3 +1,4 @@
+#include "game/services/events_manager.h"
 #include "game/menus/levelScript.h"
 
 #include "engine/engine.h"
@@ -99,7 +100,7 @@ void levelScript::levelSelection(int level) {
 void levelScript::LetsGo() {
   PlayClicked();
   gameservices::requestInterstitial();
-  menus::event("Level_Selection", "Level_NO", platform::prefs().getInt(key::levels));
+  events_manager::level_selected_event(platform::prefs().getInt(key::levels));
 }
 
 void levelScript::PlayClicked() {
@@ -185,10 +186,6 @@ void levelidSetter::update() {
 void levelidSetter::setLevelId(int myid) {
   if (levelScript::instance) levelScript::instance->meeId = myid;
 }
-
-// ---- idSetter ----
-
-void idSetter::SetMyId(int id) { RewardManager::_ID = id; }
 
 // ---- MissionSelection_CS ----
 

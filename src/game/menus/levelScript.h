@@ -88,13 +88,6 @@ class levelidSetter : public eng::Component {
   void setLevelId(int myid);
 };
 
-// On rewarded-advert buttons: says which reward the next advert pays.
-class idSetter : public eng::Component {
- public:
-  ENG_COMPONENT(idSetter)
-  void SetMyId(int id);
-};
-
 // The mission map's shared flags. This build has no mission map, so they stay false.
 class LevelPlanesFuncs {
  public:

@@ -32,18 +32,6 @@ void click(eng::AudioSource* source, const eng::AudioClip* clip) {
   else source->play();
 }
 
-void event(std::string_view name) {
-  if (auto* a = platform::services().analytics) a->event(name);
-}
-
-void event(std::string_view name, std::string_view param, long long value) {
-  if (auto* a = platform::services().analytics) a->event(name, {{std::string(param), value}});
-}
-
-void customEvent(std::string_view name) {
-  if (auto* a = platform::services().analytics) a->customEvent(name);
-}
-
 int parsePrice(std::string_view text) {
   long long v = 0;
   bool digits = false;

@@ -1,5 +1,5 @@
 // Small helpers the menu components share: switching panels, texts, the click sound under the
-// sound setting, and the analytics and advert calls that may find no service installed.
+// sound setting and prices.
 #pragma once
 
 #include "engine/object.h"
@@ -28,11 +28,6 @@ bool soundOn();
 bool musicOn();
 // Plays `clip` once on `source` when sound is on (a missing source or clip plays nothing).
 void click(eng::AudioSource* source, const eng::AudioClip* clip);
-
-// Analytics: a plain event, and the versioned custom-event wrapper's event.
-void event(std::string_view name);
-void event(std::string_view name, std::string_view param, long long value);
-void customEvent(std::string_view name);
 
 // "50,000" -> 50000; "$ 1,500" -> 1500; anything without digits -> -1.
 int parsePrice(std::string_view text);

@@ -1,3 +1,4 @@
+#include "game/services/events_manager.h"
 #include "game/menus/storeBtnHandlers.h"
 
 #include "engine/animation.h"
@@ -272,14 +273,14 @@ void storeBtnHandlers::nextBtnFtn() {
   showLevelSelection();
   if (platform::services().analytics) {
     auto& p = platform::prefs();
-    menus::customEvent(std::to_string(bike));
-    menus::customEvent(p.getString(key::bikeColor));
-    menus::customEvent(p.getString(key::shirtColor));
-    menus::customEvent(p.getString(key::batColor));
-    menus::customEvent(std::to_string(p.getInt(key::batSelect)));
-    menus::customEvent(std::to_string(p.getInt(key::pistolSelect)));
+    GameAnalytics::SelectedItemEvent(std::to_string(bike));
+    GameAnalytics::SelectedItemEvent(p.getString(key::bikeColor));
+    GameAnalytics::SelectedItemEvent(p.getString(key::shirtColor));
+    GameAnalytics::SelectedItemEvent(p.getString(key::batColor));
+    GameAnalytics::SelectedItemEvent(std::to_string(p.getInt(key::batSelect)));
+    GameAnalytics::SelectedItemEvent(std::to_string(p.getInt(key::pistolSelect)));
   }
-  menus::event("bike_selected_selecion");
+  events_manager::bike_selected_event();
 }
 
 void storeBtnHandlers::backBtn() {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/clock.h"
 #include "platform/services.h"
 
 namespace profile {
@@ -104,8 +105,6 @@ bool parseFixed(std::string_view s, size_t pos, size_t len, int& out) {
   return r.ec == std::errc{};
 }
 
-std::optional<DateTime> g_pinned;
-seconds g_shift{0};
 
 }  // namespace
 
@@ -150,22 +149,6 @@ double hoursBetween(DateTime from, DateTime to) {
   return static_cast<double>((to - from).count()) / 3600.0;
 }
 
-DateTime now() {
-  if (g_pinned) return *g_pinned + g_shift;
-  const std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  const year_month_day ymd{year{tm.tm_year + 1900}, month{static_cast<unsigned>(tm.tm_mon + 1)},
-                           day{static_cast<unsigned>(tm.tm_mday)}};
-  // A leap second (tm_sec 60) folds into the next minute's first second.
-  return local_days{ymd} + hours{tm.tm_hour} + minutes{tm.tm_min} + seconds{tm.tm_sec} + g_shift;
-}
-
-void setNowOverride(std::optional<DateTime> t) { g_pinned = t; }
-void shiftClock(std::chrono::seconds by) { g_shift += by; }
-void resetClock() {
-  g_pinned.reset();
-  g_shift = std::chrono::seconds{0};
-}
+DateTime now() { return platform::clock().now(); }
 
 }  // namespace profile

@@ -145,11 +145,8 @@ bool createDateIfAbsent(std::string_view key, DateTime t);
 // (to − from) in hours with fractions; negative when `to` is earlier.
 double hoursBetween(DateTime from, DateTime to);
 
-// The phone's local date and time now (to the second). Tests and scripted runs can pin or shift
-// the clock; the game itself never does.
+// The phone's local date and time now (to the second), from the platform's clock; tests and
+// scripted runs set or advance that clock, the game itself never does.
 DateTime now();
-void setNowOverride(std::optional<DateTime> t);  // nullopt returns to the real clock
-void shiftClock(std::chrono::seconds by);          // added to the real or pinned clock
-void resetClock();                                 // real clock, no shift
 
 }  // namespace profile

@@ -1,3 +1,4 @@
+#include "game/services/RewardManager.h"
 #include "game/race/endlessmodeGraphics.h"
 
 #include "engine/audio.h"
@@ -99,7 +100,6 @@ endlessmodeGraphics::endlessmodeGraphics() {
   defineOp("levelCompleteFtn", [this] { levelCompleteFtn(); });
   defineOp("TwoXReward", [this] { TwoXReward(); });
   defineOp("Game_Failed", [this] { Game_Failed(); });
-  defineOp("reviveOfferAd", [this] { reviveOfferAd(); });
   defineOp("twoXAd", [this] { twoXAd(); });
   defineOp("shieldFtn", [this] { shieldFtn(); });
   defineOp("closeNotEnoughCash", [this] { closeNotEnoughCash(); });
@@ -114,6 +114,7 @@ endlessmodeGraphics::~endlessmodeGraphics() {
 void endlessmodeGraphics::awake() {
   instance = this;
   RaceFlowLink::current = this;
+  rewards_.add(RewardManager::kDoubleCoins, [this] { TwoXReward(); });
   // At creation the player is the bike; start() replaces it with the active rider.
   if (!player) {
     if (auto* bike = gameObject()->engine().findObjectOfType<heavyBikeTurns>())
@@ -420,20 +421,7 @@ void endlessmodeGraphics::TwoXReward() {
   show(twoXBtn, false);
 }
 
-void endlessmodeGraphics::twoXAd() {
-  eng::Ref<endlessmodeGraphics> self(this);
-  gameservices::showRewarded([self] {
-    if (auto* g = self.get()) g->TwoXReward();
-  });
-}
-
-void endlessmodeGraphics::reviveOfferAd() {
-  eng::Ref<endlessmodeGraphics> self(this);
-  gameservices::showRewardedInterstitial([self] {
-    if (auto* r = ::revivePlayer::instance) r->reviveads();
-    if (auto* g = self.get()) show(g->rewardIntersitialPanal, false);
-  });
-}
+void endlessmodeGraphics::twoXAd() { RewardManager::showRewardedFor(RewardManager::kDoubleCoins); }
 
 void endlessmodeGraphics::leaving() {
   auto& p = prefs();

@@ -4,6 +4,7 @@
 // three ways out of a race (restart, next level, main menu).
 #pragma once
 
+#include "game/services/RewardManager.h"
 #include "engine/component.h"
 #include "engine/object.h"
 #include "game/rider/raceLink.h"
@@ -96,8 +97,7 @@ class endlessmodeGraphics : public eng::Component, public RaceFlowLink {
   void feedBackFtn();
   void noFeedbackFtn();
   void rateus();
-  // Advert buttons: the revive offer's rewarded advert and the level-complete 2X advert.
-  void reviveOfferAd();
+  // The level-complete 2X advert (the revive offer counts down to its own advert).
   void twoXAd();
   // The HUD's shield button: hands over to the weapons' shield button when they have one,
   // else spends a stored shield and raises it.
@@ -108,6 +108,7 @@ class endlessmodeGraphics : public eng::Component, public RaceFlowLink {
   void start() override;
   void update() override;
   void onDestroy() override;
+  RewardHandlers rewards_;  // the advert rewards this component pays while it is alive
 
  private:
   float bikeZ() const;

@@ -1,3 +1,4 @@
+#include "game/services/RewardManager.h"
 #include "game/rider/revivePlayer.h"
 
 #include "engine/audio.h"
@@ -70,7 +71,10 @@ revivePlayer::~revivePlayer() {
   if (instance == this) instance = nullptr;
 }
 
-void revivePlayer::awake() { instance = this; }
+void revivePlayer::awake() {
+  instance = this;
+  rewards_.add(RewardManager::kHelmet, [this] { revivead(); });
+}
 
 void revivePlayer::onDestroy() {
   if (instance == this) instance = nullptr;
@@ -134,12 +138,7 @@ void revivePlayer::reviveads() {
   show(Continue, true);
 }
 
-void revivePlayer::helmetAd() {
-  eng::Ref<revivePlayer> self(this);
-  gameservices::showRewarded([self] {
-    if (auto* r = self.get()) r->revivead();
-  });
-}
+void revivePlayer::helmetAd() { RewardManager::showRewardedFor(RewardManager::kHelmet); }
 
 void revivePlayer::buyHelmetsWithCash() {
   RaceFlowLink* flow = RaceFlowLink::current;

@@ -3,6 +3,7 @@
 // offer. On the bike root.
 #pragma once
 
+#include "game/services/RewardManager.h"
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/routine.h"
@@ -59,6 +60,7 @@ class revivePlayer : public eng::Component {
   void awake() override;
   void start() override;
   void onDestroy() override;
+  RewardHandlers rewards_;  // the advert rewards this component pays while it is alive
 
  private:
   void restart(bool fromContinue);

@@ -2,7 +2,10 @@
 
 #include "engine/inspector.h"
 #include "engine/log.h"
+#include "game/profile/profile.h"
+#include "game/services/events_manager.h"
 #include "game/services/gameServices.h"
+#include "platform/services.h"
 
 #include <array>
 #include <string>
@@ -14,15 +17,16 @@ struct Slot {
   RewardManager::Handler fn;
   int token = 0;
 };
-std::array<Slot, 10>& slots() {
-  static std::array<Slot, 10> s;
+std::array<Slot, RewardManager::kKinds>& slots() {
+  static std::array<Slot, RewardManager::kKinds> s;
   return s;
 }
 int g_nextToken = 1;
 
-bool validKind(int kind) { return kind >= 0 && kind < static_cast<int>(slots().size()); }
+bool validKind(int kind) { return kind >= 0 && kind < RewardManager::kKinds; }
 
-eng::InspectorFields fields{{"RewardManager._ID", &RewardManager::_ID}};
+// The last offer pressed decides, across scenes and races.
+eng::InspectorFields fields{eng::Keep::process, {{"RewardManager._ID", &RewardManager::_ID}}};
 
 }  // namespace
 
@@ -44,22 +48,44 @@ bool RewardManager::hasHandler(int kind) {
   return validKind(kind) && static_cast<bool>(slots()[static_cast<size_t>(kind)].fn);
 }
 
-bool RewardManager::rewardEarned() {
-  if (!hasHandler(_ID)) {
-    eng::logLine("no reward is waiting for kind " + std::to_string(_ID));
+bool RewardManager::OnEndRewardedAds() {
+  const int kind = _ID;
+  if (!validKind(kind) || kind == kNothing) return false;
+  if (kind == kCash) {
+    profile::addInt(profile::key::cash, kCashReward);
+    platform::prefs().save();
+  } else if (hasHandler(kind)) {
+    // Copied first: a handler may load a scene whose screens replace it.
+    Handler fn = slots()[static_cast<size_t>(kind)].fn;
+    fn();
+  } else {
+    eng::logLine("no screen pays reward kind " + std::to_string(kind) + " here");
     return false;
   }
-  // Copied first: a handler may load a scene whose screens replace it.
-  Handler fn = slots()[static_cast<size_t>(_ID)].fn;
-  fn();
+  events_manager::reward_Complete();
   return true;
 }
 
 void RewardManager::showRewardedFor(int kind) {
-  _ID = kind;
-  gameservices::showRewarded([kind] {
-    // The kind asked for is the kind paid, even if another offer was pressed meanwhile.
-    _ID = kind;
-    rewardEarned();
-  });
+  idSetter::SetMyId(kind);
+  gameservices::showRewarded([] { OnEndRewardedAds(); });
 }
+
+// ---- RewardHandlers ----
+
+RewardHandlers::~RewardHandlers() {
+  for (const Entry& e : entries_) RewardManager::clearHandler(e.kind, e.token);
+}
+
+void RewardHandlers::add(int kind, RewardManager::Handler h) {
+  if (const int token = RewardManager::setHandler(kind, std::move(h))) entries_.push_back({kind, token});
+}
+
+// ---- idSetter ----
+
+idSetter::idSetter() {
+  defineOp("SetMyId", [this] { SetMyId(rewardId); });
+  defineOp("watchAd", [this] { watchAd(); });
+}
+
+void idSetter::SetMyId(int id) { RewardManager::_ID = id; }

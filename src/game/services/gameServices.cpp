@@ -1,5 +1,6 @@
 #include "game/services/gameServices.h"
 
+#include "game/services/events_manager.h"
 #include "platform/services.h"
 
 #include <utility>
@@ -12,13 +13,6 @@ AchievementCheck& installedCheck() {
   return check;
 }
 int g_checksRun = 0;
-
-bool reportableLevel(int level) { return level >= 1 && level <= 20; }
-
-void send(const std::string& name) {
-  if (name.empty()) return;
-  if (auto* a = platform::services().analytics) a->event(name);
-}
 
 void showWithReward(platform::AdKind kind, std::function<void()> earned) {
   auto* ads = platform::services().ads;
@@ -47,23 +41,14 @@ void showRewardedInterstitial(std::function<void()> earned) {
   showWithReward(platform::AdKind::RewardedInterstitial, std::move(earned));
 }
 
-std::string levelCompleteEventName(int level) {
-  return reportableLevel(level) ? "Level_" + std::to_string(level) + "_completed_succefully" : "";
-}
+std::string levelCompleteEventName(int level) { return events_manager::levelCompleteName(level); }
+std::string levelFailEventName(int level) { return events_manager::levelFailName(level); }
 
-std::string levelFailEventName(int level) {
-  return reportableLevel(level) ? "Level_" + std::to_string(level) + "_fail_succefully" : "";
-}
-
-void levelCompleteEvent(int level) { send(levelCompleteEventName(level)); }
-void levelFailEvent(int level) { send(levelFailEventName(level)); }
-
-void levelUpEvent(int level) {
-  if (auto* a = platform::services().analytics) a->levelUp(level);
-}
-
-void scoreHomeEvent() { send("score_screen_home_btn"); }
-void scoreNextEvent() { send("score_screen_next_btn"); }
+void levelCompleteEvent(int level) { events_manager::level_complete_event(level); }
+void levelFailEvent(int level) { events_manager::level_fail_event(level); }
+void levelUpEvent(int level) { events_manager::level_up_event(level); }
+void scoreHomeEvent() { events_manager::score_home(); }
+void scoreNextEvent() { events_manager::score_next(); }
 
 void setAchievementCheck(AchievementCheck check) { installedCheck() = std::move(check); }
 
@@ -77,6 +62,13 @@ int achievementChecksRun() { return g_checksRun; }
 bool openUrl(const std::string& url) {
   auto* os = platform::services().os;
   return os && os->openUrl(url);
+}
+
+void openAppOrStore(const std::string& packageName) {
+  if (packageName.empty()) return;
+  auto* os = platform::services().os;
+  if (os && os->launchApp(packageName)) return;
+  openUrl("market://details?id=" + packageName);
 }
 
 }  // namespace gameservices

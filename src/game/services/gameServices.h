@@ -35,5 +35,7 @@ int achievementChecksRun();  // since start-up, for tests and the debug overlay
 
 // Opens an address with the operating system; false when refused or none is installed.
 bool openUrl(const std::string& url);
+// Starts another app by its package name, or opens its store page when it is not installed.
+void openAppOrStore(const std::string& packageName);
 
 }  // namespace gameservices
