@@ -20,9 +20,8 @@
 
 namespace {
 
-// One race of the level given as the argument, seeded by the iteration.
-void BM_Race(benchmark::State& state) {
-  const int level = static_cast<int>(state.range(0));
+// Races of `level`, one per iteration, seeded by the iteration.
+void rideRaces(benchmark::State& state, int level) {
   double gameSeconds = 0, frames = 0, finished = 0, died = 0, wall = 0, allocs = 0;
   uint32_t seed = 1;
   for (auto _ : state) {
@@ -57,6 +56,16 @@ void BM_Race(benchmark::State& state) {
   state.counters["finished"] = benchmark::Counter(finished, benchmark::Counter::kAvgIterations);
   state.counters["died"] = benchmark::Counter(died, benchmark::Counter::kAvgIterations);
 }
+
+// One race of the level given as the argument on the heavy bike.
+void BM_Race(benchmark::State& state) { rideRaces(state, static_cast<int>(state.range(0))); }
+
+// The same on the harley, whose rider picks his riding clip every physics step.
+void BM_HarleyRace(benchmark::State& state) {
+  bikeSelection::bikeCount = 2;
+  rideRaces(state, static_cast<int>(state.range(0)));
+  bikeSelection::bikeCount = 1;
+}
 // Level 1, level 4 with its lane cars changing lanes, and level 14, the heaviest traffic
 // (twenty lane cars changing lanes, crossroad groups and the densest hurdle layout).
 BENCHMARK(BM_Race)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -65,6 +74,7 @@ BENCHMARK(BM_Race)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Race)->Arg(14)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Every level once (--benchmark_filter=EveryLevel).
 BENCHMARK(BM_Race)->Name("BM_EveryLevel")->DenseRange(1, 16)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HarleyRace)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The allocations of steady frames: a whole race first (so nothing depends on what ran before
 // in the process), then a second race measured from its sixth second (scene built, opening

@@ -6,6 +6,7 @@
 #include "engine/time.h"
 #include "engine/ui/ui.h"
 #include "game/menus/bikeSelection.h"
+#include "game/rider/bikeRider.h"
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rider/tiltControl.h"
@@ -132,8 +133,8 @@ bool Autopilot::bindPlayer() {
   eng::GameObject* bike = bike_.get();
   bikeScript_ = bike ? bike->getComponent<heavyBikeTurns>() : nullptr;
   steering_ = bike ? bike->getComponent<tiltControl>() : nullptr;
-  rider_ = bikeScript_ ? bikeScript_->heavyBikeScript : nullptr;
-  if (bike && !rider_) rider_ = bike->getComponentInChildren<heavyBikeTurnControls>();
+  rider_ = bikeScript_ ? bikeScript_->riderScript() : nullptr;
+  if (bike && !rider_) rider_ = bike->getComponentInChildren<bikeRider>();
   return steering_ != nullptr;
 }
 
@@ -311,8 +312,15 @@ void Autopilot::findRivals() {
       }
     }
     if (std::abs(rp.z - bp.z) < kAttackReachZ && std::abs(rp.x - bp.x) < kAttackReachX && std::abs(rp.y - bp.y) < 1.0f)
-      rivals_[rivalCount_++] = {rp.x, rp.x < bp.x};
+      rivals_[rivalCount_++] = {rp.x, rp.x < bp.x, hittable(rival, rp.x < bp.x)};
   }
+}
+
+// The harley's fat rider lands no blow on the tall rival: there is nothing to close in for.
+bool Autopilot::hittable(eng::GameObject* rival, bool onTheLeft) const {
+  if (!rider_) return true;
+  const std::string& root = rival->transform().root()->gameObject()->name;
+  return onTheLeft ? rider_->fistReaches(root) : rider_->footReaches(root);
 }
 
 float Autopilot::lineCost(float x0, float xc, float lateralPerUnit) const {
@@ -320,10 +328,11 @@ float Autopilot::lineCost(float x0, float xc, float lateralPerUnit) const {
                0.02f * std::abs(xc - 2.87f);
   // Close in while a blow is under way or ready (the rider's own blow makes the rival's kicks
   // harmless); otherwise hold off beyond the rival's reach.
-  const bool covered = rider_ && (rider_->isAttacking || (rider_->punchOnce && rider_->attackOnce));
-  const float want = covered ? kStrikeGap : kHoldOffGap;
-  const float tooClose = covered ? kTooClose : kHoldOffGap - 0.06f;
+  const bool covered = rider_ && (rider_->isAttacking || rider_->buttonsArmed());
   for (int i = 0; i < rivalCount_; ++i) {
+    const bool closeIn = covered && rivals_[i].hittable;
+    const float want = closeIn ? kStrikeGap : kHoldOffGap;
+    const float tooClose = closeIn ? kTooClose : kHoldOffGap - 0.06f;
     const float gap = std::abs(xc - rivals_[i].x);
     if (gap < tooClose) cost += 30.0f;
     else if (std::abs(gap - want) < 0.05f) cost -= 20.0f;
@@ -442,6 +451,7 @@ void Autopilot::steer() {
   if (run < kFarLookahead) {
     for (int i = 0; i < rivalCount_; ++i) {
       const Alongside& r = rivals_[i];
+      if (!r.hittable) continue;
       bool open = false;
       for (float xc : kLines)
         if ((r.left ? xc < wallLo_ - 0.05f : xc > wallHi_ + 0.05f) && clearRun(xc) > run + 10.0f)
@@ -496,6 +506,8 @@ void Autopilot::fight() {
   decision_.boosted = false;
   if (!steering_ || !racing()) return;
 
+  // The bike binds its rider at its start, which may come after this autopilot's scan.
+  if (bikeRider* bound = bikeScript_ ? bikeScript_->riderScript() : nullptr) rider_ = bound;
   if (rider_ && !steering_->flyoverStart && rivalCount_ > 0) {
     {
       // Fists reach a rival on the left, feet one on the right, each over a short gap across;
@@ -507,12 +519,13 @@ void Autopilot::fight() {
       bool left = false, right = false;
       for (int i = 0; i < rivalCount_; ++i) {
         const float gap = std::abs(rivals_[i].x - bx);
+        if (!rivals_[i].hittable) continue;
         if (rivals_[i].left && gap >= kPunchGapMin && gap <= kPunchGapMax) left = true;
         if (!rivals_[i].left && gap >= kKickGapMin && gap <= kKickGapMax) right = true;
       }
       const bool kick = left && right ? (attackTurn_++ & 1) != 0 : right;
       Finger& f = kick ? kick_ : punch_;
-      const eng::Rect& r = (&f == &kick_) ? rider_->rightKickRect : rider_->rightPunchRect;
+      const eng::Rect r = (&f == &kick_) ? rider_->kickButton() : rider_->punchButton();
       if (r.width > 0) tapAt(f, {r.x + r.width * 0.5f, h - (r.y + r.height * 0.5f)}, decision_.punched);
     }
   }

@@ -30,7 +30,7 @@ class GameObject;
 class Transform;
 }  // namespace eng
 class heavyBikeTurns;
-class heavyBikeTurnControls;
+class bikeRider;
 class tiltControl;
 
 namespace app {
@@ -97,6 +97,7 @@ class Autopilot {
   bool bindPlayer();
   void gather(float dt);
   void rayProbe();
+  bool hittable(eng::GameObject* rival, bool onTheLeft) const;
   float lineCost(float x0, float xc, float lateralPerUnit) const;
   float clearRun(float xc) const;  // road ahead on this line before the first hazard on it
   void steer();
@@ -112,7 +113,7 @@ class Autopilot {
   eng::Ref<eng::GameObject> bike_;
   heavyBikeTurns* bikeScript_ = nullptr;
   tiltControl* steering_ = nullptr;
-  heavyBikeTurnControls* rider_ = nullptr;
+  bikeRider* rider_ = nullptr;  // the riding one, as the bike bound it
   eng::Ref<eng::Button> boostButton_;
 
   std::vector<Tracked> tracked_;
@@ -131,6 +132,7 @@ class Autopilot {
   struct Alongside {
     float x;
     bool left;  // on the bike's left: a punch reaches it; on the right a kick does
+    bool hittable;  // the rider's blow on that side lands on this rival at all
   };
   Alongside rivals_[2];
   int rivalCount_ = 0;

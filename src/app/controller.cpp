@@ -3,7 +3,7 @@
 #include "app/ui_probe.h"
 #include "engine/engine.h"
 #include "engine/time.h"
-#include "game/rider/heavyBikeTurnControls.h"
+#include "game/rider/bikeRider.h"
 
 namespace app {
 
@@ -45,20 +45,19 @@ std::optional<eng::Vec2> centreOf(const eng::Rect& r) {
   return eng::Vec2{c.x, static_cast<float>(eng::Screen::height()) - c.y};
 }
 
-const heavyBikeTurnControls* activeRider(eng::Engine& e) {
-  return e.findObjectOfType<heavyBikeTurnControls>();
-}
+// The riding one: the bike hides the other rider at its start.
+const bikeRider* activeRider(eng::Engine& e) { return e.findObjectOfType<bikeRider>(); }
 
 }  // namespace
 
 std::optional<eng::Vec2> ControllerButtons::punchPoint() const {
-  const heavyBikeTurnControls* r = activeRider(engine_);
-  return r ? centreOf(r->rightPunchRect) : std::nullopt;
+  const bikeRider* r = activeRider(engine_);
+  return r ? centreOf(r->punchButton()) : std::nullopt;
 }
 
 std::optional<eng::Vec2> ControllerButtons::kickPoint() const {
-  const heavyBikeTurnControls* r = activeRider(engine_);
-  return r ? centreOf(r->rightKickRect) : std::nullopt;
+  const bikeRider* r = activeRider(engine_);
+  return r ? centreOf(r->kickButton()) : std::nullopt;
 }
 
 bool ControllerButtons::hold(Held& h, std::optional<eng::Vec2> at, bool down) {

@@ -79,8 +79,7 @@ bool Game::start(std::string& error) {
   autopilot_->setEnabled(opts_.autopilot);
 
   if (opts_.bike && !scenes::bikeRideable(*opts_.bike)) {
-    error = *opts_.bike == 2 ? "the harley cannot be ridden yet; start the race with --bike heavy"
-                             : "there is no bike " + std::to_string(*opts_.bike);
+    error = "there is no bike " + std::to_string(*opts_.bike);
     return false;
   }
 

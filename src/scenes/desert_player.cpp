@@ -23,6 +23,7 @@
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rider/startAnimation.h"
 #include "game/rider/tiltControl.h"
+#include "game/rider/turnLevelcontrols.h"
 
 #include <algorithm>
 #include <array>
@@ -366,7 +367,8 @@ void wheelSpin(AnimationClip& clip, const std::string& wheelPath, float length) 
 // Clip set of a rider: `bikePath` is the bike model's path (wheels below it), `body` the
 // rider's body group, with children torso, armL, armR, legL, legR.
 std::vector<AnimationClip> riderClips(const Pose& rest, const std::string& bikePath,
-                                      const std::string& body, float hipY) {
+                                      const std::string& body, const char* kickClip,
+                                      bool ridingTurnsWheels = true) {
   using eng::WrapMode;
   const Vec3 rearContact{0, 0, -0.36f}, frontContact{0, 0, 0.38f};
   const std::string torso = body + "/torso", armL = body + "/armL", armR = body + "/armR",
@@ -383,16 +385,20 @@ std::vector<AnimationClip> riderClips(const Pose& rest, const std::string& bikeP
   {  // riding: a light bob, wheels turning
     AnimationClip c("race", 0.4f, WrapMode::Loop);
     c.position(body, 0, b.pos).position(body, 0.2f, b.pos + Vec3{0, 0.006f, 0}).position(body, 0.4f, b.pos);
-    wheelSpin(c, frontW, 0.4f);
-    wheelSpin(c, rearW, 0.4f);
+    if (ridingTurnsWheels) {
+      wheelSpin(c, frontW, 0.4f);
+      wheelSpin(c, rearW, 0.4f);
+    }
     clips.push_back(std::move(c));
   }
   {  // boosting: tucked in behind the fairing
     AnimationClip c("boost", 0.4f, WrapMode::Loop);
     c.position(body, 0, b.pos + Vec3{0, -0.03f, 0.03f});
     c.rotation(torso, 0, tr.rot + Vec3{20, 0, 0});
-    wheelSpin(c, frontW, 0.4f);
-    wheelSpin(c, rearW, 0.4f);
+    if (ridingTurnsWheels) {
+      wheelSpin(c, frontW, 0.4f);
+      wheelSpin(c, rearW, 0.4f);
+    }
     clips.push_back(std::move(c));
   }
   {  // idle: upright, breathing
@@ -415,7 +421,7 @@ std::vector<AnimationClip> riderClips(const Pose& rest, const std::string& bikeP
     clips.push_back(std::move(c));
   }
   {  // kick: the right leg out to the side
-    AnimationClip c("kick", 1.0f, WrapMode::Once);
+    AnimationClip c(kickClip, 1.0f, WrapMode::Once);
     // Knee up and out, the boot driven sideways at hip height (where the kick probe starts).
     c.rotation(legR, 0, lr.rot).rotation(legR, 0.3f, {-40, 95, 0}).rotation(legR, 0.55f, {-40, 95, 0}).rotation(legR, 1.0f, lr.rot);
     c.rotation(torso, 0, tr.rot).rotation(torso, 0.3f, tr.rot + Vec3{0, 0, 15}).rotation(torso, 1.0f, tr.rot);
@@ -502,7 +508,6 @@ std::vector<AnimationClip> riderClips(const Pose& rest, const std::string& bikeP
     c.rotation(armR, 0, ar.rot).rotation(armR, 0.3f, {-160, 20, 0}).rotation(armR, 0.6f, {-160, -20, 0}).rotation(armR, 0.9f, {-160, 20, 0}).rotation(armR, 1.5f, ar.rot);
     clips.push_back(std::move(c));
   }
-  (void)hipY;
   for (AnimationClip& c : clips) completePose(c, rest);
   return clips;
 }
@@ -676,10 +681,11 @@ GameObject* flame(Engine& e, const char* name, Transform* parent, Vec3 pos) {
 }
 
 // The thrown-off rider: one body ("Bip01", the pelvis) carrying the limbs as meshes.
-GameObject* buildRagdoll(Engine& e) {
+// `bodyName` is the group the shirt is put on; `girth` widens the fat rider's chest.
+GameObject* buildRagdoll(Engine& e, const char* name, const char* bodyName, float girth) {
   BikeMats m = bikeMaterials("heavy");
-  Material* shirt = material("ragdollShirt", Color::white(), Resources::texture("shirt1"));
-  GameObject* root = e.createObject("ragdoll");
+  Material* shirt = material(std::string(name) + "Shirt", Color::white(), Resources::texture("shirt1"));
+  GameObject* root = e.createObject(name);
   GameObject* pelvis = node(e, "Bip01", &root->transform());
   auto* body = pelvis->addComponent<eng::RigidBody>();
   body->setMass(70);
@@ -690,9 +696,9 @@ GameObject* buildRagdoll(Engine& e) {
   cap->setHeight(0.75f);
   cap->setDirection(2);
   cap->setMaterial({0.8f, 0.8f, 0.05f});
-  GameObject* look = node(e, "biker-v3", &pelvis->transform());
+  GameObject* look = node(e, bodyName, &pelvis->transform());
   Transform* l = &look->transform();
-  part(e, "chest", l, {0, 0, 0.16f}, Mesh::capsule(0.17f, 0.36f), shirt, {90, 0, 0});
+  part(e, "chest", l, {0, 0, 0.16f}, Mesh::capsule(0.17f * girth, 0.36f), shirt, {90, 0, 0});
   part(e, "head", l, {0, 0, 0.42f}, Mesh::sphere(0.16f), m.helmet);
   part(e, "armL", l, {-0.16f, 0, 0.2f}, Mesh::box({0.06f, 0.06f, 0.3f}), shirt, {0, -50, 0});
   part(e, "armR", l, {0.16f, 0, 0.2f}, Mesh::box({0.06f, 0.06f, 0.3f}), shirt, {0, 50, 0});
@@ -711,6 +717,10 @@ struct RigSpec {
   void (*model)(Engine&, Transform*, const BikeMats&);
   float hipY, hipZ, girth, tall;
   Vec3 flameLeft, flameRight;
+  const char* kickClip;  // "kick" for the tall rider, "attack" for the fat one
+  // Whether the riding and boost clips turn the wheels (the harley's rider spins them himself,
+  // and his riding clips restart every physics step).
+  bool ridingTurnsWheels;
 };
 struct RiderRig {
   GameObject *rider, *bike, *shadow, *nitroLeft, *nitroRight, *raceSound, *rampSound;
@@ -739,11 +749,39 @@ RiderRig riderRig(Engine& e, Transform* bikeRoot, const Sounds& snd, const RigSp
   r.rampSound = node(e, "rampSound", t);
   loopSource(r.rampSound, snd.wind, 0.5f);
   r.rampSound->setActive(false);
-  addClips(r.rider, riderClips(r.parts.rest, spec.bikeName, spec.bodyName, spec.hipY));
+  addClips(r.rider, riderClips(r.parts.rest, spec.bikeName, spec.bodyName, spec.kickClip,
+                                        spec.ridingTurnsWheels));
   auto* audio = r.rider->addComponent<eng::AudioSource>(snd.engineIdle);
   audio->loop = true;
   audio->volume = 0.25f;
   return r;
+}
+
+// What both riders' controllers are given by the rig they sit in.
+void wireRider(bikeRider* r, const RiderRig& rig, eng::WheelCollider* front, eng::WheelCollider* rear,
+               const Sounds& snd, const std::string& paint) {
+  r->player = rig.rider;
+  r->nitroLeft = rig.nitroLeft;
+  r->nitroRight = rig.nitroRight;
+  r->shadow = rig.shadow;
+  r->front = front;
+  r->rear = rear;
+  r->raceSound = rig.raceSound;
+  r->rampSound = rig.rampSound;
+  r->hand = rig.parts.hand;
+  r->leg = rig.parts.foot;
+  r->deathSound = snd.death;
+  r->kickSound = snd.kick;
+  r->hitgrunt = snd.hitgrunt;
+  r->grunt = snd.grunt;
+  r->hurdleHit = snd.hurdleHit;
+  r->hitSound = snd.hit;
+  for (size_t k = 0; k < r->shirts.size(); ++k)
+    r->shirts[k] = Resources::texture("shirt" + std::to_string(k + 1));
+  const char* paintOrder[5] = {"yellow", "red", "grey", "blue", "black"};
+  for (size_t i = 0; i < 5; ++i) r->bikeTexture[i] = Resources::texture(paint + paintOrder[i]);
+  r->bikerMat = rig.mats.shirt;
+  r->bikeMat = rig.mats.paint;
 }
 
 // Opening camera moves: keyed positions around the bike, each looking at the rider.
@@ -833,38 +871,29 @@ GameObject* buildPlayerBike(Engine& e, Vec3 at) {
   // --- the heavy bike and its tall rider ---
   const RiderRig tall = riderRig(e, bt, snd,
                                  {"Player", "bike_crb", "biker-v3", "heavy", heavyBikeModel, 0.43f,
-                                  -0.12f, 1.0f, 1.1f, {-0.07f, 0.22f, -0.48f}, {0.13f, 0.22f, -0.45f}});
+                                  -0.12f, 1.0f, 1.1f, {-0.07f, 0.22f, -0.48f}, {0.13f, 0.22f, -0.45f},
+                                  "kick", true});
   auto* rider = tall.rider->addComponent<heavyBikeTurnControls>();
-  rider->player = tall.rider;
-  rider->nitroLeft = tall.nitroLeft;
-  rider->nitroRight = tall.nitroRight;
-  rider->shadow = tall.shadow;
+  wireRider(rider, tall, front, rear, snd, "heavy");
   rider->frontWheel = tall.bike->transform().find("frontWheel")->gameObject();
   rider->rearWheel = tall.bike->transform().find("rearWheel")->gameObject();
-  rider->front = front;
-  rider->rear = rear;
-  rider->raceSound = tall.raceSound;
-  rider->rampSound = tall.rampSound;
-  rider->hand = tall.parts.hand;
-  rider->leg = tall.parts.foot;
-  rider->deathSound = snd.death;
-  rider->kickSound = snd.kick;
-  rider->hitgrunt = snd.hitgrunt;
-  rider->grunt = snd.grunt;
-  rider->hurdleHit = snd.hurdleHit;
-  rider->hitSound = snd.hit;
-  for (int k = 1; k <= 10; ++k)
-    rider->shirts[static_cast<size_t>(k - 1)] = Resources::texture("shirt" + std::to_string(k));
-  const char* paintOrder[5] = {"yellow", "red", "grey", "blue", "black"};
-  for (size_t i = 0; i < 5; ++i) rider->bikeTexture[i] = Resources::texture(std::string("heavy") + paintOrder[i]);
-  rider->bikerMat = tall.mats.shirt;
-  rider->bikeMat = tall.mats.paint;
 
-  // --- the harley and its fat rider (its controller comes with the harley's own step, which
-  // also makes bikeRideable(2) true) ---
+  // --- the harley and its fat rider ---
   const RiderRig fat = riderRig(e, bt, snd,
                                 {"playerFatguy", "bike_body", "biker_fat-01", "harley", harleyBikeModel,
-                                 0.39f, -0.14f, 1.45f, 0.95f, {-0.12f, 0.16f, -0.47f}, {0.12f, 0.16f, -0.47f}});
+                                 0.39f, -0.14f, 1.45f, 0.95f, {-0.12f, 0.16f, -0.47f}, {0.12f, 0.16f, -0.47f},
+                                 "attack", false});
+  auto* fatRider = fat.rider->addComponent<turnLevelcontrols>();
+  wireRider(fatRider, fat, front, rear, snd, "harley");
+  fatRider->punchSound = snd.hit;
+  fatRider->WheelFL = fat.bike->transform().find("frontWheel")->gameObject();
+  fatRider->WheelRL = fat.bike->transform().find("rearWheel")->gameObject();
+  // Past the finish a wider shadow under the bike root stands in for the rider's own.
+  GameObject* finishShadow =
+      part(e, "shadowLevelClear", bt, {0, 0.012f, 0}, Mesh::plane(0.6f, 1.4f), fat.mats.shadow);
+  finishShadow->getComponent<eng::MeshRenderer>()->castShadows = false;
+  finishShadow->setActive(false);
+  fatRider->shadowLevelClear = finishShadow;
 
   buildRiderWeapons(e, bike, tall.rider, fat.rider);
   setLayerTree(bike, 9);
@@ -989,7 +1018,7 @@ ShowroomBike buildShowroomBike(Engine& e, bool harley, const std::string& name, 
   // The shirt's own object wears the shirt too (a belt-high band), for the same reason.
   rp.body->addComponent<eng::MeshRenderer>(Mesh::cylinder((harley ? 0.34f : 0.26f), 0.05f), m.shirt);
   s.shadow = blobShadow(e, t, m);
-  addClips(s.rider, riderClips(rp.rest, bikeName, "biker_fat-022", hipY));
+  addClips(s.rider, riderClips(rp.rest, bikeName, "biker_fat-022", harley ? "attack" : "kick"));
 
   // The loadout on show: one melee weapon in the left fist and one gun in a holster on the
   // bike's left side, each picked by its item name; the garage switches them.
@@ -1021,7 +1050,11 @@ ShowroomBike buildShowroomBike(Engine& e, bool harley, const std::string& name, 
   return s;
 }
 
-void registerRagdollPrefab(Engine& e) { e.registerPrefab("ragdoll", buildRagdoll); }
+void registerRagdollPrefab(Engine& e) {
+  e.registerPrefab("ragdoll", [](Engine& en) { return buildRagdoll(en, "ragdoll", "biker-v3", 1.0f); });
+  e.registerPrefab("ragdollFat",
+                   [](Engine& en) { return buildRagdoll(en, "ragdollFat", "biker_fat-01", 1.45f); });
+}
 
 void buildGroundSlabs(Engine& e, float z0, float z1) {
   GameObject* ground = e.createObject("roadCollider");
@@ -1042,6 +1075,6 @@ void buildDesertRoadAndPlayer(Engine& e) {
   buildPlayerBike(e, kStart);
 }
 
-bool bikeRideable(int bike) { return bike == 1; }
+bool bikeRideable(int bike) { return bike == 1 || bike == 2; }
 
 }  // namespace scenes

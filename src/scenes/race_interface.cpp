@@ -14,6 +14,7 @@
 #include "game/combat/weaponAI.h"
 #include "game/race/attackButtons.h"
 #include "game/race/endlessmodeGraphics.h"
+#include "game/menus/bikeSelection.h"
 #include "game/rider/fillingSprite.h"
 #include "game/rider/flash.h"
 #include "game/rider/heavyBikeTurnControls.h"
@@ -21,6 +22,7 @@
 #include "game/rider/playerHealthBar.h"
 #include "game/rider/revivePlayer.h"
 #include "game/rider/tiltControl.h"
+#include "game/rider/turnLevelcontrols.h"
 #include "game/services/playServices.h"
 #include "scenes/desert_parts.h"
 #include "scenes/ui_kit.h"
@@ -44,6 +46,8 @@ struct Rider {
   eng::GameObject* bike = nullptr;  // the bike root (tagged "Player")
   heavyBikeTurns* motion = nullptr;
   heavyBikeTurnControls* heavy = nullptr;
+  turnLevelcontrols* harley = nullptr;
+  bikeRider* riding = nullptr;  // the one of the chosen bike
   tiltControl* steering = nullptr;
   weaponAI* weapons = nullptr;
 };
@@ -58,6 +62,11 @@ Rider findRider(eng::Engine& e) {
   }
   if (r.bike) {
     r.heavy = r.bike->getComponentInChildren<heavyBikeTurnControls>(true);
+    r.harley = r.bike->getComponentInChildren<turnLevelcontrols>(true);
+    if (bikeSelection::bikeCount == 2 && r.harley)
+      r.riding = r.harley;
+    else
+      r.riding = r.heavy;
     r.steering = r.bike->getComponent<tiltControl>();
     r.weapons = r.bike->getComponent<weaponAI>();
   }
@@ -283,7 +292,7 @@ void buildHud(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g, con
   fl->rightIndicator = right->gameObject();
 
   auto* attacks = hud->addComponent<attackButtons>();
-  attacks->rider = rider.heavy;
+  attacks->rider = rider.riding;
   attacks->punchButton = attackButton(e, &hud->transform(), "punchButton", kFist, "PUNCH");
   attacks->kickButton = attackButton(e, &hud->transform(), "kickButton", kBoot, "KICK");
 }

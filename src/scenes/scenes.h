@@ -11,8 +11,7 @@ namespace scenes {
 // 3 "mainMenuScreen", 4 "desert"; also the game's prefabs.
 void registerGameScenes(eng::Engine& e);
 
-// True when the race scene can put a rider on bike `bike` (1 heavy bike, 2 harley): the harley's
-// fat rider rides only once the race scene gives him his controller.
+// True when the race scene can put a rider on bike `bike` (1 heavy bike, 2 harley).
 bool bikeRideable(int bike);
 
 }  // namespace scenes

@@ -162,18 +162,22 @@ TEST(HeadlessServices, AnUnusableDataFolderStopsTheRun) {
   EXPECT_NE(error.find("cannot use the data folder"), std::string::npos) << error;
 }
 
-// A bike without a rider would start a race nobody rides: it is refused with the way out named.
+// A bike without a rider would start a race nobody rides: it is refused; both bikes start.
 TEST(HeadlessServices, ABikeThatCannotBeRiddenIsRefused) {
-  TempDir dir;
-  app::Options o;
-  o.headless = true;
-  o.dataDir = dir.str();
-  o.bike = 2;
-  app::Game g(o);
-  std::string error;
-  EXPECT_FALSE(g.start(error));
-  EXPECT_NE(error.find("harley cannot be ridden yet"), std::string::npos) << error;
-  EXPECT_NE(error.find("--bike heavy"), std::string::npos) << error;
+  for (int bike : {1, 2, 3}) {
+    SCOPED_TRACE(bike);
+    TempDir dir;
+    app::Options o;
+    o.headless = true;
+    o.dataDir = dir.str();
+    o.bike = bike;
+    app::Game g(o);
+    std::string error;
+    EXPECT_EQ(g.start(error), bike != 3) << error;
+    if (bike == 3) {
+      EXPECT_NE(error.find("there is no bike 3"), std::string::npos) << error;
+    }
+  }
 }
 
 // A headless run of a few frames on the folder.

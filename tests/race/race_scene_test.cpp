@@ -3,7 +3,9 @@
 
 #include "engine/input.h"
 #include "engine/ui/ui.h"
+#include "game/menus/bikeSelection.h"
 #include "game/race/attackButtons.h"
+#include "game/rider/turnLevelcontrols.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -124,6 +126,39 @@ TEST_F(GameScenes, AttackButtonsShowTheRidersTouchAreas) {
   heavyBikeTurnControls::isdead = true;
   seconds(0.05f);
   EXPECT_FALSE(kick->activeInHierarchy()) << "shown with the rider down";
+}
+
+// On the harley the buttons are the fat rider's larger squares, shown from the opening camera
+// move on (he fights through it), and still clear of the rest of the HUD.
+TEST_F(GameScenes, TheHarleysAttackButtonsAreHisLargerSquaresFromTheStart) {
+  bikeSelection::bikeCount = 2;
+  prefs.setInt("levels", 7);
+  engine->scenes().load("desert");
+  seconds(1);
+  ASSERT_FALSE(tiltControl::startTiltAfterCam);
+  eng::GameObject* punch = engine->findIncludingInactive("punchButton");
+  eng::GameObject* kick = engine->findIncludingInactive("kickButton");
+  ASSERT_TRUE(punch && kick);
+  EXPECT_TRUE(punch->activeInHierarchy()) << "hidden during the opening camera move";
+  auto* rider = engine->findObjectOfType<turnLevelcontrols>();
+  ASSERT_NE(rider, nullptr);
+  for (auto [w, h] : {std::pair{1280, 720}, {2340, 1080}, {800, 600}}) {
+    eng::Screen::setSize(w, h);
+    seconds(0.1f);
+    const std::string at = std::to_string(w) + "x" + std::to_string(h);
+    const float side = 0.14f * static_cast<float>(w);
+    const eng::Rect punchRect = punch->getComponent<eng::RectTransform>()->screenRect();
+    const eng::Rect kickRect = kick->getComponent<eng::RectTransform>()->screenRect();
+    expectRect(punchRect, onScreen(rider->leftPunchRect), "punch " + at);
+    expectRect(kickRect, {static_cast<float>(w) - side, 0, side, side}, "kick corner " + at);
+    for (const char* other : {"speedPlate", "shieldBtn", "pauseBtn", "healthSlider"}) {
+      auto* o = engine->findIncludingInactive(other);
+      ASSERT_NE(o, nullptr) << other;
+      const eng::Rect r = o->getComponent<eng::RectTransform>()->screenRect();
+      EXPECT_FALSE(overlaps(r, punchRect) || overlaps(r, kickRect)) << other << " at " << at;
+    }
+  }
+  bikeSelection::bikeCount = 1;
 }
 
 // Distance and speed sit on a dark plate, so the white road lines cannot wash them out.

@@ -9,10 +9,12 @@
 #include "engine/time.h"
 #include "game/cameras/PhycamViews.h"
 #include "game/combat/knockOutControl.h"
+#include "game/menus/bikeSelection.h"
 #include "game/race/endlessmodeGraphics.h"
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rider/tiltControl.h"
+#include "game/rider/turnLevelcontrols.h"
 #include "game/rivals/newLevelCrashed.h"
 #include "game/rivals/newLevelHarley.h"
 #include "game/rivals/showBike.h"
@@ -34,7 +36,7 @@ struct RaceOn {
   eng::Engine engine;
   eng::GameObject* bike = nullptr;
   eng::RigidBody* bikeBody = nullptr;
-  heavyBikeTurnControls* rider = nullptr;
+  bikeRider* rider = nullptr;  // the riding one, on either bike
   eng::GameObject* left = nullptr;
   newLevelHarley* follow = nullptr;
   newLevelCrashed* hits = nullptr;
@@ -56,7 +58,7 @@ struct RaceOn {
     left = engine.find("opponentFatguy left");
     ASSERT_TRUE(bike && left);
     bikeBody = bike->getComponent<eng::RigidBody>();
-    rider = bike->getComponentInChildren<heavyBikeTurnControls>();
+    rider = bike->getComponentInChildren<bikeRider>();
     follow = left->getComponent<newLevelHarley>();
     hits = left->getComponent<newLevelCrashed>();
     fighter = left->getComponentInChildren<knockOutControl>();
@@ -339,6 +341,29 @@ TEST_F(RivalRace, KicksOnlyFromAlongsideAndTheShieldTakesOne) {
   fighter->callOnce = true;
   fighter->land(nullptr);
   EXPECT_EQ(rider->attackCount, before + 1);
+}
+
+// On the harley a rival's bat costs two hits and its axe knocks the fat rider down, never off.
+TEST_F(RivalRace, WeaponBlowsReachTheHarleysRiderWithTheirNames) {
+  struct OnTheHarley {
+    OnTheHarley() { bikeSelection::bikeCount = 2; }
+    ~OnTheHarley() { bikeSelection::bikeCount = 1; }
+  } harley;
+  ride();
+  auto* fat = dynamic_cast<turnLevelcontrols*>(rider);
+  ASSERT_TRUE(fat);
+  heavyBikeTurns::shieldOn = heavyBikeTurns::isShielded = false;
+  fighter->callOnce = true;
+  fighter->land("bat");
+  EXPECT_EQ(fat->attackCount, 2);
+  for (int f = 0; f < 90; ++f) engine.tick(1.0f / 60.0f);  // the wobble ends
+  ASSERT_FALSE(fat->unstability);
+  fighter->callOnce = true;
+  fighter->land("axe");
+  EXPECT_EQ(fat->attackCount, 3);
+  EXPECT_TRUE(fat->crash);
+  EXPECT_TRUE(turnLevelcontrols::isdead);
+  EXPECT_FALSE(fat->ragdoll);
 }
 
 }  // namespace

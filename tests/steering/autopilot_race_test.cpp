@@ -2,9 +2,12 @@
 // random seeds each, and the same race replayed exactly from the same seed.
 #include "app/autopilot.h"
 #include "engine/engine.h"
+#include "engine/inspector.h"
 #include "engine/random.h"
+#include "game/menus/bikeSelection.h"
 #include "game/race/endlessmodeGraphics.h"
 #include "game/rider/heavyBikeTurnControls.h"
+#include "game/rider/turnLevelcontrols.h"
 #include "platform/main_thread.h"
 #include "platform/test_services.h"
 #include "scenes/scenes.h"
@@ -47,6 +50,27 @@ TEST(AutopilotRace, FinishesLevelsOneToFourOnMostSeeds) {
     total += finished;
   }
   EXPECT_GE(total, 7);
+}
+
+// The harley's fat rider lands no blow on the tall rival on the right, who stays alongside
+// longer: each level must still be finished on one of its seeds, with rivals knocked out.
+TEST(AutopilotRace, RidesTheHarleyToTheFinish) {
+  for (int level = 1; level <= 4; ++level) {
+    int finished = 0, knockOuts = 0;
+    std::string lost;
+    for (uint32_t seed : {1u, 7u, 2024u}) {
+      eng::Inspector::resetAll();
+      bikeSelection::bikeCount = 2;
+      Race r;
+      const app::RaceOutcome o = r.ride(level, seed);
+      if (o.finished && !o.died && turnLevelcontrols::levelClear) ++finished;
+      else lost += " seed " + std::to_string(seed) + " (" + std::to_string(o.distance) + " units)";
+      knockOuts += endlessmodeGraphics::crashedOpponent;
+    }
+    EXPECT_GE(finished, 1) << "level " << level << " lost on" << lost;
+    EXPECT_GT(knockOuts, 0) << "level " << level << ": no rival knocked out";
+  }
+  eng::Inspector::resetAll();
 }
 
 TEST(AutopilotRace, SameSeedRidesTheSameRace) {

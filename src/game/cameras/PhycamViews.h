@@ -124,7 +124,7 @@ class PhycamViews : public eng::Component, public RaceCameraLink {
   void follow(eng::GameObject* target) override;
   void shake(float amount, float seconds) override;
   void stopShake() override;
-  void riderRespawned() override;
+  void dropStuntViews(bool firstRampToo) override;
 
   void awake() override;
   void start() override;

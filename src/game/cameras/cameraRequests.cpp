@@ -47,7 +47,8 @@ void PhycamViews::stopShake() {
   if (auto* s = getComponent<camShake>()) s->stop();
 }
 
-void PhycamViews::riderRespawned() {
-  CameraSettings::rampstart = CameraSettings::rampstart2 = CameraSettings::rampstart3 = false;
+void PhycamViews::dropStuntViews(bool firstRampToo) {
+  if (firstRampToo) CameraSettings::rampstart = false;
+  CameraSettings::rampstart2 = CameraSettings::rampstart3 = false;
   CameraSettings::jumpstart = CameraSettings::jumpstart2 = CameraSettings::jumpstart3 = false;
 }

@@ -219,8 +219,8 @@ void knockOutControl::land(const char* weaponName) {
     if (rules().shieldCheck && bike_) bike_->isShieldedFtn();
     if (bikeNo == 1) {
       if (heavyBikeTurnControls* h = heavy_.get()) weaponName ? h->CrashPlayer(weaponName) : h->CrashPlayer();
-    } else if (turnLevelcontrols* h = harley_.get(); h && h->hasOp("crashPlayer")) {
-      h->callOp("crashPlayer");
+    } else if (turnLevelcontrols* h = harley_.get()) {
+      weaponName ? h->crashPlayer(weaponName) : h->crashPlayer();
     }
   }
   callOnce = false;

@@ -4,17 +4,15 @@
 #include "engine/input.h"
 #include "engine/ui/ui.h"
 #include "game/race/endlessmodeGraphics.h"
-#include "game/rider/heavyBikeTurnControls.h"
-#include "game/rider/tiltControl.h"
+#include "game/rider/bikeRider.h"
 
-bool attackButtons::attacksOpen() {
-  return heavyBikeTurnControls::startGame && !heavyBikeTurnControls::isdead &&
-         !heavyBikeTurnControls::levelClear && tiltControl::startTiltAfterCam &&
+bool attackButtons::attacksOpen() const {
+  return rider && rider->takesAttacks() &&
          endlessmodeGraphics::gameMode == endlessmodeGraphics::kIdle;
 }
 
 void attackButtons::start() {
-  if (!rider) rider = gameObject()->engine().findObjectOfType<heavyBikeTurnControls>();
+  if (!rider) rider = gameObject()->engine().findObjectOfType<bikeRider>();
   setShown(false);
 }
 
@@ -40,16 +38,16 @@ void attackButtons::place(eng::GameObject* button, const eng::Rect& guiRect) con
 }
 
 void attackButtons::update() {
-  const bool on = rider && attacksOpen();
+  const bool on = attacksOpen();
   setShown(on);
   if (!on) return;
   // The rider lays its rectangles out again when the screen changes size; follow it.
   const int w = eng::Screen::width(), h = eng::Screen::height();
-  if (rider->rightPunchRect == placedPunch_ && rider->rightKickRect == placedKick_ &&
+  if (rider->punchButton() == placedPunch_ && rider->kickButton() == placedKick_ &&
       w == placedW_ && h == placedH_)
     return;
-  placedPunch_ = rider->rightPunchRect;
-  placedKick_ = rider->rightKickRect;
+  placedPunch_ = rider->punchButton();
+  placedKick_ = rider->kickButton();
   placedW_ = w;
   placedH_ = h;
   place(punchButton.get(), placedPunch_);

@@ -7,18 +7,19 @@
 #include "engine/math.h"
 #include "engine/object.h"
 
-class heavyBikeTurnControls;
+class bikeRider;
 
 class attackButtons : public eng::Component {
  public:
   ENG_COMPONENT(attackButtons)
 
-  heavyBikeTurnControls* rider = nullptr;  // whose touch rectangles are shown
+  bikeRider* rider = nullptr;  // whose touch rectangles are shown (the riding one)
   eng::Ref<eng::GameObject> punchButton, kickButton;
 
-  // Whether the rider takes punches and kicks now: racing in "Idle", alive, before the finish
-  // and after the opening camera move.
-  static bool attacksOpen();
+  // Whether the rider takes punches and kicks now, with the race in "Idle" (the heavy rider:
+  // alive, before the finish and after the opening camera move; the harley's fat rider: from
+  // the start of the race on while he is on the bike).
+  bool attacksOpen() const;
 
   void start() override;
   void update() override;

@@ -22,6 +22,11 @@ void activeRider::bindRider() {
   }
 }
 
+bikeRider* activeRider::riderScript() const {
+  if (levelID == 1) return heavyBikeScript;
+  return harleyBikescript;
+}
+
 void activeRider::refreshRiderState() {
   if (levelID == 1) {
     playerdead = heavyBikeTurnControls::isdead;

@@ -6,6 +6,7 @@
 #include "engine/game_object.h"
 #include "engine/object.h"
 
+class bikeRider;
 class heavyBikeTurnControls;
 class turnLevelcontrols;
 
@@ -24,4 +25,6 @@ struct activeRider {
   // Copies the riding controller's isdead, crash and timeover.
   void refreshRiderState();
   bool riderDown() const { return playerdead || crash; }
+  // The bound controller of the riding one; nullptr before bindRider.
+  bikeRider* riderScript() const;
 };

@@ -27,8 +27,9 @@ class RaceCameraLink {
   // Shakes the camera by up to `amount` units for `seconds` of game time; stopShake ends it.
   virtual void shake(float amount, float seconds) = 0;
   virtual void stopShake() = 0;
-  // The rider is back on the road after a respawn: no ramp or jump view may still be pending.
-  virtual void riderRespawned() = 0;
+  // Drops the pending ramp and jump views: at a respawn all of them, after a stunt all but the
+  // first ramp's unless `firstRampToo`.
+  virtual void dropStuntViews(bool firstRampToo) = 0;
 
  protected:
   ~RaceCameraLink() = default;

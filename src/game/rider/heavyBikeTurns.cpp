@@ -289,12 +289,11 @@ void heavyBikeTurns::isShieldedFtn() {
 
 bool heavyBikeTurns::contactsLive() const { return handleArrow::start && !isdead && !crash; }
 
-// The harley rider's controller answers the same calls by name once it has them.
 void heavyBikeTurns::riderColliding() {
   if (levelID == 1) {
     if (heavyBikeScript) heavyBikeScript->colliding();
   } else if (harleyBikescript) {
-    harleyBikescript->callOp("colliding");
+    harleyBikescript->colliding();
   }
 }
 
@@ -302,7 +301,7 @@ void heavyBikeTurns::riderCarCrash() {
   if (levelID == 1) {
     if (heavyBikeScript) heavyBikeScript->carCrash();
   } else if (harleyBikescript) {
-    harleyBikescript->callOp("carCrash");
+    harleyBikescript->carCrash();
   }
 }
 

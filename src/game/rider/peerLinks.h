@@ -1,10 +1,12 @@
-// What the rider asks of a rival biker and of its own weapons, without depending on either: a
-// blow that lands, the hits forgotten when the rivals are placed again, the rubber band on or off,
-// and whether a weapon attack is under way. Each interface is implemented by the component that
+// What the rider asks of a rival biker, of a score popup and of its own weapons, without depending
+// on them: a blow that lands, the hits forgotten when the rivals are placed again, the rubber band
+// on or off, a popup's text, and whether a weapon attack is under way. Each interface is implemented by the component that
 // owns the state (the rival's hit handler, its follow controller, the player's weapons) and found
 // with getComponent<> on the object that carries it, so no rider file includes a rival or combat
 // header, and those may read the rider's state.
 #pragma once
+
+#include "engine/math.h"
 
 #include <string_view>
 
@@ -32,6 +34,15 @@ class RivalFollower {
 
  protected:
   ~RivalFollower() = default;
+};
+
+// The text of a score popup (in the popup's prefab).
+class PopupLabel {
+ public:
+  virtual void showLabel(std::string_view text, eng::Color color) = 0;
+
+ protected:
+  ~PopupLabel() = default;
 };
 
 // The player's weapons (on the bike's root).
