@@ -5,6 +5,7 @@
 #include "engine/physics/physics.h"
 #include "engine/time.h"
 #include "engine/ui/ui.h"
+#include "game/combat/huntedCars.h"
 #include "game/menus/bikeSelection.h"
 #include "game/rider/bikeRider.h"
 #include "game/rider/heavyBikeTurnControls.h"
@@ -119,7 +120,7 @@ void Autopilot::setEnabled(bool on) {
                                  [](const eng::Touch& t) { return t.fingerId >= kFingerBase; }),
                   touches.end());
     engine_->stagedInput().acceleration.x = 0;
-    for (Finger* f : {&punch_, &kick_, &boost_, &revive_}) f->down = f->releasing = false;
+    for (Finger* f : {&punch_, &kick_, &boost_, &revive_, &fire_, &shield_}) f->down = f->releasing = false;
   }
 }
 
@@ -176,9 +177,12 @@ void Autopilot::scan() {
       untagged = true;
     }
     tracked_.push_back({o, c, kind, untagged});
+    tracked_.back().target = tag == "newLevelHurdle" && combat::huntedCarOf(o) != nullptr;
     trackedSlots_.push_back(o->slot());
   }
   std::sort(trackedSlots_.begin(), trackedSlots_.end());
+
+  gunner_.scan(*engine_);
 
   // The boost button of the race HUD, wherever it sits (it is switched on and off by the HUD).
   std::vector<eng::Button*> buttons;
@@ -219,8 +223,9 @@ void Autopilot::gather(float dt) {
       continue;
     }
     const eng::Vec3 p = o->transform().position();
+    // (A target car far ahead is to be shot, not steered round yet.)
     if (p.z > bp.z + kLookahead && p.z < bp.z + kFarLookahead && t.kind == Kind::Hazard &&
-        !t.untagged) {
+        !t.untagged && !t.target) {
       const eng::Vec3 c = t.collider->boundsCenter();
       const eng::Vec3 e = t.collider->boundsExtents();
       far_.push_back({t.kind, c.x - e.x, c.x + e.x, c.z - e.z - bp.z, c.z + e.z - bp.z, c.x});
@@ -248,6 +253,10 @@ void Autopilot::gather(float dt) {
     const float dzMin = c.z - e.z - bp.z;
     const float dzMax = c.z + e.z - bp.z;
     if (dzMax < -kBehind || dzMin > kLookahead) continue;
+    // The car being lined up for a shot is ridden at until it is close.
+    if (const eng::GameObject* soft = gunner_.softTarget();
+        soft && dzMin > gunner_.softUntil() && o->transform().isChildOf(&soft->transform()))
+      continue;
     // Where it will be across the road when the bike gets there.
     const float closing = std::max(speed - t.vel.z, 3.0f);
     const float arrive = std::min(std::max(dzMin - kBikeHalfLength, 0.0f) / closing, 3.0f);
@@ -255,6 +264,15 @@ void Autopilot::gather(float dt) {
     const float spread = std::abs(t.vel.x) * 0.25f;  // a crossing car is less certain
     seen_.push_back({t.kind, cx - e.x - spread, cx + e.x + spread, dzMin, dzMax, cx});
   }
+}
+
+void Autopilot::enemyFire() {
+  if (!gunner_.active()) return;
+  threats_.clear();
+  const eng::Vec3 bp = bike_->transform().position();
+  gunner_.threats(bp, std::max(heavyBikeTurns::speed_now, 5.0f), threats_);
+  for (const Gunner::Threat& t : threats_)
+    seen_.push_back({Kind::Hazard, t.xMin, t.xMax, t.dzMin, t.dzMax, 0.5f * (t.xMin + t.xMax)});
 }
 
 void Autopilot::rayProbe() {
@@ -325,7 +343,7 @@ bool Autopilot::hittable(eng::GameObject* rival, bool onTheLeft) const {
 
 float Autopilot::lineCost(float x0, float xc, float lateralPerUnit) const {
   float cost = 0.15f * std::abs(xc - x0) + 0.1f * std::abs(xc - targetX_) +
-               0.02f * std::abs(xc - 2.87f);
+               0.02f * std::abs(xc - 2.87f) + gunner_.laneCost(xc);
   // Close in while a blow is under way or ready (the rider's own blow makes the rival's kicks
   // harmless); otherwise hold off beyond the rival's reach.
   const bool covered = rider_ && (rider_->isAttacking || rider_->buttonsArmed());
@@ -408,6 +426,7 @@ void Autopilot::steer() {
   const float dt = eng::Time::deltaTime() > 0 ? eng::Time::deltaTime() : 1.0f / 60.0f;
   gather(dt);
   rayProbe();
+  enemyFire();
   findRivals();
 
   eng::Transform& bt = bike_->transform();
@@ -530,6 +549,17 @@ void Autopilot::fight() {
     }
   }
 
+  decision_.fired = false;
+  const eng::Vec3 bp = bike_->transform().position();
+  if (gunner_.wantsToFire(bp) && !steering_->flyoverStart)
+    if (eng::Button* fb = gunner_.fireButton())
+      tapAt(fire_, fb->rectTransform()->screenRect().center(), decision_.fired);
+  if (gunner_.wantsShield(bp))
+    if (eng::Button* sb = gunner_.shieldButton()) {
+      bool raised = false;
+      tapAt(shield_, sb->rectTransform()->screenRect().center(), raised);
+    }
+
   boostCooldown_ -= eng::Time::deltaTime();
   eng::Button* b = boostButton_.get();
   // Only with a boost in stock: with none the button opens the boost panel over a paused race.
@@ -553,7 +583,7 @@ void Autopilot::flushTouches() {
   touches.erase(std::remove_if(touches.begin(), touches.end(),
                                [](const eng::Touch& t) { return t.fingerId >= kFingerBase; }),
                 touches.end());
-  for (Finger* f : {&punch_, &kick_, &boost_, &revive_}) {
+  for (Finger* f : {&punch_, &kick_, &boost_, &revive_, &fire_, &shield_}) {
     f->releasing = false;
     if (!f->down) continue;
     touches.push_back({f->id, f->pos, {0, 0}, eng::TouchPhase::Ended});

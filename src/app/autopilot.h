@@ -15,6 +15,7 @@
 // While disabled it writes nothing, so the player's own input passes through unchanged.
 #pragma once
 
+#include "app/autopilot_gunner.h"
 #include "engine/math.h"
 #include "engine/object.h"
 
@@ -57,8 +58,10 @@ class Autopilot {
     float wallLo = 0, wallHi = 0;  // how far across the rivals alongside let the bike go
     bool punched = false;    // a punch or kick touch began this frame
     bool boosted = false;    // a boost touch began this frame
+    bool fired = false;      // a fire-button touch began this frame
   };
   const Decision& decision() const { return decision_; }
+  const Gunner& gunner() const { return gunner_; }
   // Objects followed on the current scene (after the scan at its start).
   size_t trackedCount() const { return tracked_.size(); }
 
@@ -75,6 +78,7 @@ class Autopilot {
     eng::Collider* collider;  // owned by `object`; read only while the object lives
     Kind kind;
     bool untagged = false;  // a plain solid: an obstacle only while it stands on the road
+    bool target = false;    // a hunted car: shot at rather than planned round while far
     bool havePrev = false;
     eng::Vec3 prev{0, 0, 0};
     eng::Vec3 vel{0, 0, 0};
@@ -97,6 +101,7 @@ class Autopilot {
   bool bindPlayer();
   void gather(float dt);
   void rayProbe();
+  void enemyFire();
   bool hittable(eng::GameObject* rival, bool onTheLeft) const;
   float lineCost(float x0, float xc, float lateralPerUnit) const;
   float clearRun(float xc) const;  // road ahead on this line before the first hazard on it
@@ -145,6 +150,9 @@ class Autopilot {
   float boostCooldown_ = 0;
   Finger punch_{kFingerBase + 1}, kick_{kFingerBase + 2}, boost_{kFingerBase + 3},
       revive_{kFingerBase + 4};
+  Finger fire_{kFingerBase + 5}, shield_{kFingerBase + 6};
+  Gunner gunner_;  // the level enemies: their fire to dodge, the target to shoot
+  std::vector<Gunner::Threat> threats_;
   eng::Ref<eng::Button> reviveButtons_[2];
   int reviveCount_ = 0;
   void reviveIfDown();  // taps a helmet button of the revival canvas while the rider is down

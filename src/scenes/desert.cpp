@@ -19,6 +19,7 @@ void buildDesert(eng::Engine& e) {
   buildDesertTraffic(e);
   buildDesertPickups(e);
   buildDesertRivals(e);
+  buildLevelEnemies(e);
   buildRaceInterface(e);
   buildWeaponHud(e);
   buildCameraHud(e);

@@ -31,6 +31,9 @@ void buildDesertRivals(eng::Engine& e);
 void buildRaceInterface(eng::Engine& e);
 // The weapon HUD (attack, fire and boost buttons, counters) and the supply panels.
 void buildWeaponHud(eng::Engine& e);
+// The level's enemies: gangsters, the armoured jeep, the helicopter and the bomb strike, as the
+// level asks. Call after the bike and the finish exist.
+void buildLevelEnemies(eng::Engine& e);
 // The race camera's interface on it: slow-motion button and gauge, charge offer, cockpit panels.
 void buildCameraHud(eng::Engine& e);
 

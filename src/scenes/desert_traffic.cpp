@@ -285,6 +285,20 @@ GameObject* tyreSmokePrefab(Engine& e) {
 
 }  // namespace
 
+// On the car hunt a lane car is a target: the guns look for its collider by the hurdles' tag,
+// and a red lamp on its roof says so.
+void markHuntTarget(Engine& e, GameObject* car) {
+  eng::Transform* col = car->transform().findDeep("laneCar");
+  if (!col) return;
+  col->gameObject()->tag = "newLevelHurdle";
+  eng::Material* lamp = eng::Resources::material("huntLamp");
+  if (!lamp) {
+    lamp = eng::Resources::addMaterial("huntLamp", {1, 0.1f, 0.05f});
+    lamp->emission = eng::Color{1, 0.15f, 0.05f};
+  }
+  part(e, col->parent()->gameObject(), "target lamp", Mesh::sphere(0.22f), lamp, {0, 1.15f, -0.1f});
+}
+
 void buildDesertTraffic(Engine& e) {
   Engine::BuildScope scope(e);
   const int level = platform::prefs().getInt(profile::key::levels);
@@ -304,7 +318,9 @@ void buildDesertTraffic(Engine& e) {
       break;
     }
     const int lane = kLaneOrder[static_cast<size_t>(i) % kLaneOrder.size()];
-    buildLaneCar(e, built++, kLanes[static_cast<size_t>(lane)], z, bike, finish, lt.laneChanges, lane);
+    GameObject* car =
+        buildLaneCar(e, built++, kLanes[static_cast<size_t>(lane)], z, bike, finish, lt.laneChanges, lane);
+    if (lt.enemies.targetCars) markHuntTarget(e, car);
   }
 
   if (lt.crossroads > 0) {

@@ -15,7 +15,7 @@
 #include "engine/physics/physics.h"
 #include "game/cameras/camShake.h"
 #include "game/combat/WeaponLauncher.h"
-#include "game/combat/missileFlight.h"
+#include "game/combat/missileScript.h"
 #include "game/combat/projectileMover.h"
 #include "game/combat/scorePopupText.h"
 #include "game/combat/weaponAI.h"
@@ -357,7 +357,6 @@ GameObject* playerRocket(Engine& e, const Mats& m) {
   fx->spread = 0.2f;
   fx->size = 0.1f;
   fx->endSize = 0.3f;
-  r->addComponent<missileFlight>();
   r->setActive(false);
   return r;
 }
@@ -411,6 +410,9 @@ void buildRiderWeapons(Engine& e, GameObject* bike, GameObject* tall, GameObject
   w->pistolControl = launcher(e, &bike->transform(), "pistolLauncher", {0.25f, 0.95f, 0.5f}, 1, 1, pistolShot);
   w->shotgunControl = launcher(e, &bike->transform(), "shotgunLauncher", {0.25f, 0.95f, 0.6f}, 6, 4, shotgunShot);
   w->rocket = playerRocket(e, m);
+  auto* flight = w->rocket->addComponent<missileScript>();
+  flight->bike = bike;
+  flight->explosionSound = w->explosionSound;
 
   if (auto* steer = bike->getComponent<tiltControl>()) {
     w->leftBike = steer->leftBike;

@@ -2,7 +2,7 @@
 // reach, the car hunt, the missile, and the keyboard shortcuts.
 #include "combat/combat_fixture.h"
 #include "game/combat/WeaponLauncher.h"
-#include "game/combat/missileFlight.h"
+#include "game/combat/missileScript.h"
 #include "game/combat/scorePopupText.h"
 
 #include <vector>
@@ -241,7 +241,7 @@ TEST_F(Weapons, MissileAtZeroThroughTheLKeyStillLaunches) {
   EXPECT_TRUE(w->missileAttack);
   gameSeconds(w->missileAnimLength + 0.05f);
   EXPECT_TRUE(shown(w->rocket));
-  EXPECT_TRUE(missileFlight::_enabled);
+  EXPECT_TRUE(w->rocket->getComponent<missileScript>()->isInvoking("hide"));  // flying
   EXPECT_EQ(prefs.getInt("missile"), 0);
   // The fire button does check the stock.
   gameSeconds(2);
@@ -314,6 +314,11 @@ class CarHunt : public Weapons {
       wreck->setActive(false);
       col = e.createObject("carBody", &car->transform());
       col->tag = "newLevelHurdle";
+      col->setLayer(14);  // the cars' layer, where the flying missile meets them
+      auto* box = col->addComponent<eng::BoxCollider>();
+      box->setSize({1.1f, 1, 2});
+      box->setCenter({0, 0.5f, 0});
+      box->setTrigger(true);
     };
   }
   // The car 20 ahead in the player's lane.
@@ -378,7 +383,7 @@ TEST_F(CarHunt, TheFlyingMissileWrecksTheCarItReaches) {
   EXPECT_TRUE(mover->missileHit);
   EXPECT_EQ(weaponAI::noOfCarsHit, 9);
   EXPECT_EQ(prefs.getInt("missile"), 19);
-  EXPECT_FALSE(missileFlight::_enabled);
+  EXPECT_FALSE(missileScript::_enabled);
 }
 
 }  // namespace

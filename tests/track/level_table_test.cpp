@@ -91,6 +91,11 @@ TEST(LevelTable, LevelsWithEachRule) {
   EXPECT_FLOAT_EQ(loaded(15).heliFollowOffTime, 0.75f);
   EXPECT_FLOAT_EQ(loaded(16).heliMissileSpeed, 80);
   EXPECT_FLOAT_EQ(loaded(16).heliFollowOffTime, 0.35f);
+
+  // The gangsters of level 6 stand before its finish.
+  EXPECT_EQ(levelsWhere([](const LevelRules& e) { return e.gangsterCount > 0; }), (S{6}));
+  const LevelRules& g = loaded(6);
+  EXPECT_LT(g.gangstersFrom + g.gangsterSpacing * static_cast<float>(g.gangsterCount - 1), g.finishZ);
 }
 
 TEST(LevelTable, Rivals) {

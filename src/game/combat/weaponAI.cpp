@@ -14,7 +14,7 @@
 #include "game/cameras/PhycamViews.h"
 #include "game/combat/WeaponLauncher.h"
 #include "game/combat/combatTargets.h"
-#include "game/combat/missileFlight.h"
+#include "game/combat/missileScript.h"
 #include "game/combat/scorePopupText.h"
 #include "game/combat/weaponLevels.h"
 #include "game/menus/bikeSelection.h"
@@ -59,7 +59,6 @@ eng::InspectorFields fields{
     {"weaponAI.startedValue", &weaponAI::startedValue},
     {"weaponAI.updatedValue", &weaponAI::updatedValue},
     {"weaponAI.noOfCarsHit", &weaponAI::noOfCarsHit},
-    {"missileFlight._enabled", &missileFlight::_enabled},
     {"jeepTarget.gunName", &jeepTarget::gunName},
 };
 
@@ -535,9 +534,8 @@ void weaponAI::missileDamage() {
     const eng::Vec3 offset = tall_ ? eng::Vec3{0, 0.25f, 0.1f} : eng::Vec3{0.05f, 0.387f, 0.205f};
     r->transform().setPosition(root->transform().position() + offset);
     r->transform().setRotation(eng::Quat{});
-    if (auto* f = r->getComponent<missileFlight>()) f->launch(this);
   }
-  missileFlight::_enabled = true;
+  missileScript::_enabled = true;
   playSound(missileSound);
   const combat::WeaponLevel& lv = combat::weaponLevel(levelID);
   if (lv.target == combat::GunTarget::Jeep) jeepTarget::gunName = "missile";

@@ -8,6 +8,7 @@
 #include "game/cameras/PhycamViews.h"
 #include "game/cameras/camShake.h"
 #include "game/combat/combatTargets.h"
+#include "game/combat/huntedCars.h"
 #include "game/combat/weaponAI.h"
 #include "game/combat/weaponLevels.h"
 #include "game/rivals/newLevelCrashed.h"
@@ -118,12 +119,9 @@ eng::GameObject* weaponAI::GetGangster() const { return nearestTagged("Gangster"
 eng::GameObject* weaponAI::GetCars() const { return nearestTagged("newLevelHurdle"); }
 
 void weaponAI::explodeCar(eng::GameObject* col, std::string_view weaponName) {
-  if (!col) return;
-  eng::Transform* car = col->transform().parent();
-  eng::Transform* group = car ? car->parent() : nullptr;
-  huntedCar* mover = group ? combat::findTarget<huntedCar>(group->gameObject()) : nullptr;
+  huntedCar* mover = combat::huntedCarOf(col);
   if (!mover) {
-    eng::logLine("weaponAI: " + col->name + " is not a hunted car");
+    if (col) eng::logLine("weaponAI: " + col->name + " is not a hunted car");
     return;
   }
   const bool missileShot = weaponName.find("missile") != std::string_view::npos;
@@ -133,13 +131,8 @@ void weaponAI::explodeCar(eng::GameObject* col, std::string_view weaponName) {
     playSound(carHitSound);
     return;
   }
-  if (mover->missileHit) return;
-  if (noOfCarsHit > 0) --noOfCarsHit;
+  if (!combat::wreckHuntedCar(col)) return;
   playSound(explosionSound);
-  eng::logLine(group->gameObject()->name + " wrecked");
-  mover->missileHit = true;
-  if (eng::GameObject* wreck = group->gameObject()->child(1)) wreck->setActive(true);
-  car->gameObject()->setActive(false);
   if (cameraShakeScript) cameraShakeScript->shake(shakeAmount, shakeDuration);
 }
 

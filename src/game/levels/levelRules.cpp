@@ -28,7 +28,7 @@ constexpr std::string_view kFields[] = {
     "missilePickup", "laneChanges", "laneCars", "laneCarsFrom", "laneCarSpacing", "crossroads",
     "crossroadBrakes", "coinRows", "rivalDodge", "rivalFalls",
     "rivalMaxHeight", "rivalGetUpDelay", "rivalReturnDelay", "cameraSwitchTime",
-    "heliMissileSpeed", "heliFollowOffTime"};
+    "heliMissileSpeed", "heliFollowOffTime", "gangsterCount", "gangstersFrom", "gangsterSpacing"};
 
 bool knownField(std::string_view k) {
   for (std::string_view f : kFields)
@@ -225,6 +225,9 @@ LevelRules readEntry(EntryReader& r) {
   e.cameraSwitchTime = r.real("cameraSwitchTime", 0, 60);
   e.heliMissileSpeed = r.real("heliMissileSpeed", 0, 500);
   e.heliFollowOffTime = r.real("heliFollowOffTime", 0, 60);
+  e.gangsterCount = r.whole("gangsterCount", 0, 40);
+  e.gangstersFrom = r.real("gangstersFrom", kMinRaceZ, kMaxRaceZ);
+  e.gangsterSpacing = r.real("gangsterSpacing", 0, 1000);
   return e;
 }
 

@@ -111,6 +111,9 @@ struct LevelRules {
   float cameraSwitchTime = 6;     // s the knock-out side view lasts
   float heliMissileSpeed = 0;     // speed of the helicopter's missiles; 0 keeps their own
   float heliFollowOffTime = 0;    // s after launch when a missile stops homing; 0 keeps its own
+  int gangsterCount = 0;          // gangsters standing in the lanes (with `enemies.gangsters`)
+  float gangstersFrom = 0;        // z of the first gangster
+  float gangsterSpacing = 0;      // z between consecutive gangsters
 
   // Distance a pickup named `name` is put back ahead.
   float pickupDistance(std::string_view name) const;

@@ -10,6 +10,7 @@
 
 #include "engine/component.h"
 #include "engine/object.h"
+#include "game/combat/combatTargets.h"
 
 #include <string>
 
@@ -27,15 +28,16 @@ class lensFlare : public eng::Component {
   void awake() override;
 };
 
-class startMove : public eng::Component {
+// A lane car's gate, and on the car-hunt levels the hunted car the weapons wreck.
+class startMove : public eng::Component, public huntedCar {
  public:
   ENG_COMPONENT(startMove)
 
   static constexpr float kWakeDistance = 40;  // starts when the rider is this close behind
   static constexpr float kFinishGap = 2;      // stops this close to the finish
 
-  int hitCounter = 0;        // weapon hits taken
-  bool missileHit = false;   // blown up: stopped for good
+  // hitCounter (weapon hits taken) and missileHit (blown up: stopped for good) come from
+  // huntedCar.
   eng::Ref<eng::GameObject> player;      // the object tagged "Player"
   eng::Ref<eng::GameObject> finishLine;  // else the object tagged "Finish"
   bool startMoving = false;

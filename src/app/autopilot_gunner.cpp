@@ -1,0 +1,204 @@
+#include "app/autopilot_gunner.h"
+
+#include "engine/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/ui.h"
+#include "game/levels/levelRules.h"
+#include "game/combat/huntedCars.h"
+#include "game/combat/jeepRockets.h"
+#include "game/combat/weaponAI.h"
+#include "game/rider/heavyBikeTurns.h"
+#include "platform/services.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace app {
+
+namespace {
+constexpr float kRocketHalfWidth = 0.25f;
+constexpr float kBombHalfWidth = 0.45f;
+constexpr float kMissileLaunchDelay = 0.85f;  // s from the fire button to the launch
+constexpr float kMissileSpeed = 30;           // units per second of the player's missile
+constexpr float kMissileReach = 0.55f;        // across the road, from the car's centre
+}  // namespace
+
+void Gunner::scan(eng::Engine& e) {
+  const levels::LevelRules& rules = levels::rules(platform::prefs().getInt("levels"));
+  const levels::Enemies& row = rules.enemies;
+  jeep_ = row.jeep;
+  cars_ = row.targetCars;
+  gangsters_ = row.gangsters;
+  fire_from_above_ = row.jeep || row.helicopter || row.bombStrike;
+  heliSpeed_ = rules.heliMissileSpeed;
+  active_ = jeep_ || cars_ || gangsters_ || fire_from_above_;
+  fire_.reset();
+  soft_.reset();
+  haveLane_ = false;
+  shots_ = 0;
+  cars_list_.clear();
+  if (!active_) return;
+  if (cars_) {
+    // The hunted cars, found once: their colliders carry the hurdles' tag.
+    std::vector<eng::Collider*> colliders;
+    e.findObjectsOfType<eng::Collider>(colliders, true);
+    for (eng::Collider* c : colliders)
+      if (c->gameObject()->tag == "newLevelHurdle")
+        if (huntedCar* car = combat::huntedCarOf(c->gameObject())) cars_list_.push_back({c->gameObject(), car});
+  }
+  std::vector<eng::Button*> buttons;
+  e.findObjectsOfType<eng::Button>(buttons, true);
+  for (eng::Button* b : buttons) {
+    if (b->isBoundTo("WeaponFire")) fire_ = b;
+    if (b->isBoundTo("shieldFtn") || b->isBoundTo("shieldBtnClicked")) shield_ = b;
+  }
+}
+
+void Gunner::threats(eng::Vec3 bike, float speed, std::vector<Threat>& out) {
+  incoming_ = 1e9f;
+  if (!fire_from_above_) return;
+  found_.clear();
+  eng::Engine::current().findAllWithTag("rocket", found_);
+  for (eng::GameObject* o : found_) {
+    const eng::Vec3 p = o->transform().position();
+    const float dz = p.z - bike.z;
+    if (dz < -1 || dz > 80) continue;
+    if (o->name == "bomb") {
+      // A falling bomb lands where its holder stands; with the shield up it only takes the
+      // shield, which is no reason to swerve into a hurdle.
+      const eng::Transform* holder = o->transform().parent();
+      if (!holder || p.y < -0.5f || heavyBikeTurns::shieldOn) continue;
+      const eng::Vec3 h = holder->position();
+      out.push_back({h.x - kBombHalfWidth, h.x + kBombHalfWidth, h.z - bike.z - 0.8f, h.z - bike.z + 0.8f});
+      continue;
+    }
+    // A rocket or missile flying at the bike: where it crosses the bike's z, and when.
+    const eng::Transform* t = o->transform().parent() ? o->transform().parent() : &o->transform();
+    const float rate = t->gameObject()->name == "heliMissile" ? heliSpeed_ : RocketDestroy::kSpeed;
+    const eng::Vec3 v = t->forward() * rate;
+    const float closing = speed - v.z;
+    if (closing <= 1) continue;
+    const float arrive = std::max(dz, 0.0f) / closing;
+    const float y = p.y + v.y * arrive;
+    if (y > 2.0f || y < -0.6f) continue;  // over the rider or into the road
+    const float x = p.x + v.x * arrive;
+    const float at = arrive * speed;  // the same moment as a standing thing this far ahead
+    if (std::abs(x - bike.x) < 0.6f) incoming_ = std::min(incoming_, arrive);
+    // With the shield up a rocket only takes the shield: no reason to swerve into a hurdle.
+    if (heavyBikeTurns::shieldOn) continue;
+    out.push_back({x - kRocketHalfWidth, x + kRocketHalfWidth, at - 0.4f, at + 0.4f});
+  }
+}
+
+bool Gunner::wantsShield(eng::Vec3) const {
+  eng::Button* b = shield_.get();
+  return incoming_ < 0.35f && !heavyBikeTurns::shieldOn && b && b->canInteract() &&
+         platform::prefs().getInt("shields") > 0;
+}
+
+float Gunner::laneCost(float x) const {
+  if (!haveLane_ || !weaponAI::instance) return 0;
+  // While a missile is about to leave, hold the car's line itself.
+  const float hold = holdLine_ ? 40.0f * std::abs(x - laneX_) : 0.0f;
+  return hold + (weaponAI::instance->sameLane(laneX_, x) ? 0 : 6.0f);
+}
+
+bool Gunner::stockLeft() const {
+  const weaponAI* w = weaponAI::instance;
+  if (!w) return false;
+  return platform::prefs().getInt(w->pistolSelected > 1 ? "missile" : "ammos") > 0;
+}
+
+bool Gunner::wantsToFire(eng::Vec3 bike) {
+  haveLane_ = false;
+  holdLine_ = false;
+  shoot_ = false;
+  weaponAI* w = weaponAI::instance;
+  if (!active_ || !w) return false;
+  const bool ready = stockLeft() && !w->isAttacking && fire_ && fire_->canInteract();
+  if (jeep_) aimAtJeep(bike, *w, ready);
+  if (cars_) aimAtCar(bike, *w, ready);
+  if (gangsters_) aimAtGangster(bike, *w, ready);
+  if (shoot_) ++shots_;
+  return shoot_;
+}
+
+namespace {
+float rangeOf(const weaponAI& w) {
+  return w.pistolSelected > 1 ? weaponAI::kMissileRange
+                              : w.pistolSelected == 1 ? weaponAI::kShotgunRange : weaponAI::kPistolRange;
+}
+}  // namespace
+
+void Gunner::aimAtJeep(eng::Vec3 bike, weaponAI& w, bool ready) {
+  eng::GameObject* jeep = eng::Engine::current().findWithTag("jeep");
+  if (!jeep) return;
+  const eng::Vec3 j = jeep->transform().position();
+  // It keeps its distance ahead: not a thing to steer round.
+  if (eng::Transform* root = jeep->transform().parent()) soft_ = root->gameObject();
+  haveLane_ = true;
+  laneX_ = j.x;
+  const float d = eng::distance(j, bike);
+  if (ready && d > 1 && d <= rangeOf(w) - 2 && w.sameLane(j.x, bike.x)) shoot_ = true;
+}
+
+void Gunner::aimAtCar(eng::Vec3 bike, weaponAI& w, bool ready) {
+  // The nearest target car ahead not yet wrecked.
+  eng::GameObject* best = nullptr;
+  huntedCar* bestCar = nullptr;
+  float bestDz = 1e9f;
+  for (const Target& t : cars_list_) {
+    eng::GameObject* o = t.collider.get();
+    if (!o || !o->activeInHierarchy() || t.car->missileHit) continue;
+    const float dz = o->transform().position().z - bike.z;
+    if (dz > 6 && dz < bestDz) {
+      bestDz = dz;
+      best = o;
+      bestCar = t.car;
+    }
+  }
+  if (!best) {
+    soft_.reset();
+    return;
+  }
+  const eng::Vec3 c = best->transform().position();
+  // The car's root: what the planner is told to ride at.
+  eng::GameObject* root = best->transform().parent() && best->transform().parent()->parent()
+                              ? best->transform().parent()->parent()->gameObject()
+                              : best;
+  const bool missile = w.pistolSelected > 1;
+  if (!missile) {
+    haveLane_ = true;
+    laneX_ = c.x;
+    soft_ = root;
+    eng::GameObject* nearest = w.GetCars();
+    const bool ours = nearest && combat::huntedCarOf(nearest) == bestCar;
+    if (ready && ours && bestDz <= rangeOf(w) - 2 && w.sameLane(c.x, bike.x)) shoot_ = true;
+    return;
+  }
+  // Line up while the car is near enough for a missile launched shortly to reach it.
+  const float atLaunch = bestDz - (bestDz > 40 ? 25.0f : 20.0f) * kMissileLaunchDelay;
+  if (atLaunch > 2 * (kMissileSpeed - 5) || atLaunch < 8) {
+    if (bestDz < 14) soft_.reset();
+    return;
+  }
+  haveLane_ = true;
+  laneX_ = c.x;
+  // Ridden at only while a missile is on its way to it or can leave for it now.
+  const eng::GameObject* rocket = w.rocket.get();
+  const bool inFlight = w.missileAttack || (rocket && rocket->activeSelf());
+  holdLine_ = w.missileAttack && !(rocket && rocket->activeSelf());
+  if (ready || inFlight) soft_ = root;
+  else soft_.reset();
+  if (ready && std::abs(c.x - bike.x) < kMissileReach && atLaunch > 16 && atLaunch < 40) shoot_ = true;
+}
+
+void Gunner::aimAtGangster(eng::Vec3 bike, weaponAI& w, bool ready) {
+  eng::GameObject* g = w.GetGangster();
+  if (!g) return;
+  const eng::Transform* parent = g->transform().parent();
+  const float d = eng::distance(parent ? parent->position() : g->transform().position(), bike);
+  if (ready && d > 1 && d <= rangeOf(w) - 2 && w.sameLane(g->transform().position().x, bike.x)) shoot_ = true;
+}
+
+}  // namespace app

@@ -1,0 +1,132 @@
+#include "game/combat/blastEffects.h"
+
+#include "engine/engine.h"
+#include "engine/graphics.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/physics/physics.h"
+#include "engine/random.h"
+#include "game/combat/enemyRider.h"
+
+// ---- MissleDestroy --------------------------------------------------------------------------
+
+void MissleDestroy::awake() {
+  car = combat::playerBike();
+  player_ = car;
+}
+
+void MissleDestroy::update() {
+  const eng::GameObject* p = player_.get();
+  if (going_ || !p || p->transform().position().z <= transform().position().z) return;
+  going_ = true;
+  eng::Engine& e = gameObject()->engine();
+  if (eng::GameObject* fx = explosionEffect.get()) e.destroy(fx, kAfter);
+  e.destroy(gameObject(), kAfter);
+}
+
+// ---- missileHitEffect -----------------------------------------------------------------------
+
+void missileHitEffect::awake() {
+  auto* body = getComponent<eng::RigidBody>();
+  if (!body) return;
+  auto side = [] { return static_cast<float>(eng::Random::range(1, 4)); };
+  auto up = [] { return static_cast<float>(eng::Random::range(2, 6)); };
+  const eng::Vec3 v{side(), up(), side()};
+  body->setVelocity(v);
+  const eng::Vec3 f{side(), up(), side()};
+  body->addForce(f, eng::ForceMode::Force);
+}
+
+// ---- ExplosionOnContact ---------------------------------------------------------------------
+
+void ExplosionOnContact::start() { breakApart(); }
+
+void ExplosionOnContact::onCollisionEnter(const eng::Collision& c) {
+  if (c.gameObject && c.gameObject->name == "Ground") breakApart();
+}
+
+void ExplosionOnContact::breakApart() {
+  for (const auto& ref : ObjectsParts) {
+    eng::GameObject* part = ref.get();
+    if (!part || !part->transform().parent()) continue;
+    part->transform().setParent(nullptr);
+    auto* box = part->getComponent<eng::BoxCollider>();
+    if (!box) {
+      box = part->addComponent<eng::BoxCollider>();
+      if (auto* r = part->getComponent<eng::MeshRenderer>()) {
+        box->setSize(r->mesh.size);
+        box->setCenter(r->mesh.offset);
+      }
+    }
+    box->setTrigger(false);
+    box->setMaterial(MetallicMat);
+    auto* body = part->getComponent<eng::RigidBody>();
+    if (!body) body = part->addComponent<eng::RigidBody>();
+    body->setKinematic(false);
+    body->setUseGravity(true);
+    body->setMaxAngularVelocity(gMaxAngularVelocity);
+    body->setMass(gMass);
+    body->setDrag(gDrag);
+    body->setAngularDrag(gAngularDrag);
+  }
+  stopRoutine(settling_);
+  settling_ = startRoutine(settle());
+}
+
+eng::Routine ExplosionOnContact::settle() {
+  co_await eng::waitSeconds{DragChangeDelay};
+  for (const auto& ref : ObjectsParts) {
+    eng::GameObject* part = ref.get();
+    eng::RigidBody* body = part ? part->getComponent<eng::RigidBody>() : nullptr;
+    if (!body) continue;
+    body->setDrag(PostExplosionDrag);
+    body->setAngularDrag(PostExplosionAngularDrag);
+    co_await eng::waitSeconds{DragChangeDelay};
+    if (eng::RigidBody* b = ref ? ref->getComponent<eng::RigidBody>() : nullptr) {
+      b->setDrag(0);
+      b->setAngularDrag(0);
+    }
+  }
+}
+
+// ---- LaserScript ----------------------------------------------------------------------------
+
+void LaserScript::start() {
+  if (line) line->setEnabled(false);
+}
+
+void LaserScript::update() {
+  if (!eng::Input::keyDown(eng::Key::T)) return;
+  stopRoutine(beam_);
+  beam_ = startRoutine(beam());
+}
+
+eng::Routine LaserScript::beam() {
+  for (;;) {
+    if (eng::Input::touchCount() == 0) {
+      if (line) line->setEnabled(false);
+      co_await eng::nextFrame{};
+      continue;
+    }
+    const eng::Vec3 from = transform().position();
+    const eng::Vec3 dir = transform().forward();
+    float reach = kReach;
+    eng::RaycastHit hit;
+    if (eng::Physics::raycast(from, dir, hit, kReach)) {
+      reach = hit.distance;
+      eng::GameObject* o = hit.gameObject();
+      if (o && !(lastHit == o)) eng::logLine("laser: " + o->name);
+      lastHit = o;
+      eng::RigidBody* body = hit.rigidbody ? hit.rigidbody : hit.collider->attachedRigidbody();
+      if (body) body->addForceAtPosition(dir * kPush, hit.point, eng::ForceMode::Impulse);
+    }
+    if (line) {
+      line->setEnabled(true);
+      eng::Transform& t = line->transform();
+      t.setPosition(from + dir * (reach * 0.5f));
+      t.setRotation(transform().rotation());
+      t.setLocalScale({1, 1, reach});
+    }
+    co_await eng::nextFrame{};
+  }
+}

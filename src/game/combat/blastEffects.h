@@ -1,0 +1,76 @@
+// The small pieces that make the fights read on screen: a fired projectile cleared away once
+// the player has passed it, debris flung from a blast, a wreck that breaks apart, and a laser
+// pointer for trying out what a ray hits.
+#pragma once
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/physics/physics.h"
+#include "engine/routine.h"
+
+#include <vector>
+
+namespace eng {
+class MeshRenderer;
+}
+
+// On a fired projectile: once the player is past it, it and its blast go 0.25 s later.
+class MissleDestroy : public eng::Component {
+ public:
+  ENG_COMPONENT(MissleDestroy)
+  static constexpr float kAfter = 0.25f;
+  static inline eng::Ref<eng::GameObject> car;  // the object tagged "Player", as the last one found it
+  eng::Ref<eng::GameObject> explosionEffect;
+  void awake() override;
+  void update() override;
+
+ private:
+  eng::Ref<eng::GameObject> player_;
+  bool going_ = false;
+};
+
+// On a debris piece: flung up and out by a random push when it appears.
+class missileHitEffect : public eng::Component {
+ public:
+  ENG_COMPONENT(missileHitEffect)
+  void awake() override;
+};
+
+// On a wreck model: its parts come apart as loose bodies when it appears and again when it
+// lands on the ground, then settle as their drag is raised part by part.
+class ExplosionOnContact : public eng::Component {
+ public:
+  ENG_COMPONENT(ExplosionOnContact)
+  std::vector<eng::Ref<eng::GameObject>> ObjectsParts;
+  float gMass = 20, gDrag = 0.1f, gAngularDrag = 0.1f, gMaxAngularVelocity = 7;
+  eng::PhysicMaterial MetallicMat{0.4f, 0.4f, 0.2f};
+  float DragChangeDelay = 0.4f, PostExplosionDrag = 2, PostExplosionAngularDrag = 2;
+
+  void breakApart();
+
+  void start() override;
+  void onCollisionEnter(const eng::Collision& c) override;
+
+ private:
+  eng::Routine settle();
+  eng::RoutineId settling_;
+};
+
+// A development aid: T shows a laser from the object 100 units forward (or to the first hit)
+// while a finger is down, logs what it hits and pushes a hit body along the beam.
+class LaserScript : public eng::Component {
+ public:
+  ENG_COMPONENT(LaserScript)
+  static constexpr float kReach = 100;
+  static constexpr float kPush = 10;
+  eng::MeshRenderer* line = nullptr;  // a thin box stretched along the beam
+  eng::Ref<eng::GameObject> lastHit;
+
+  void start() override;
+  void update() override;
+
+ private:
+  eng::Routine beam();
+  eng::RoutineId beam_;
+};
