@@ -11,7 +11,7 @@
 #include <string_view>
 
 namespace eng {
-class Texture;
+struct Texture;
 }  // namespace eng
 
 // A rival's hit handler (on the rival's root).
