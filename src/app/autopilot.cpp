@@ -287,7 +287,7 @@ void Autopilot::rayProbe() {
       r.valid = false;
       eng::RaycastHit hit;
       const eng::Vec3 origin{bp.x + offsets[i], bp.y + 0.2f, bp.z + kBikeHalfLength + 0.3f};
-      if (!eng::Physics::raycast(origin, eng::vec3::forward, hit, kLookahead, mask)) continue;
+      if (!eng::Physics::raycastAsStepped(origin, eng::vec3::forward, hit, kLookahead, mask)) continue;
       eng::GameObject* g = hit.gameObject();
       if (!g || g->transform().root() == bikeRoot) continue;
       if (std::binary_search(trackedSlots_.begin(), trackedSlots_.end(), g->slot())) continue;

@@ -17,14 +17,34 @@ bool parseNumber(std::string_view s, T& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
+// What a recording or a playback cannot be combined with, if anything.
+std::optional<std::string> playbackConflict(const Options& o) {
+  if (!o.record.empty() && !o.script.empty())
+    return "--record cannot be combined with --script: a script changes the game beyond its input "
+           "(record a race with --level instead)";
+  if (!o.replay.empty() && !o.benchmark.empty()) return "--replay and --benchmark cannot be combined";
+  if (!o.playsBack()) return std::nullopt;
+  const std::string opt = o.replay.empty() ? "--benchmark" : "--replay";
+  if (!o.benchmark.empty() && o.headless)
+    return "--benchmark measures the window's frames: drop --headless (or use --replay)";
+  if (!o.record.empty()) return opt + " cannot be combined with --record";
+  if (!o.script.empty()) return opt + " cannot be combined with --script";
+  if (o.startsRace() || o.seed || !o.scene.empty() || o.autopilot)
+    return opt + " plays the race as it was recorded: drop --level, --bike, --seed, --scene and --autopilot";
+  if (o.frames || !o.screenshot.empty()) return opt + " runs to the end of the recording: drop --frames and --screenshot";
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string usageText() {
   return "usage: motomelee [--headless] [--script FILE] [--data-dir DIR] [--seed N] [--level N]\n"
          "                 [--bike heavy|harley] [--autopilot] [--screenshot FILE --frames N]\n"
-         "                 [--width W --height H] [--fullscreen] [--scene NAME] [--help] [--version]\n"
+         "                 [--width W --height H] [--fullscreen] [--scene NAME] [--record FILE]\n"
+         "                 [--replay FILE] [--benchmark FILE] [--help] [--version]\n"
          "\n"
-         "  --headless          run without a window, GL or sound (needs --script or --frames)\n"
+         "  --headless          run without a window, GL or sound (with --script, --frames, --level,\n"
+         "                      --bike or --replay); a race started headless is played to its end\n"
          "  --script FILE       run a scenario script (one command per line) and exit with its result\n"
          "  --data-dir DIR      keep the save data in DIR instead of ~/.local/share/motomelee\n"
          "  --seed N            fix the random numbers\n"
@@ -37,6 +57,11 @@ std::string usageText() {
          "  --width W --height H  window size in pixels (default 1280x720)\n"
          "  --fullscreen        start in desktop fullscreen (F11 or Alt+Enter toggles)\n"
          "  --scene NAME        start on the named scene instead of the boot screen\n"
+         "  --record FILE       record the run (input, seed, profile) to FILE and print its state hash\n"
+         "  --replay FILE       play a recording back; exits 0 when it ends in the recorded state,\n"
+         "                      1 where it went another way, 2 when the file cannot be played\n"
+         "  --benchmark FILE    play a recording back in the window as fast as it draws and print\n"
+         "                      frame times, draw calls, triangles and the game's share of a frame\n"
          "  --help, --version\n";
 }
 
@@ -97,7 +122,7 @@ ParseOutcome parseCommandLine(const std::vector<std::string>& args, Options& out
       if (!flag()) return ParseOutcome::Error;
       out.fullscreen = true;
     } else if (opt == "--script" || opt == "--data-dir" || opt == "--screenshot" ||
-               opt == "--scene") {
+               opt == "--scene" || opt == "--record" || opt == "--replay" || opt == "--benchmark") {
       if (!value(v)) return ParseOutcome::Error;
       if (v.empty()) {
         error = opt + " needs a non-empty value";
@@ -105,7 +130,11 @@ ParseOutcome parseCommandLine(const std::vector<std::string>& args, Options& out
       }
       (opt == "--script" ? out.script : opt == "--data-dir" ? out.dataDir
                                       : opt == "--scene"    ? out.scene
+                                      : opt == "--record"   ? out.record
+                                      : opt == "--replay"   ? out.replay
+                                      : opt == "--benchmark" ? out.benchmark
                                                             : out.screenshot) = v;
+
     } else if (opt == "--seed") {
       if (!value(v)) return ParseOutcome::Error;
       uint32_t s = 0;
@@ -157,13 +186,17 @@ ParseOutcome parseCommandLine(const std::vector<std::string>& args, Options& out
   if (help) return ParseOutcome::Help;
   if (version) return ParseOutcome::Version;
 
+  if (auto why = playbackConflict(out)) {
+    error = *why;
+    return ParseOutcome::Error;
+  }
   if (!out.script.empty() && !out.headless) {
     error = "--script runs headless: add --headless";
     return ParseOutcome::Error;
   }
   if (out.headless) {
-    if (out.script.empty() && !out.frames) {
-      error = "--headless needs --script FILE or --frames N";
+    if (out.script.empty() && !out.frames && !out.startsRace() && out.replay.empty()) {
+      error = "--headless needs --script FILE, --frames N, --level N, --bike or --replay FILE";
       return ParseOutcome::Error;
     }
     if (!out.screenshot.empty()) {

@@ -22,6 +22,12 @@ struct Options {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
+  std::string record;     // write a recording of the run to this file
+  std::string replay;     // play this recording back (headless or in the window)
+  std::string benchmark;  // play this recording back in the window as fast as it draws
+
+  // Whether the run plays a recording back (--replay or --benchmark).
+  bool playsBack() const { return !replay.empty() || !benchmark.empty(); }
 
   // Whether the run starts a race directly (--level or --bike).
   bool startsRace() const { return level.has_value() || bike.has_value(); }

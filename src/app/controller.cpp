@@ -86,6 +86,7 @@ bool ControllerButtons::button(std::string_view name, bool down) {
     if (!down) return false;  // taps act on the press; the release has nothing to do
     for (std::string_view op : m.operations)
       if (eng::GameObject* b = probe::findButton(engine_, op)) {
+        if (onTap) onTap(op);
         probe::pressButton(engine_, b);
         return true;
       }

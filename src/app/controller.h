@@ -9,6 +9,7 @@
 #include "engine/input.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,10 @@ class ControllerButtons {
   static constexpr int kPunchFinger = 900, kKickFinger = 901;
 
   explicit ControllerButtons(eng::Engine& e) : engine_(e) {}
+
+  // Told the operation of every on-screen button a controller button taps, as it taps it (a
+  // recording notes the taps: they reach the game outside its input). Optional.
+  std::function<void(std::string_view operation)> onTap;
 
   // A button (SDL's name: "a", "x", "start", "leftshoulder", ...) went down or up. True when it
   // stood for an on-screen control; its release then belongs here too.

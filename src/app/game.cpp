@@ -3,6 +3,9 @@
 #include "app/autopilot.h"
 #include "app/controller.h"
 #include "app/fixture_scene.h"
+#include "app/race_run.h"
+#include "app/ui_probe.h"
+#include "app/replay.h"
 #include "engine/engine.h"
 #include "engine/inspector.h"
 #include "engine/log.h"
@@ -37,16 +40,21 @@ void registerScenes(eng::Engine& e) {
 Game::Game(Options o) : opts_(std::move(o)), engine_(std::make_unique<eng::Engine>()) {}
 
 Game::~Game() {
+  recorder_.reset();  // gives the services back their own advertising and games service
   autopilot_.reset();
   controller_.reset();
   engine_.reset();  // objects first: their components may still use the services
+  replayServices_.reset();
   desktop_.reset();  // saves the profile and closes the database
   headless_.reset();
 }
 
 bool Game::start(std::string& error) {
   eng::Engine& e = *engine_;
-  if (opts_.headless) {
+  if (replayer_) {
+    replayServices_ = std::make_unique<ReplayServices>(replayer_->recording());
+    platform::attachTo(e);
+  } else if (opts_.headless) {
     headless_ = std::make_unique<HeadlessServices>();
     if (!headless_->open(opts_.dataDir, error)) return false;
     platform::attachTo(e);
@@ -67,6 +75,10 @@ bool Game::start(std::string& error) {
   }
   registerScenes(e);
 
+  // A recording needs the seed: a headless run's is the generator's own first one.
+  if (!opts_.record.empty() && !opts_.seed)
+    opts_.seed = opts_.headless ? eng::Random::kDefaultSeed
+                                : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   if (opts_.seed) {
     eng::Random::seed(*opts_.seed);
   } else if (!opts_.headless) {
@@ -101,6 +113,13 @@ bool Game::start(std::string& error) {
   }
   // A scripted run says itself which scene it wants; the rest show the first scene now.
   if (opts_.script.empty() || !opts_.scene.empty() || opts_.startsRace()) e.scenes().load(first);
+  if (!opts_.record.empty()) {
+    recorder_ = std::make_unique<RunRecorder>(opts_, *opts_.seed);
+    controller_->onTap = [this](std::string_view op) {
+      recorder_->noteAction({RecordedAction::Kind::Tap, std::string(op)});
+    };
+  }
+  if (replayer_) replayer_->restoreShared();
   return true;
 }
 
@@ -139,6 +158,31 @@ void Game::beforeTick() {
   if (autopilot_) autopilot_->beforeTick();
 }
 
+void Game::frame(float realSeconds) {
+  eng::Engine& e = *engine_;
+  if (replayer_) {
+    if (replayer_->done()) return;
+    for (const RecordedAction& a : replayer_->nextActions()) {
+      if (a.kind == RecordedAction::Kind::FocusPause) {
+        pauseRace();
+      } else if (eng::GameObject* b = probe::findButton(e, a.operation)) {
+        probe::pressButton(e, b);
+      } else {
+        eng::logLine("the recorded tap on " + a.operation + " finds no button");
+      }
+    }
+    e.tick(replayer_->stageNext(e));
+    replayer_->afterTick(e);
+    return;
+  }
+  beforeTick();
+  if (recorder_) recorder_->beforeTick(e, realSeconds);
+  e.tick(realSeconds);
+  if (recorder_) recorder_->afterTick(e);
+}
+
+void Game::playBack(Recording r) { replayer_ = std::make_unique<RunReplayer>(std::move(r)); }
+
 void Game::setAutopilot(bool on) {
   if (autopilot_) autopilot_->setEnabled(on);
 }
@@ -154,11 +198,19 @@ endlessmodeGraphics* Game::raceController() const {
 }
 
 void Game::pauseRaceIfRacing() {
+  if (replayer_) return;  // a replay plays the recorded pauses, not the window's own
+  if (pauseRace() && recorder_) recorder_->noteAction({RecordedAction::Kind::FocusPause, {}});
+}
+
+bool Game::pauseRace() {
   endlessmodeGraphics* race = raceController();
-  if (race && raceMode::racing()) race->Paused();
+  if (!race || !raceMode::racing()) return false;
+  race->Paused();
+  return true;
 }
 
 bool Game::controllerButton(std::string_view sdlName, bool down) {
+  if (replayer_) return true;  // the recorded taps play instead; nothing of the pad reaches it
   return controller_ && controller_->button(sdlName, down);
 }
 
@@ -225,6 +277,7 @@ static int unsavedStatus(Game& g, int status) {
 }
 
 int runHeadless(Game& g) {
+  if (g.replayer()) return replayHeadless(g);
   if (!g.headless()) {
     std::cerr << "motomelee: a headless run needs the headless services\n";
     return 2;
@@ -235,12 +288,12 @@ int runHeadless(Game& g) {
     const int status = runner.runFile(g.options().script);
     return unsavedStatus(g, status);
   }
+  if (g.options().startsRace() && !g.options().frames) return unsavedStatus(g, raceToTheEnd(g));
   const int frames = g.options().frames.value_or(0);
-  for (int i = 0; i < frames && !g.quitRequested(); ++i) {
-    g.beforeTick();
-    g.engine().tick(kHeadlessFrame);
-  }
-  return unsavedStatus(g, 0);
+  for (int i = 0; i < frames && !g.quitRequested(); ++i) g.frame(kHeadlessFrame);
+  const int saved = unsavedStatus(g, 0);
+  const int recorded = finishRecording(g);
+  return saved != 0 ? saved : recorded;
 }
 
 }  // namespace app

@@ -25,6 +25,10 @@ namespace app {
 
 class Autopilot;
 class ControllerButtons;
+class ReplayServices;
+class RunRecorder;
+class RunReplayer;
+struct Recording;
 
 class Game {
  public:
@@ -52,6 +56,14 @@ class Game {
 
   // Before each tick: the held controller touches, and the autopilot's input when it is on.
   void beforeTick();
+  // One frame of `realSeconds`: the feeders' input (or the recording's, when playing back, with
+  // its frame time), the tick, and what a recording notes around it.
+  void frame(float realSeconds);
+  // Plays `r` back from start() on, on services of its own (see replay.h); before start().
+  void playBack(Recording r);
+  // The run's recorder (--record) and player (--replay, --benchmark); null when there is none.
+  RunRecorder* recorder() { return recorder_.get(); }
+  RunReplayer* replayer() { return replayer_.get(); }
   void setAutopilot(bool on);
 
   // The race's own pause, as the pause button does; only while racing ("Idle").
@@ -69,6 +81,11 @@ class Game {
   std::unique_ptr<platform::DesktopServices> desktop_;
   std::unique_ptr<Autopilot> autopilot_;
   std::unique_ptr<ControllerButtons> controller_;
+  std::unique_ptr<ReplayServices> replayServices_;
+  std::unique_ptr<RunRecorder> recorder_;
+  std::unique_ptr<RunReplayer> replayer_;
+  // Pauses the race while racing; true when it did.
+  bool pauseRace();
   // The race controller of the scene loaded last (none outside a race).
   endlessmodeGraphics* raceController() const;
   mutable eng::Ref<endlessmodeGraphics> race_;

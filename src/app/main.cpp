@@ -7,6 +7,8 @@
 #include "app/cli.h"
 #include "app/crash.h"
 #include "app/game.h"
+#include "app/race_run.h"
+#include "app/replay.h"
 #include "engine/log.h"
 #include "platform/data_dir.h"
 #include "platform/desktop_services.h"
@@ -15,6 +17,7 @@
 
 #if MOTOMELEE_WITH_RENDER
 #include "app/window_glue.h"
+#include "app/window_playback.h"
 #include "engine/render/desktop.h"
 #endif
 
@@ -42,6 +45,7 @@ const StartupClock* g_clock = nullptr;
 #if MOTOMELEE_WITH_RENDER
 int runWindow(app::Game& game) {
   const app::Options& o = game.options();
+  if (game.replayer()) return app::runWindowPlayback(game, !o.benchmark.empty());
   render::Desktop desktop(game.engine());
   render::WindowOptions w;
   w.width = o.width;
@@ -58,20 +62,20 @@ int runWindow(app::Game& game) {
   int frame = 0;
   while (desktop.pumpEvents()) {
     const float dt = desktop.frameSeconds();
-    game.beforeTick();
     if (o.frames && frame + 1 == *o.frames && !o.screenshot.empty()) desktop.requestScreenshot(o.screenshot);
-    game.engine().tick(dt);
+    game.frame(dt);
     if (frame == 0 && g_clock) g_clock->mark("first frame shown");
     ++frame;
     if (game.quitRequested()) break;
     if (o.frames && frame >= *o.frames) break;
   }
   platform::prefs().save();
+  const int recorded = app::finishRecording(game);
   if (!o.screenshot.empty() && desktop.lastScreenshot() != o.screenshot) {
     std::cerr << "motomelee: the screenshot " << o.screenshot << " was not written\n";
     return 1;
   }
-  return 0;
+  return recorded;
 }
 #endif
 
@@ -104,7 +108,13 @@ int main(int argc, char** argv) {
   }
 
   clock.mark("level data read");
+  app::Recording recording;
+  if (opts.playsBack() && !app::loadReplay(opts, recording, error)) {
+    std::cerr << "motomelee: " << error << "\n";
+    return 2;
+  }
   app::Game game(opts);
+  if (opts.playsBack()) game.playBack(std::move(recording));
   if (!game.start(error)) {
     std::cerr << "motomelee: " << error << "\n";
     return 1;

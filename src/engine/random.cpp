@@ -7,7 +7,7 @@ namespace {
 // std::mt19937's output is fixed by the standard, but the library's distributions are not, so
 // the ranges are mapped here: the same seed gives the same race with every standard library.
 std::mt19937& gen() {
-  static std::mt19937 g(12345u);
+  static std::mt19937 g(Random::kDefaultSeed);
   return g;
 }
 }  // namespace

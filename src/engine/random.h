@@ -7,6 +7,7 @@ namespace eng {
 
 class Random {
  public:
+  static constexpr uint32_t kDefaultSeed = 12345;  // the seed before any seed() call
   static void seed(uint32_t s);
   // Integer in [a, b); a when b <= a.
   static int range(int a, int b);

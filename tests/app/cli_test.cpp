@@ -43,6 +43,14 @@ TEST(CommandLine, DefaultsAndScreenshotFrames) {
   EXPECT_EQ(o.frames, 30);  // a screenshot without --frames waits 30 frames
   ASSERT_EQ(parse({"--headless", "--script", "s.mms"}, o, err), ParseOutcome::Run);
   EXPECT_EQ(o.script, "s.mms");
+  // A race started headless needs nothing else: it is played to its end.
+  ASSERT_EQ(parse({"--headless", "--level", "3", "--autopilot", "--record", "r.mmr"}, o, err),
+            ParseOutcome::Run);
+  EXPECT_EQ(o.record, "r.mmr");
+  ASSERT_EQ(parse({"--headless", "--replay", "r.mmr"}, o, err), ParseOutcome::Run);
+  EXPECT_TRUE(o.playsBack());
+  ASSERT_EQ(parse({"--benchmark", "r.mmr"}, o, err), ParseOutcome::Run);
+  EXPECT_EQ(o.benchmark, "r.mmr");
 }
 
 TEST(CommandLine, HelpAndVersionWinOverOtherArguments) {
@@ -68,7 +76,7 @@ TEST(CommandLine, BadArgumentsAreRejectedWithAReason) {
       {{"--seed", "4294967296"}, "--seed"},
       {{"--frames", "0"}, "positive"},
       {{"--width", "10"}, "--width"},
-      {{"--headless"}, "--script FILE or --frames N"},
+      {{"--headless"}, "--script FILE, --frames N"},
       {{"--script", "a.mms"}, "--headless"},
       {{"--headless", "--frames", "5", "--screenshot", "a.png"}, "window"},
       {{"--headless", "--frames", "5", "--fullscreen"}, "window"},
@@ -76,6 +84,14 @@ TEST(CommandLine, BadArgumentsAreRejectedWithAReason) {
       {{"--autopilot=yes"}, "takes no value"},
       {{"--data-dir", ""}, "non-empty"},
       {{"--scene", "desert", "--level", "2"}, "cannot be combined"},
+      {{"--record", ""}, "non-empty"},
+      {{"--headless", "--script", "a.mms", "--record", "r.mmr"}, "--record cannot be combined with --script"},
+      {{"--replay", "r.mmr", "--level", "2"}, "as it was recorded"},
+      {{"--replay", "r.mmr", "--seed", "2"}, "as it was recorded"},
+      {{"--headless", "--replay", "r.mmr", "--frames", "9"}, "drop --frames"},
+      {{"--replay", "r.mmr", "--record", "s.mmr"}, "cannot be combined with --record"},
+      {{"--replay", "r.mmr", "--benchmark", "r.mmr"}, "cannot be combined"},
+      {{"--headless", "--benchmark", "r.mmr"}, "drop --headless"},
   };
   for (const auto& c : cases) {
     Options o;

@@ -134,8 +134,10 @@ struct PhysicsCore {
   void step(float dt);
 
   // Queries.
-  bool raycast(Vec3 origin, Vec3 dir, float maxDistance, int mask, RaycastHit* hit);
-  void raycastAll(Vec3 origin, Vec3 dir, float maxDistance, int mask, std::vector<RaycastHit>& out);
+  bool raycast(Vec3 origin, Vec3 dir, float maxDistance, int mask, RaycastHit* hit,
+               bool syncFirst = true);
+  void raycastAll(Vec3 origin, Vec3 dir, float maxDistance, int mask, std::vector<RaycastHit>& out,
+                  bool syncFirst = true);
   bool sphereCast(Vec3 origin, float radius, Vec3 dir, float maxDistance, int mask, RaycastHit* hit);
   void overlapSphere(Vec3 center, float radius, int mask, std::vector<Collider*>& out);
 

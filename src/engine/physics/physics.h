@@ -292,6 +292,15 @@ class Physics {
   static bool raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask = kAllLayers);
   static void raycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
                          std::vector<RaycastHit>& out);
+  // The same against the world as the last physics step left it: nothing that moved, appeared
+  // or went since is brought in first. For what watches the game without being part of it (the
+  // drawing, the autopilot), which must not change the simulation: bringing bodies in at another
+  // moment changes the order the solver meets them in, so a run drawn in a window, or ridden by
+  // the autopilot, would play differently from its replay.
+  static bool raycastAsStepped(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
+                               int layerMask = kAllLayers);
+  static void raycastAllAsStepped(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
+                                  std::vector<RaycastHit>& out);
   static bool sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit,
                          float maxDistance, int layerMask = kAllLayers);
   static void overlapSphere(Vec3 center, float radius, int layerMask,

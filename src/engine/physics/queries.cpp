@@ -136,9 +136,10 @@ PhysicsCore* liveCore() {
 
 }  // namespace
 
-bool PhysicsCore::raycast(Vec3 origin, Vec3 dir, float maxDistance, int mask, RaycastHit* hit) {
+bool PhysicsCore::raycast(Vec3 origin, Vec3 dir, float maxDistance, int mask, RaycastHit* hit,
+                          bool syncFirst) {
   if (!prepareRay(dir, maxDistance)) return false;
-  sync();
+  if (syncFirst) sync();
   RayQuery q(mask, origin, dir, maxDistance);
   q.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   world.rayTest(toBt(origin), toBt(origin + dir * maxDistance), q);
@@ -147,9 +148,9 @@ bool PhysicsCore::raycast(Vec3 origin, Vec3 dir, float maxDistance, int mask, Ra
 }
 
 void PhysicsCore::raycastAll(Vec3 origin, Vec3 dir, float maxDistance, int mask,
-                             std::vector<RaycastHit>& out) {
+                             std::vector<RaycastHit>& out, bool syncFirst) {
   if (!prepareRay(dir, maxDistance)) return;
-  sync();
+  if (syncFirst) sync();
   const size_t first = out.size();
   RayQuery q(mask, origin, dir, maxDistance);
   q.all = &out;
@@ -200,6 +201,17 @@ bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerM
 void Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
                          std::vector<RaycastHit>& out) {
   if (PhysicsCore* c = liveCore()) c->raycastAll(origin, direction, maxDistance, layerMask, out);
+}
+
+bool Physics::raycastAsStepped(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
+                               int layerMask) {
+  PhysicsCore* c = liveCore();
+  return c && c->raycast(origin, direction, maxDistance, layerMask, &hit, false);
+}
+
+void Physics::raycastAllAsStepped(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
+                                  std::vector<RaycastHit>& out) {
+  if (PhysicsCore* c = liveCore()) c->raycastAll(origin, direction, maxDistance, layerMask, out, false);
 }
 
 bool Physics::sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit,

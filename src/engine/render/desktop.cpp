@@ -602,11 +602,17 @@ void Desktop::draw(eng::Engine& e) {
   if (m.overlay) m.drawOverlay(overlayText);
   ImGui::Render();
   glViewport(0, 0, w, h);
+  const ImDrawData* dd = ImGui::GetDrawData();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  m.stats.drawCalls = s.drawCalls;
+  m.stats.triangles = s.triangles + dd->TotalIdxCount / 3;
+  for (int i = 0; i < dd->CmdListsCount; ++i)
+    for (const ImDrawCmd& c : dd->CmdLists[i]->CmdBuffer) m.stats.drawCalls += c.ElemCount > 0 && !c.UserCallback;
   if (!m.pendingShot.empty()) m.screenshotNow(w, h);
-  m.stats.renderMs = static_cast<double>(SDL_GetPerformanceCounter() - t0) * 1000.0 /
-                     static_cast<double>(SDL_GetPerformanceFrequency());
+  const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+  m.stats.renderMs = static_cast<double>(SDL_GetPerformanceCounter() - t0) / ticksPerMs;
   SDL_GL_SwapWindow(m.window);
+  m.stats.drawMs = static_cast<double>(SDL_GetPerformanceCounter() - t0) / ticksPerMs;
 }
 
 void Desktop::requestScreenshot(std::string path) { impl_->pendingShot = std::move(path); }

@@ -88,7 +88,10 @@ class Desktop : public eng::FrontEnd {
   // Render figures of the last frame.
   struct FrameStats {
     int drawn = 0, culled = 0, shadows = 0, particles = 0;
+    int drawCalls = 0;       // the scene's and the UI's together
+    int64_t triangles = 0;   // the same
     double renderMs = 0;  // CPU time spent submitting the frame
+    double drawMs = 0;    // all of draw(): sound, submitting and showing the frame
   };
   const FrameStats& frameStats() const;
 

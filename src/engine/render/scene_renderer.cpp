@@ -515,6 +515,8 @@ void SceneRenderer::drawItem(const Item& it) {
   glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
   if (twoSided) glEnable(GL_CULL_FACE);
   ++stats_.drawn;
+  ++stats_.drawCalls;
+  stats_.triangles += mesh.count / 3;
 }
 
 void SceneRenderer::drawShadows(const eng::Vec3& camPos) {
@@ -554,7 +556,7 @@ void SceneRenderer::drawShadows(const eng::Vec3& camPos) {
     const eng::Vec3 from{c.x, blob.bounds.min.y + 0.05f, c.z};
     // The ground is the nearest solid surface below that is not part of the body itself.
     hits_.clear();
-    eng::Physics::raycastAll(from, {0, -1, 0}, 30, eng::kAllLayers, hits_);
+    eng::Physics::raycastAllAsStepped(from, {0, -1, 0}, 30, eng::kAllLayers, hits_);
     float groundY = 0;
     float best = 1e9f;
     bool found = false;
@@ -579,6 +581,8 @@ void SceneRenderer::drawShadows(const eng::Vec3& camPos) {
     glUniform4f(uColor_, 0, 0, 0, 0.55f * fade);
     glDrawElements(GL_TRIANGLES, unit_[static_cast<int>(eng::MeshKind::Plane)].count, GL_UNSIGNED_INT, nullptr);
     ++stats_.shadows;
+    ++stats_.drawCalls;
+    stats_.triangles += unit_[static_cast<int>(eng::MeshKind::Plane)].count / 3;
   }
   glUniform1i(uMode_, 0);
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -626,6 +630,8 @@ void SceneRenderer::drawParticles(const eng::Mat4& view, const eng::Vec3& camPos
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVerts_.size() * sizeof(float)),
                  particleVerts_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVerts_.size() / 9));
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int64_t>(particleVerts_.size() / 27);
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

@@ -47,6 +47,8 @@ class SceneRenderer {
     int culled = 0;     // meshes skipped: outside the view or beyond the fog / far plane
     int shadows = 0;    // blob shadows drawn
     int particles = 0;  // particle quads drawn
+    int drawCalls = 0;  // draw calls issued
+    int64_t triangles = 0;  // triangles submitted
   };
 
   SceneRenderer() = default;

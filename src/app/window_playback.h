@@ -1,0 +1,106 @@
+// Playing a recording back in the window: --replay at the pace the display shows it, and
+// --benchmark as fast as it draws, with the frame-time figures at the end. Header-only, because
+// only the programs that have a window link the front end.
+#pragma once
+
+#include "app/game.h"
+#include "app/replay.h"
+#include "app/window_glue.h"
+#include "engine/render/desktop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <vector>
+
+namespace app {
+
+// What a benchmark measured, one entry per frame played.
+struct BenchmarkFigures {
+  std::vector<double> frameMs;  // the whole loop: events, logic, physics, drawing, showing
+  std::vector<double> logicMs;  // the tick without its drawing: game logic and physics
+  std::vector<int> drawCalls;
+  std::vector<int64_t> triangles;
+
+  // The report: frame times (min, median, p99, max), draw calls and triangles per frame, and
+  // the share of a frame the game logic and physics take.
+  void print(std::ostream& out) const {
+    if (frameMs.empty()) return;
+    std::vector<double> sorted = frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    auto at = [&](double q) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * static_cast<double>(sorted.size())))]; };
+    double total = 0, logic = 0, calls = 0, tris = 0;
+    for (size_t i = 0; i < frameMs.size(); ++i) {
+      total += frameMs[i];
+      logic += logicMs[i];
+      calls += drawCalls[i];
+      tris += static_cast<double>(triangles[i]);
+    }
+    const double n = static_cast<double>(frameMs.size());
+    char line[256];
+    std::snprintf(line, sizeof line, "benchmark: %zu frames in %.2f s (%.0f frames a second)\n",
+                  frameMs.size(), total / 1000.0, total > 0 ? n * 1000.0 / total : 0.0);
+    out << line;
+    std::snprintf(line, sizeof line, "frame time: min %.3f ms, median %.3f ms, p99 %.3f ms, max %.3f ms\n",
+                  sorted.front(), at(0.5), at(0.99), sorted.back());
+    out << line;
+    std::snprintf(line, sizeof line, "per frame: %.1f draw calls (most %d), %.0f triangles (most %lld)\n",
+                  calls / n, *std::max_element(drawCalls.begin(), drawCalls.end()), tris / n,
+                  static_cast<long long>(*std::max_element(triangles.begin(), triangles.end())));
+    out << line;
+    std::snprintf(line, sizeof line, "game logic and physics: %.1f%% of a frame (%.3f ms a frame)\n",
+                  total > 0 ? 100.0 * logic / total : 0.0, logic / n);
+    out << line;
+  }
+};
+
+// Plays the game's recording in a window; `benchmark` draws without waiting for the display.
+// The exit status of the replay (0 same end, 1 diverged), or 1 when the window cannot open.
+inline int runWindowPlayback(Game& game, bool benchmark) {
+  RunReplayer& replay = *game.replayer();
+  const RecordedFrame& first = replay.recording().frames.front();
+  render::Desktop desktop(game.engine());
+  render::WindowOptions w;
+  w.width = first.screenW;  // the recorded screen, so the game's layout is the recorded one
+  w.height = first.screenH;
+  w.vsync = !benchmark;
+  w.audio = !benchmark;
+  std::string error;
+  if (!desktop.open(w, error)) {
+    std::cerr << "motomelee: " << error << "\n";
+    return 1;
+  }
+  WindowGlue glue(game, desktop);
+  BenchmarkFigures figures;
+  if (benchmark) {
+    const size_t n = replay.recording().frames.size();
+    figures.frameMs.reserve(n), figures.logicMs.reserve(n);
+    figures.drawCalls.reserve(n), figures.triangles.reserve(n);
+  }
+  using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  Clock::time_point last = Clock::now();
+  while (!replay.done() && desktop.pumpEvents()) {
+    const Clock::time_point t0 = Clock::now();
+    game.frame(0);  // the recording's input and frame time
+    const Clock::time_point t1 = Clock::now();
+    if (benchmark) {
+      const render::Desktop::FrameStats& s = desktop.frameStats();
+      figures.frameMs.push_back(ms(t1 - last));
+      figures.logicMs.push_back(std::max(0.0, ms(t1 - t0) - s.drawMs));
+      figures.drawCalls.push_back(s.drawCalls);
+      figures.triangles.push_back(s.triangles);
+    }
+    last = t1;
+  }
+  if (!replay.done()) {
+    std::cerr << "motomelee: the window was closed at frame " << replay.frame() << " of "
+              << replay.recording().frames.size() << "\n";
+    return 1;
+  }
+  if (benchmark) figures.print(std::cout);
+  return replay.report(replay.finish(game.engine()), std::cout, std::cerr);
+}
+
+}  // namespace app
