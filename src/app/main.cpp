@@ -29,7 +29,7 @@
 namespace {
 
 // With MOTOMELEE_STARTUP_TIME set, the window run says on stderr how long after main() began
-// the first frame was shown and how long the run took to end: the cold start without the quit.
+// the window opened and the first frame was shown: the cold start without the quit.
 struct StartupClock {
   const std::chrono::steady_clock::time_point begun = std::chrono::steady_clock::now();
   const bool on = std::getenv("MOTOMELEE_STARTUP_TIME") != nullptr;
