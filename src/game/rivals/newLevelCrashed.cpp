@@ -95,6 +95,11 @@ eng::Transform* newLevelCrashed::playerRoot() const {
   return b ? b->transform().root() : nullptr;
 }
 
+void newLevelCrashed::forgetHits(eng::Texture* face) {
+  count = 0;
+  showFace(face ? face : new13);
+}
+
 void newLevelCrashed::showFace(eng::Texture* face) {
   eng::GameObject* bar = healthBar.get();
   if (!bar || !face) return;

@@ -11,6 +11,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "game/rider/peerLinks.h"
 #include "game/rivals/taggedObjects.h"
 
 #include <array>
@@ -28,7 +29,7 @@ namespace levels {
 struct LevelRules;
 }
 
-class newLevelHarley : public eng::Component {
+class newLevelHarley : public eng::Component, public RivalFollower {
  public:
   ENG_COMPONENT(newLevelHarley)
   newLevelHarley();
@@ -63,6 +64,7 @@ class newLevelHarley : public eng::Component {
   bool xOnce = true;                 // the side nudges are armed
   bool avoidCar = false;             // a dodge or ramp line-up is under way
   bool FollowPlayer = false;         // rubber band on; off: mirror the player
+  void followPlayer(bool on) override { FollowPlayer = on; }
   bool isCrashed = false;            // one-frame request: back to the edge lane
   int layerMask = 512;               // side probes see layer 9 only
   bool resetOnce = true;             // one scheduled reset per fall
