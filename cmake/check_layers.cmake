@@ -2,10 +2,14 @@
 #   src/game, src/scenes   no SDL2, OpenGL, Bullet, SQLite, render or desktop-service headers
 #   src/platform           no SDL2, OpenGL or render headers (the window is the engine's)
 #   src/engine (not render/physics)  no SDL2, OpenGL or Bullet headers
+#   src/game/rider         no camera, race-flow, rival, combat or world headers: those read the
+#                          rider's state, and the rider reaches them through the narrow links in
+#                          its own folder (raceLink.h, cameraLink.h, peerLinks.h)
 # Run as: cmake -DSRC=<source dir> -P check_layers.cmake
 set(window_rx "#include[ \t]*[<\"](SDL|SDL2/|GL/|GLES|epoxy/|imgui|engine/render/)")
 set(bullet_rx "#include[ \t]*[<\"](btBullet|bullet/|BulletCollision|BulletDynamics|LinearMath)")
 set(store_rx "#include[ \t]*[<\"](sqlite3|platform/(desktop_|sqlite_|local_games|house_ads))")
+set(above_rider_rx "#include[ \t]*[<\"]game/(cameras|race|rivals|combat|world)/")
 set(failures "")
 
 function(check_dir dir)
@@ -36,11 +40,12 @@ endfunction()
 
 check_dir(src/game RULES "${window_rx}" "${bullet_rx}" "${store_rx}")
 check_dir(src/scenes RULES "${window_rx}" "${bullet_rx}" "${store_rx}")
+check_dir(src/game/rider RULES "${above_rider_rx}")
 check_dir(src/platform RULES "${window_rx}")
 check_dir(src/engine RULES "${window_rx}" "${bullet_rx}" EXCLUDE "/engine/render/" "/engine/physics/")
 
 if(failures)
   list(JOIN failures "\n  " text)
-  message(FATAL_ERROR "These includes break the layering (game code must stay portable):\n  ${text}")
+  message(FATAL_ERROR "These includes break the layering (the rules are at the top of check_layers.cmake):\n  ${text}")
 endif()
 message(STATUS "layering: ok")

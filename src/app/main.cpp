@@ -21,10 +21,26 @@
 #include "engine/render/desktop.h"
 #endif
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 namespace {
+
+// With MOTOMELEE_STARTUP_TIME set, the window run says on stderr how long after main() began
+// the window opened and the first frame was shown: the cold start without the quit.
+struct StartupClock {
+  const std::chrono::steady_clock::time_point begun = std::chrono::steady_clock::now();
+  const bool on = std::getenv("MOTOMELEE_STARTUP_TIME") != nullptr;
+  void mark(const char* what) const {
+    if (!on) return;
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count();
+    std::fprintf(stderr, "startup: %s %.1f ms after start\n", what, ms);
+  }
+};
+const StartupClock* g_clock = nullptr;
 
 #if MOTOMELEE_WITH_RENDER
 int runWindow(app::Game& game) {
@@ -41,12 +57,14 @@ int runWindow(app::Game& game) {
     std::cerr << "motomelee: " << error << "\n";
     return 1;
   }
+  if (g_clock) g_clock->mark("window open");
   app::WindowGlue glue(game, desktop);
   int frame = 0;
   while (desktop.pumpEvents()) {
     const float dt = desktop.frameSeconds();
     if (o.frames && frame + 1 == *o.frames && !o.screenshot.empty()) desktop.requestScreenshot(o.screenshot);
     game.frame(dt);
+    if (frame == 0 && g_clock) g_clock->mark("first frame shown");
     ++frame;
     if (game.quitRequested()) break;
     if (o.frames && frame >= *o.frames) break;
@@ -64,6 +82,8 @@ int runWindow(app::Game& game) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const StartupClock clock;
+  g_clock = &clock;
   app::Options opts;
   std::string error;
   switch (app::parseCommandLine(argc, argv, opts, error)) {
@@ -87,6 +107,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  clock.mark("level data read");
   app::Recording recording;
   if (opts.playsBack() && !app::loadReplay(opts, recording, error)) {
     std::cerr << "motomelee: " << error << "\n";
@@ -98,6 +119,7 @@ int main(int argc, char** argv) {
     std::cerr << "motomelee: " << error << "\n";
     return 1;
   }
+  clock.mark("game started");
   if (opts.headless) return app::runHeadless(game);
 #if MOTOMELEE_WITH_RENDER
   return runWindow(game);

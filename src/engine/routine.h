@@ -1,7 +1,7 @@
 // Timed routines: C++20 coroutines that wait between steps.
 //
 //   eng::Routine flash() {
-//     for (int i = 0; i < 10; ++i) { toggle(); co_await eng::waitSeconds(0.05f); }
+//     for (int i = 0; i < 10; ++i) { toggle(); co_await eng::waitSeconds{0.05f}; }
 //   }
 //   startRoutine(flash());
 //

@@ -973,11 +973,8 @@ GameObject* buildPlayerBike(Engine& e, Vec3 at) {
   views->player = anchor;
   views->parentBike = turns;
   views->script = follow;
-  turns->camshakeScript = cam->getComponent<camShake>();
   openingCtl->MainCamera = cam;
 
-  rider->mainCamera = views;
-  fatRider->mainCamera = views;
   return bike;
 }
 

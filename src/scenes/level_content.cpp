@@ -236,6 +236,25 @@ std::optional<std::string> checkLevelData(const LevelContent& content, const lev
   return std::nullopt;
 }
 
+bool parseLevelData(std::string_view text, std::string_view file, LevelContent& content,
+                    levels::LevelTable& table, std::string& error) {
+  LevelContent c;
+  levels::LevelTable t;
+  std::string why;
+  if (!parseLevelContent(text, c, why)) {
+    error = std::string(file) + ": " + why;
+    return false;
+  }
+  if (!levels::parseLevelRules(text, file, t, error)) return false;
+  if (auto bad = checkLevelData(c, t, file)) {
+    error = *bad;
+    return false;
+  }
+  content = std::move(c);
+  table = std::move(t);
+  return true;
+}
+
 namespace {
 LevelContent g_content;
 int g_state = 0;  // 0 not tried, 1 loaded, -1 failed
@@ -254,13 +273,7 @@ bool loadLevelData(std::string& error) {
   } else if (auto text = platform::readTextFile(path, g_error)) {
     LevelContent content;
     levels::LevelTable table;
-    std::string why;
-    if (!parseLevelContent(*text, content, why)) {
-      g_error = path + ": " + why;
-    } else if (!levels::parseLevelRules(*text, path, table, g_error)) {
-    } else if (auto bad = checkLevelData(content, table, path)) {
-      g_error = *bad;
-    } else {
+    if (parseLevelData(*text, path, content, table, g_error)) {
       g_content = std::move(content);
       levels::install(std::move(table));
       g_state = 1;

@@ -61,6 +61,12 @@ bool loadLevelContent(const std::string& path, LevelContent& out, std::string& e
 std::optional<std::string> checkLevelData(const LevelContent& content, const levels::LevelTable& table,
                                           std::string_view file);
 
+// Reads the whole level data from its text: the content, the level rules and the checks between
+// them. `file` names the source in errors. False with the reason (naming the file, entry and
+// field), and nothing written.
+bool parseLevelData(std::string_view text, std::string_view file, LevelContent& content,
+                    levels::LevelTable& table, std::string& error);
+
 // Loads data/levels.json once per process: the content and the level rules, which it installs
 // for `levels::rules`. False with the reason (naming the file, entry and field); later calls give
 // the first outcome again.

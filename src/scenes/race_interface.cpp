@@ -541,7 +541,6 @@ void buildRaceInterface(eng::Engine& e) {
     if (!reviver) reviver = rider.bike->addComponent<revivePlayer>();
     reviver->weaponAIScript = rider.weapons;
     if (auto* follow = e.findObjectOfType<camFollow>(true)) {
-      reviver->MainCamera = follow->gameObject();
       if (!reviver->cameraview) reviver->cameraview = follow->target;
     }
     if (auto* views = g->timercloseScript; views && views->player) reviver->cameraview = views->player;

@@ -44,6 +44,12 @@ eng::Texture* paintIcon(std::string name, int size, std::span<const IconShape> s
       eng::Color c{0, 0, 0, 0};
       for (const IconShape& s : shapes) {
         const eng::Rect box{s.box.x * n, s.box.y * n, s.box.width * n, s.box.height * n};
+        // A point further outside the box than the outline reaches gets nothing from the shape
+        // (its distance to the rounded box is at least its distance to the box): skip the maths.
+        const float reach = outlinePx + 0.5f;
+        if (s.radius >= 0 && (p.x < box.x - reach || p.x > box.xMax() + reach ||
+                              p.y < box.y - reach || p.y > box.yMax() + reach))
+          continue;
         const float d = roundedBoxDistance(p, box, s.radius * n);
         const float outer = std::clamp(0.5f - (d - outlinePx), 0.0f, 1.0f);
         if (outer <= 0) continue;

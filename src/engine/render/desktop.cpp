@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <thread>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -59,6 +60,12 @@ struct Desktop::Impl {
   SDL_GLContext gl = nullptr;
   SDL_AudioDeviceID audioDev = 0;
   bool imgui = false;
+  // Rasterises the font atlas while the sound device opens and the first scene is built; joined
+  // before anything of ImGui's reads it (the first frame's GUI pass, or shutting down).
+  std::thread fontBake;
+  void fontsReady() {
+    if (fontBake.joinable()) fontBake.join();
+  }
   bool gles = false;
   SceneRenderer scene;
   UiRenderer ui;
@@ -242,6 +249,7 @@ Desktop::~Desktop() {
   Impl& m = *impl_;
   if (m.engine.frontEnd() == this) m.engine.setFrontEnd(nullptr);
   if (m.audioDev) SDL_CloseAudioDevice(m.audioDev);
+  m.fontsReady();
   if (m.imgui) {
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
@@ -316,6 +324,13 @@ bool Desktop::open(const WindowOptions& o, std::string& error) {
   ImGui_ImplSDL2_InitForOpenGL(m.window, m.gl);
   ImGui_ImplOpenGL3_Init(m.gles ? "#version 300 es" : "#version 330 core");
   m.imgui = true;
+  // The atlas the first frame uploads, made on another core meanwhile (the uploads ask for it
+  // as RGBA, which this makes and keeps).
+  m.fontBake = std::thread([atlas = io.Fonts] {
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    atlas->GetTexDataAsRGBA32(&pixels, &w, &h);
+  });
 
   if (o.audio) {
     // The sound libraries under SDL print their own complaints when there is no device; the
@@ -569,6 +584,7 @@ void Desktop::draw(eng::Engine& e) {
   m.stats.shadows = s.shadows;
   m.stats.particles = s.particles;
 
+  m.fontsReady();
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();

@@ -4,6 +4,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/gl_util.h"
+#include "engine/render/mipmaps.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -338,9 +339,21 @@ unsigned SceneRenderer::textureFor(const eng::Texture* t) {
   glBindTexture(GL_TEXTURE_2D, g.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Texture rows go up from the bottom, as GL expects.
+  // The whole chain is made here rather than with glGenerateMipmap (see mipmaps.h).
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                t->pixels.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  const int levels = mipLevelCount(t->width, t->height);
+  int w = t->width, h = t->height;
+  const uint8_t* src = t->pixels.data();
+  for (int level = 1; level < levels; ++level) {
+    std::vector<uint8_t>& next = mipScratch_[level % 2];
+    halveRgba(src, w, h, next);
+    w = std::max(1, w / 2);
+    h = std::max(1, h / 2);
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+    src = next.data();
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   // Generated art is small and crisp: magnify without blurring its edges.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t->width <= 64 ? GL_NEAREST : GL_LINEAR);

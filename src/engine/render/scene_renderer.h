@@ -120,6 +120,7 @@ class SceneRenderer {
   GpuMesh unit_[6];
   std::unordered_map<uint32_t, GpuMesh> capsules_;  // by height ratio and segments
   std::unordered_map<const eng::Texture*, GpuTexture> textures_;
+  std::vector<uint8_t> mipScratch_[2];  // the levels being made while a texture is uploaded
   unsigned particleVao_ = 0, particleVbo_ = 0;
   std::vector<float> particleVerts_;
   std::vector<Item> opaque_, transparent_;

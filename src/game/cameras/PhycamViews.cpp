@@ -111,6 +111,7 @@ PhycamViews::PhycamViews() {
 
 void PhycamViews::awake() {
   instance = this;
+  RaceCameraLink::current = this;
   rewards_.add(RewardManager::kTimers, [this] { timersAd(); });
   levelID = heavyBike(bikeSelection::bikeCount) ? 1 : 0;
   if (parentBike) {
@@ -136,6 +137,7 @@ void PhycamViews::awake() {
 
 void PhycamViews::onDestroy() {
   if (instance == this) instance = nullptr;
+  if (RaceCameraLink::current == this) RaceCameraLink::current = nullptr;
 }
 
 void PhycamViews::start() {

@@ -14,6 +14,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "game/rider/cameraLink.h"
 
 namespace eng {
 class Image;
@@ -33,10 +34,11 @@ class cameraRival {
   virtual bool outOfRace() const = 0;
 };
 
-class PhycamViews : public eng::Component {
+class PhycamViews : public eng::Component, public RaceCameraLink {
  public:
   ENG_COMPONENT(PhycamViews)
   PhycamViews();
+  ~PhycamViews() override;
 
   // Shared race state; every race start resets it (start()).
   static inline PhycamViews* instance = nullptr;
@@ -113,6 +115,16 @@ class PhycamViews : public eng::Component {
 
   // Whether the gauge (and the button) shows: racing, alive, steering, not through the level.
   bool raceRunning() const;
+
+  // What the rider asks of the camera (RaceCameraLink).
+  void showRidingView() override;
+  void showRampView(int draw) override;
+  bool closeUpShown() const override;
+  bool slowMotion() const override;
+  void follow(eng::GameObject* target) override;
+  void shake(float amount, float seconds) override;
+  void stopShake() override;
+  void dropStuntViews(bool firstRampToo) override;
 
   void awake() override;
   void start() override;

@@ -3,7 +3,6 @@
 #include "engine/animation.h"
 #include "engine/graphics.h"
 #include "game/combat/knockOutControl.h"
-#include "game/rivals/rivalLevels.h"
 #include "platform/services.h"
 
 namespace {
@@ -11,6 +10,9 @@ void show(const eng::Ref<eng::GameObject>& o, bool on) {
   if (auto* g = o.get()) g->setActive(on);
 }
 constexpr float kToHand = 0.2f, kBackToHolster = 0.55f;
+// The level whose rivals carry a bat and an axe. It lies outside the career's sixteen, so the
+// level table has no entry for it.
+constexpr int kArmedRivalsLevel = 19;
 }  // namespace
 
 OpponentWeaponAI::OpponentWeaponAI() {
@@ -25,7 +27,7 @@ OpponentWeaponAI::OpponentWeaponAI() {
 
 void OpponentWeaponAI::awake() {
   bikeID = gameObject()->name.find("opponentTallguys") != std::string::npos ? 1 : 0;
-  if (rivalLevel(platform::prefs().getInt("levels")).armedRivals) {
+  if (platform::prefs().getInt("levels") == kArmedRivalsLevel) {
     setEnabled(true);
     show(batNormal, true);
     show(axeNormal, true);

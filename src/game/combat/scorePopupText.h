@@ -4,10 +4,12 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "game/rider/peerLinks.h"
 
 #include <string>
+#include <string_view>
 
-class scorePopupText : public eng::Component {
+class scorePopupText : public eng::Component, public PopupLabel {
  public:
   ENG_COMPONENT(scorePopupText)
 
@@ -16,6 +18,11 @@ class scorePopupText : public eng::Component {
   int fontSize = 40;       // px on a 720-pixel-high screen, scaled with the screen
   float lifetime = 1.0f;   // s of game time
   float rise = 0.8f;       // units per second upwards
+
+  void showLabel(std::string_view t, eng::Color c) override {
+    text = std::string(t);
+    color = c;
+  }
 
   void update() override;
   void onGui() override;

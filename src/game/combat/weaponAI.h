@@ -17,6 +17,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "game/rider/peerLinks.h"
 
 #include <array>
 #include <string>
@@ -37,7 +38,7 @@ class heavyBikeTurns;
 class heavyBikeTurnControls;
 class turnLevelcontrols;
 
-class weaponAI : public eng::Component {
+class weaponAI : public eng::Component, public RiderWeapons {
  public:
   ENG_COMPONENT(weaponAI)
   weaponAI();
@@ -169,7 +170,8 @@ class weaponAI : public eng::Component {
   void timeSet();
 
   // Revival and attack resets.
-  void revive();
+  void revive() override;
+  bool attacking() const override { return isAttacking; }
   void resetAll();
   void turnPlayerOn();
   void turnPlayerOff();

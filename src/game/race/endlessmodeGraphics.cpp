@@ -9,6 +9,7 @@
 #include "engine/time.h"
 #include "engine/ui/ui.h"
 #include "game/cameras/PhycamViews.h"
+#include "game/combat/searchInapp.h"
 #include "game/combat/weaponAI.h"
 #include "game/menus/bikeSelection.h"
 #include "game/profile/profile.h"
@@ -321,6 +322,10 @@ void endlessmodeGraphics::revivePlayer() {
 void endlessmodeGraphics::gameOverFtn() { show(rewardIntersitialPanal, true); }
 void endlessmodeGraphics::hideReviveOffer() { show(rewardIntersitialPanal, false); }
 void endlessmodeGraphics::showNotEnoughCash() { show(notEnoughCash, true); }
+
+bool endlessmodeGraphics::buyWithCash(std::string_view what, int amount) {
+  return searchInapp::buy(what, amount);
+}
 
 void endlessmodeGraphics::No_Thanks() {
   Game_Failed();

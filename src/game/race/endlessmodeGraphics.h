@@ -75,6 +75,7 @@ class endlessmodeGraphics : public eng::Component, public RaceFlowLink {
   void gameOverFtn() override;   // opens the revive offer
   void hideReviveOffer() override;
   void showNotEnoughCash() override;
+  bool buyWithCash(std::string_view what, int amount) override;
   void levelCompleteFtn() override;  // the finish was reached with the goal met ("LevelComplete")
   void TwoXReward();        // the double-reward advert was watched
   void Game_Failed();

@@ -7,10 +7,8 @@
 #include "engine/input.h"
 #include "engine/physics/physics.h"
 #include "engine/time.h"
-#include "game/cameras/CameraSettings.h"
-#include "game/cameras/PhycamViews.h"
-#include "game/cameras/camFollow.h"
-#include "game/combat/weaponAI.h"
+#include "game/rider/cameraLink.h"
+#include "game/rider/peerLinks.h"
 #include "game/levels/levelRules.h"
 #include "game/profile/profile.h"
 #include "game/rider/handleArrow.h"
@@ -18,7 +16,6 @@
 #include "game/rider/raceLink.h"
 #include "game/rider/startAnimation.h"
 #include "game/rider/tiltControl.h"
-#include "game/rivals/newLevelCrashed.h"
 #include "platform/services.h"
 
 namespace riderKit {
@@ -78,7 +75,7 @@ void bikeRider::bindAndReset() {
   // Scene lookups, cached for the race.
   eng::GameObject* root = transform().root()->gameObject();
   parentBike_ = root->getComponent<heavyBikeTurns>();
-  weapon_ = root->getComponent<weaponAI>();
+  weapon_ = root->getComponent<RiderWeapons>();
   body_ = root->getComponent<eng::RigidBody>();
   rootAudio_ = root->getComponent<eng::AudioSource>();
   if (!player) player = gameObject();
@@ -86,9 +83,6 @@ void bikeRider::bindAndReset() {
   audio_ = getComponent<eng::AudioSource>();
   if (eng::Transform* t = transform().find(names_.body)) bodyModel_ = t->gameObject();
   if (eng::Transform* t = transform().find(names_.bike)) bikeModel_ = t->gameObject();
-  if (!mainCamera) mainCamera = PhycamViews::instance;
-  if (eng::GameObject* cam = e.findIncludingInactive("Main Camera"))
-    follow_ = cam->getComponent<camFollow>();
   if (eng::GameObject* a = e.findIncludingInactive("AnimationCamera"))
     opening_ = a->getComponent<startAnimation>();
 }
@@ -144,7 +138,7 @@ bool bikeRider::blockedByBike() const {
   return parentBike_ && (parentBike_->flyoverStart || parentBike_->isJumping);
 }
 
-bool bikeRider::weaponAttacking() const { return weapon_ && weapon_->isAttacking; }
+bool bikeRider::weaponAttacking() const { return weapon_ && weapon_->attacking(); }
 
 bool bikeRider::audioEnabled() const { return audio_ && audio_->enabled(); }
 
@@ -177,10 +171,8 @@ void bikeRider::easeTimeBack() {
 }
 
 void bikeRider::requestCameraBack() {
-  if (PhycamViews::counter == 11 || PhycamViews::counter == 12) {
-    PhycamViews::counter = 2;
-    if (mainCamera) mainCamera->changeCamView();
-  }
+  if (RaceCameraLink* cam = RaceCameraLink::current; cam && cam->closeUpShown())
+    cam->showRidingView();
 }
 
 bool bikeRider::named(std::string_view name, RivalNames rivals) {
@@ -220,7 +212,7 @@ eng::GameObject* bikeRider::kickReaches() const {
 }
 
 void bikeRider::hitRival(eng::GameObject* rival, const char* weapon) {
-  if (auto* r = rival->getComponent<newLevelCrashed>()) r->opponentAttacked(weapon);
+  if (auto* r = rival->getComponent<RivalHits>()) r->takeBlow(weapon);
 }
 
 void bikeRider::startAttack(const Attack& a) {
@@ -263,7 +255,8 @@ void bikeRider::rideSoundsAndClip(EnginePitch pitch) {
     if (engine) engine->pitch = pitch.ride;
     setFlames(false);
   }
-  if (PhycamViews::slowingDown && engine) engine->pitch = pitch.slowingDown;
+  if (RaceCameraLink* cam = RaceCameraLink::current; cam && cam->slowMotion() && engine)
+    engine->pitch = pitch.slowingDown;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -319,7 +312,7 @@ void bikeRider::spawnRagdoll(eng::Vec3 euler, std::string_view shirtChild) {
   const eng::Vec3 rp = r->transform().position();
   r->transform().setPosition({rp.x, at.y + 0.5f, at.z + 1});
   if (bodyModel_) bodyModel_->setActive(false);
-  if (follow_) follow_->setTarget(ragdoll_rigid.get());
+  if (RaceCameraLink* cam = RaceCameraLink::current) cam->follow(ragdoll_rigid.get());
   if (auto* b = ragdoll_rigid->getComponent<eng::RigidBody>()) {
     b->setPosition(ragdoll_rigid->transform().position());
     b->setVelocity({0, 0, 20});
@@ -470,8 +463,7 @@ void bikeRider::deathOnCommon(bool moveBike) {
     parentBike_->flyoverStart = false;
     parentBike_->jump = false;
   }
-  CameraSettings::rampstart = CameraSettings::rampstart2 = CameraSettings::rampstart3 = false;
-  CameraSettings::jumpstart = CameraSettings::jumpstart2 = CameraSettings::jumpstart3 = false;
+  if (RaceCameraLink* cam = RaceCameraLink::current) cam->dropStuntViews(true);
   collideOnce = true;
   transform().setLocalPosition({0, 0, 0});
   if (moveBike) {

@@ -27,11 +27,9 @@ struct Texture;
 class WheelCollider;
 class MeshRenderer;
 }  // namespace eng
-class PhycamViews;
-class camFollow;
 class startAnimation;
 class heavyBikeTurns;
-class weaponAI;
+class RiderWeapons;
 
 class bikeRider : public eng::Component {
  public:
@@ -52,7 +50,6 @@ class bikeRider : public eng::Component {
   };
 
   // Scene wiring (set by the scene builder).
-  PhycamViews* mainCamera = nullptr;
   eng::Ref<eng::GameObject> player;          // the rider model (carries the animation)
   std::string ragdollprefab = "ragdoll";     // name of the prefab spawned when thrown off
   eng::Ref<eng::GameObject> ragdoll;         // the spawned copy
@@ -204,12 +201,11 @@ class bikeRider : public eng::Component {
   ModelNames names_;
   Reach reach_;
   heavyBikeTurns* parentBike_ = nullptr;
-  weaponAI* weapon_ = nullptr;
+  RiderWeapons* weapon_ = nullptr;
   eng::RigidBody* body_ = nullptr;
   eng::Animation* anim_ = nullptr;
   eng::AudioSource* audio_ = nullptr;      // the rider's own source
   eng::AudioSource* rootAudio_ = nullptr;  // the bike's source
-  camFollow* follow_ = nullptr;            // follower on "Main Camera"
   startAnimation* opening_ = nullptr;      // opening camera on "AnimationCamera"
   eng::GameObject* bodyModel_ = nullptr;   // names_.body under the rider
   eng::GameObject* bikeModel_ = nullptr;   // names_.bike under the rider

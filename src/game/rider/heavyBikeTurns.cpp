@@ -7,8 +7,7 @@
 #include "engine/physics/physics.h"
 #include "engine/random.h"
 #include "engine/time.h"
-#include "game/cameras/PhycamViews.h"
-#include "game/cameras/camShake.h"
+#include "game/rider/cameraLink.h"
 #include "game/rider/raceLink.h"
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/tiltControl.h"
@@ -211,9 +210,7 @@ void heavyBikeTurns::RampStarted() {
   if (body_ && body_->speed() < 10) body_->addForce({0, 0, 500});
   eng::Time::setTimeScale(0.3f);
   index = eng::Random::range(0, 9);
-  static constexpr int kRampViews[3] = {17, 18, 25};
-  PhycamViews::counter = kRampViews[index % 3];
-  if (auto* cam = PhycamViews::instance) cam->changeCamView();
+  if (RaceCameraLink* cam = RaceCameraLink::current) cam->showRampView(index);
   show(heavyBike_shadow, false);
   show(harleyBike_shadow, false);
   cancelInvoke("boolFalse");
@@ -243,8 +240,7 @@ void heavyBikeTurns::boolFalse() {
   if (flyoverStart) {
     flyoverStart = false;
     rampOnce = true;
-    PhycamViews::counter = 2;
-    if (auto* cam = PhycamViews::instance) cam->changeCamView();
+    if (RaceCameraLink* cam = RaceCameraLink::current) cam->showRidingView();
     eng::Time::setTimeScale(1);
     if (steering_) steering_->flyoverStart = false;
   }
@@ -324,7 +320,7 @@ void heavyBikeTurns::playExplosionSound() {
 void heavyBikeTurns::mineBurst(eng::GameObject* mine) {
   if (!levels::rules(level_).mineBlasts) return;
   playExplosionSound();
-  if (camshakeScript) camshakeScript->shake(0.2f, 0.1f);
+  if (RaceCameraLink* cam = RaceCameraLink::current) cam->shake(0.2f, 0.1f);
   show(explosion, true);
   if (eng::Transform* p = mine->transform().parent()) {
     if (eng::Transform* c0 = p->child(0)) c0->gameObject()->setActive(true);
@@ -413,7 +409,7 @@ void heavyBikeTurns::onCollisionEnter(const eng::Collision& c) {
 }
 
 void heavyBikeTurns::revivalStart() {
-  if (camshakeScript) camshakeScript->stop();
+  if (RaceCameraLink* cam = RaceCameraLink::current) cam->stopShake();
   show(explosion, false);
   resetRide();
 

@@ -18,7 +18,6 @@ class Animation;
 class Collider;
 }  // namespace eng
 class tiltControl;
-class camShake;
 
 // The rider binding (tallguy, fatguy, player, the controllers, levelID, playerdead, crash)
 // comes from activeRider.
@@ -62,7 +61,6 @@ class heavyBikeTurns : public eng::Component, public activeRider {
   int shieldCounter = 0;                  // remaining shield charges
   eng::Ref<eng::GameObject> explosion;
   const eng::AudioClip* explosionSound = nullptr;
-  camShake* camshakeScript = nullptr;
   eng::Ref<eng::GameObject> heavyBike_shadow, harleyBike_shadow;
   int layerMask = 2304;                   // layers 8 and 11 for the forward probes
   int index = 0;                          // last random ramp-camera pick

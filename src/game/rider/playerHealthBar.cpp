@@ -5,8 +5,8 @@
 #include "engine/math.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/ui.h"
-#include "game/cameras/PhycamViews.h"
 #include "game/profile/profile.h"
+#include "game/rider/cameraLink.h"
 #include "game/rider/raceLink.h"
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/heavyBikeTurns.h"
@@ -108,7 +108,8 @@ void playerHealthBar::update() {
   speed = static_cast<float>(eng::roundToInt(bodySpeed * kSpeedFactor));
 
   if (auto* bar = healthBarObject.get()) {
-    const bool camView = PhycamViews::counter == 11 || PhycamViews::counter == 12;
+    const RaceCameraLink* cam = RaceCameraLink::current;
+    const bool camView = cam && cam->closeUpShown();
     const bool on = !ramp && counter != 3 && !camView;
     if (bar->activeSelf() != on) bar->setActive(on);
   }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace raceMode {
 inline constexpr const char* kIdle = "Idle";                    // racing
@@ -33,6 +34,10 @@ class RaceFlowLink {
   virtual void hideReviveOffer() = 0;
   // Tells the player the cash is not enough for what was asked.
   virtual void showNotEnoughCash() = 0;
+  // Buys `amount` of the profile entry `what` with cash through the race's shop (which also
+  // charges the running balance and, for helmets, puts the rider back on the road); false, and
+  // nothing changes, when the cash is not enough.
+  virtual bool buyWithCash(std::string_view what, int amount) = 0;
   // The finish was reached with the goal met and the mode is "LevelComplete".
   virtual void levelCompleteFtn() = 0;
 

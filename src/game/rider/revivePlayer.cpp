@@ -4,11 +4,11 @@
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/inspector.h"
+#include "engine/log.h"
 #include "engine/time.h"
 #include "engine/ui/ui.h"
-#include "game/cameras/camFollow.h"
-#include "game/combat/searchInapp.h"
-#include "game/combat/weaponAI.h"
+#include "game/rider/cameraLink.h"
+#include "game/rider/peerLinks.h"
 #include "game/profile/profile.h"
 #include "game/rider/raceLink.h"
 #include "game/rider/fillingSprite.h"
@@ -84,7 +84,7 @@ void revivePlayer::start() {
   stopTimer = false;
   bike_ = getComponent<heavyBikeTurns>();
   if (bike_ && bike_->player) player = bike_->player;
-  if (!weaponAIScript) weaponAIScript = getComponent<weaponAI>();
+  if (!weaponAIScript) weaponAIScript = getComponent<RiderWeapons>();
 }
 
 eng::GameObject* revivePlayer::ringPanel() const {
@@ -141,14 +141,14 @@ void revivePlayer::reviveads() {
 void revivePlayer::helmetAd() { RewardManager::showRewardedFor(RewardManager::kHelmet); }
 
 void revivePlayer::buyHelmetsWithCash() {
-  auto& p = platform::prefs();
-  if (p.getInt(key::cash) < searchInapp::kPackPrice) {
-    if (auto* g = RaceFlowLink::current) g->showNotEnoughCash();
+  RaceFlowLink* flow = RaceFlowLink::current;
+  if (!flow) {
+    eng::logLine("revivePlayer: no race flow to buy helmets through");
     return;
   }
   // The cash shop takes the price (from the race's running balance too) and, in a race,
   // puts the rider back on the road.
-  searchInapp::buy(key::helmets, helmetPackSize);
+  if (!flow->buyWithCash(key::helmets, helmetPackSize)) flow->showNotEnoughCash();
 }
 
 void revivePlayer::reStartPlayer() { restart(false); }
@@ -182,11 +182,7 @@ void revivePlayer::restart(bool fromContinue) {
   eng::Time::setTimeScale(1);
   eng::Time::setFixedDeltaTime(kNormalStep);
 
-  if (auto* cam = MainCamera.get())
-    if (auto* follow = cam->getComponent<camFollow>()) {
-      follow->target = cameraview;
-      follow->player = cameraview;
-    }
+  if (RaceCameraLink* cam = RaceCameraLink::current) cam->follow(cameraview.get());
 
   for (const auto* rider : {&leftBike, &rightBike}) {
     tellRival(*rider, "stopFollowing");
@@ -209,7 +205,7 @@ void revivePlayer::restart(bool fromContinue) {
     }
   }
 
-  callNamed(weaponAIScript, "revive");
+  if (weaponAIScript) weaponAIScript->revive();
   stopTimer = false;
 
   if (fromContinue) startRoutine(hideOfferLater());

@@ -13,7 +13,7 @@ class Image;
 }
 class fillingSprite;
 class heavyBikeTurns;
-class weaponAI;
+class RiderWeapons;
 
 class revivePlayer : public eng::Component {
  public:
@@ -37,8 +37,8 @@ class revivePlayer : public eng::Component {
   eng::Ref<eng::GameObject> bundlePanel;   // helmet panel
   eng::Ref<eng::GameObject> helmetBundel, Continue;  // shown after an advert earned a helmet
   eng::Ref<eng::GameObject> leftBike, rightBike;     // the rival riders
-  eng::Ref<eng::GameObject> MainCamera, cameraview;  // follow camera and the bike's anchor
-  weaponAI* weaponAIScript = nullptr;
+  eng::Ref<eng::GameObject> cameraview;   // what the race camera follows again after a revival
+  RiderWeapons* weaponAIScript = nullptr;  // the player's weapons (default: on this object)
   // Level attackers re-armed by a revival: any component with a "revive" operation.
   eng::Ref<eng::Component> heliMissileScript, jeepControls;
   int helmetPackSize = 1;      // helmets bought with cash in the helmet panel

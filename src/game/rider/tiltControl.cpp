@@ -9,8 +9,7 @@
 #include "engine/ui/ui.h"
 #include "game/rider/raceLink.h"
 #include "game/rider/heavyBikeTurns.h"
-#include "game/rivals/newLevelCrashed.h"
-#include "game/rivals/newLevelHarley.h"
+#include "game/rider/peerLinks.h"
 #include "platform/services.h"
 #include "game/profile/profile.h"
 
@@ -152,16 +151,16 @@ void tiltControl::sendRivalsBack(float leftX, float rightX) {
   setRivalsFollowing(false);
 }
 
-newLevelHarley* tiltControl::followerOf(const eng::Ref<eng::GameObject>& rider,
-                                        newLevelHarley* wired) const {
+RivalFollower* tiltControl::followerOf(const eng::Ref<eng::GameObject>& rider,
+                                       RivalFollower* wired) const {
   if (wired) return wired;
   eng::Transform* root = rivalRoot(rider);
-  return root ? root->gameObject()->getComponent<newLevelHarley>() : nullptr;
+  return root ? root->gameObject()->getComponent<RivalFollower>() : nullptr;
 }
 
 void tiltControl::setRivalsFollowing(bool on) {
-  if (newLevelHarley* l = followerOf(leftBike, leftbikeScript)) l->FollowPlayer = on;
-  if (newLevelHarley* r = followerOf(rightBike, rightbikeScript)) r->FollowPlayer = on;
+  if (RivalFollower* l = followerOf(leftBike, leftbikeScript)) l->followPlayer(on);
+  if (RivalFollower* r = followerOf(rightBike, rightbikeScript)) r->followPlayer(on);
 }
 
 void tiltControl::update() {
@@ -263,10 +262,7 @@ void tiltControl::update() {
 void tiltControl::resetFollowing() {
   for (const eng::Ref<eng::GameObject>* rider : {&leftBike, &rightBike}) {
     if (eng::Transform* root = rivalRoot(*rider)) {
-      if (auto* hits = root->gameObject()->getComponent<newLevelCrashed>()) {
-        hits->count = 0;
-        hits->showFace(full ? full : hits->new13);
-      }
+      if (auto* hits = root->gameObject()->getComponent<RivalHits>()) hits->forgetHits(full);
     }
   }
   // Both outcomes of this draw place the rivals alike; the draw stays so that the race's random

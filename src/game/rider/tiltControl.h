@@ -15,7 +15,7 @@ class Slider;
 class Texture;
 class Transform;
 }  // namespace eng
-class newLevelHarley;
+class RivalFollower;
 
 // The rider binding (tallguy, fatguy, player, the controllers, levelID, playerdead, crash)
 // comes from activeRider, as on the bike.
@@ -42,8 +42,8 @@ class tiltControl : public eng::Component, public activeRider {
   // Scene wiring (set by the scene builder).
   eng::Ref<eng::GameObject> parentPlayer;      // what steering moves (P); the bike root
   eng::Ref<eng::GameObject> leftBike, rightBike;  // the two rival riders (their roots: L, R)
-  newLevelHarley* leftbikeScript = nullptr;    // rivals' follow controllers (default: the
-  newLevelHarley* rightbikeScript = nullptr;   // newLevelHarley on each rival's root)
+  RivalFollower* leftbikeScript = nullptr;    // rivals' follow controllers (default: the
+  RivalFollower* rightbikeScript = nullptr;   // follow controller on each rival's root)
   eng::Slider* sal = nullptr;                  // sensitivity slider in the pause panel
   eng::Texture* full = nullptr;                // full health face of the rivals' bars (default: their own)
 
@@ -77,7 +77,7 @@ class tiltControl : public eng::Component, public activeRider {
   void clampToRoad();
   void sendRivalsBack(float leftX, float rightX);
   void setRivalsFollowing(bool on);
-  newLevelHarley* followerOf(const eng::Ref<eng::GameObject>& rider, newLevelHarley* wired) const;
+  RivalFollower* followerOf(const eng::Ref<eng::GameObject>& rider, RivalFollower* wired) const;
   eng::Transform* rivalRoot(const eng::Ref<eng::GameObject>& rider) const;
 
   eng::Transform* p_ = nullptr;  // cached parentPlayer transform

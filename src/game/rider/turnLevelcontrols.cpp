@@ -7,9 +7,8 @@
 #include "engine/inspector.h"
 #include "engine/physics/physics.h"
 #include "engine/time.h"
-#include "game/cameras/CameraSettings.h"
-#include "game/cameras/PhycamViews.h"
-#include "game/combat/scorePopupText.h"
+#include "game/rider/cameraLink.h"
+#include "game/rider/peerLinks.h"
 #include "game/rider/handleArrow.h"
 #include "game/rider/heavyBikeTurns.h"
 #include "game/sceneObjects.h"
@@ -254,19 +253,16 @@ void turnLevelcontrols::doStunt() {
 void turnLevelcontrols::stuntOn() {
   if (heavyBikeTurns::boostbool) setFlames(true);
   isStunting = false;
-  CameraSettings::rampstart2 = CameraSettings::rampstart3 = false;
-  CameraSettings::jumpstart = CameraSettings::jumpstart2 = CameraSettings::jumpstart3 = false;
   eng::Engine& e = gameObject()->engine();
-  if (e.scenes().activeName() == "level5") CameraSettings::rampstart = false;
+  if (RaceCameraLink* cam = RaceCameraLink::current)
+    cam->dropStuntViews(e.scenes().activeName() == "level5");
 
   score += kStuntCash;
   if (!e.hasPrefab(scorePopup)) return;
   const eng::Vec3 at = transform().position() + eng::Vec3{0, 2, 6};
   eng::GameObject* popup = e.instantiate(scorePopup, at, eng::Quat{});
-  if (auto* t = popup ? popup->getComponentInChildren<scorePopupText>(true) : nullptr) {
-    t->text = "+" + std::to_string(kStuntCash);
-    t->color = kStuntPopupColor;
-  }
+  if (auto* t = popup ? popup->getComponentInChildren<PopupLabel>(true) : nullptr)
+    t->showLabel("+" + std::to_string(kStuntCash), kStuntPopupColor);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -16,7 +16,7 @@
 #include "game/rider/tiltControl.h"
 #include "game/rider/turnLevelcontrols.h"
 #include "game/rivals/newLevelHarley.h"
-#include "game/rivals/rivalLevels.h"
+#include "game/levels/levelRules.h"
 #include "platform/services.h"
 
 #include <string_view>
@@ -93,6 +93,11 @@ void newLevelCrashed::start() {
 eng::Transform* newLevelCrashed::playerRoot() const {
   eng::GameObject* b = bike_.get();
   return b ? b->transform().root() : nullptr;
+}
+
+void newLevelCrashed::forgetHits(eng::Texture* face) {
+  count = 0;
+  showFace(face ? face : new13);
 }
 
 void newLevelCrashed::showFace(eng::Texture* face) {
@@ -219,7 +224,7 @@ void newLevelCrashed::attacked() {
   playOnce = true;
   if (anim_) anim_->play(race, eng::PlayMode::StopAll);
   const Rules& r = rules();
-  invoke("reset", r.resetAfter >= 0 ? r.resetAfter : rivalLevel(level_).knockOutReturn);
+  invoke("reset", r.resetAfter >= 0 ? r.resetAfter : levels::rules(level_).rivalReturnDelay);
   if (follow_) follow_->FollowPlayer = false;
   if (eng::Transform* pr = playerRoot()) {
     const eng::Vec3 p = transform().position();

@@ -6,6 +6,7 @@
 
 #include "engine/component.h"
 #include "engine/object.h"
+#include "game/rider/peerLinks.h"
 
 #include <string>
 
@@ -22,7 +23,7 @@ class turnLevelcontrols;
 class knockOutControl;
 class newLevelHarley;
 
-class newLevelCrashed : public eng::Component {
+class newLevelCrashed : public eng::Component, public RivalHits {
  public:
   ENG_COMPONENT(newLevelCrashed)
   newLevelCrashed();
@@ -54,6 +55,8 @@ class newLevelCrashed : public eng::Component {
   // A blow of the player's landed; weaponName is "punch", "kick", "bat", "axe", "pistol",
   // "shotgun" or "missile" (tested by substring).
   void opponentAttacked(std::string weaponName);
+  void takeBlow(std::string_view weapon) override { opponentAttacked(std::string(weapon)); }
+  void forgetHits(eng::Texture* face) override;
   // Shows a health face (also used by the steering when the rivals come back).
   void showFace(eng::Texture* face);
 

@@ -12,7 +12,8 @@
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rider/turnLevelcontrols.h"
-#include "game/rivals/rivalLevels.h"
+#include "game/levels/levelRules.h"
+#include "game/rivals/rivalRiding.h"
 #include "game/rivals/taggedObjects.h"
 #include "game/world/handleArrow.h"
 #include "platform/services.h"
@@ -36,6 +37,15 @@ constexpr float kLaneMin = 0.95f, kLaneMax = 4.75f;
 constexpr float kNoRoomDropBack = 5;
 constexpr float kGetUpAfter = 0.5f;  // a fall's getting up
 
+// The tag of what the rivals dodge (the ramps' and "none" levels look for no obstacle).
+std::string_view dodgeTag(levels::RivalDodge d) {
+  switch (d) {
+    case levels::RivalDodge::smallMines: return "smallMine";
+    case levels::RivalDodge::mines: return "Mine";
+    default: return "newLevelHurdle";
+  }
+}
+
 }  // namespace
 
 newLevelHarley::newLevelHarley() {
@@ -50,8 +60,8 @@ newLevelHarley::newLevelHarley() {
 
 void newLevelHarley::start() {
   levelID = platform::prefs().getInt("levels");
-  level_ = &rivalLevel(levelID);
-  obstacles_ = TaggedObjects(std::string(level_->dodgeTag));
+  level_ = &levels::rules(levelID);
+  obstacles_ = TaggedObjects(std::string(dodgeTag(level_->rivalDodge)));
   playerAhead = playerLeftSide = playerRightSide = false;
   itselfCrashed = avoidCar = FollowPlayer = isCrashed = death = flag = skipClick = false;
   bikeCostume = bikerCostume = 0;
@@ -97,26 +107,17 @@ eng::Transform* newLevelHarley::playerRoot() const {
   return p ? p->transform().root() : nullptr;
 }
 
-eng::Vec3 newLevelHarley::forward() const { return transform().forward(); }
-
 float newLevelHarley::playerMotorTorque() const {
   eng::WheelCollider* w = wheel_r_player.get();
   return w ? w->motorTorque : 0;
 }
 
-void newLevelHarley::setVelocityAlong(float speed) {
-  if (body_) body_->setVelocity(forward() * speed);
-}
 
-void newLevelHarley::ease() {
-  eng::Vec3 p = transform().position();
-  p.x += kEase * (xPosition - p.x);
-  transform().setPosition(p);
-}
+void newLevelHarley::ease() { rivalRiding::ease(transform(), xPosition); }
 
 void newLevelHarley::heightGuard() {
   const eng::Vec3 p = transform().position();
-  if (p.y < -0.1f || p.y >= level_->heightLimit) transform().setPosition({xPosition, 0.08f, p.z});
+  if (p.y < -0.1f || p.y >= level_->rivalMaxHeight) transform().setPosition({xPosition, 0.08f, p.z});
 }
 
 bool newLevelHarley::nearPlayer() const {
@@ -127,12 +128,8 @@ bool newLevelHarley::nearPlayer() const {
 }
 
 bool newLevelHarley::probeFree(float dirX, float length) const {
-  eng::RaycastHit hit;
-  const eng::Vec3 from = transform().position() + eng::Vec3{0.1f, 0.2f, 0};
-  if (!eng::Physics::raycast(from, {dirX, 0, 0}, hit, length, layerMask)) return true;
-  eng::GameObject* o = hit.gameObject();
-  if (!o) return true;
-  return !(contains(o->tag, "Player") || contains(o->transform().root()->gameObject()->name, "bikeParent"));
+  return rivalRiding::sideFree(transform().position() + eng::Vec3{0.1f, 0.2f, 0}, dirX, length, layerMask,
+                               false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -188,18 +185,10 @@ void newLevelHarley::update() {
     if (wheel_r) wheel_r->motorTorque = 0;
     if (resetOnce) {
       resetOnce = false;
-      invoke("resetPosition", level_->fallParkDelay);
+      invoke("resetPosition", level_->rivalGetUpDelay);
     }
-  } else if (heavyBikeTurns::boostbool && wheel_r && wheel_r->motorTorque > 15 && own_vel_magnitude > 0) {
-    // The player boosts away: shed speed and go back to the own lane.
-    wheel_r->motorTorque -= 2;
-    own_vel_magnitude -= 0.5f;
-    if (body_) {
-      const eng::Vec3 v = body_->velocity();
-      const float m = eng::magnitude(v);
-      body_->setVelocity((m > 1e-4f ? v / m : forward()) * own_vel_magnitude);
-    }
-    xPosition = intendedxPosition;
+  } else if (heavyBikeTurns::boostbool && rivalRiding::shedSpeed(transform(), body_, wheel_r, own_vel_magnitude)) {
+    xPosition = intendedxPosition;  // the player boosts away: back to the own lane
   }
 }
 
@@ -224,13 +213,15 @@ void newLevelHarley::playerAheadRule() {
 }
 
 void newLevelHarley::lateralRules() {
-  switch (level_->lateral) {
-    case RivalLevel::Lateral::RampLineUp:
+  switch (level_->rivalDodge) {
+    case levels::RivalDodge::ramps:
       if (FollowPlayer && !itselfCrashed) rampLineUp(GetRamp());
       break;
-    case RivalLevel::Lateral::None:
+    case levels::RivalDodge::none:
       break;
-    case RivalLevel::Lateral::Dodge:
+    case levels::RivalDodge::hurdles:
+    case levels::RivalDodge::smallMines:
+    case levels::RivalDodge::mines:
       dodge(GetTarget());
       break;
   }
@@ -315,11 +306,7 @@ bool newLevelHarley::speedControl() {
     } else if (rz > pz) {
       adopt_player_speed();
     }
-    const eng::Vec3 p = transform().position();
-    if (p.z - pr->position().z > 170) {
-      transform().setPosition({p.x, p.y, pr->position().z + 130});
-      if (wheel_r) wheel_r->motorTorque = 20;
-    }
+    rivalRiding::pullBack(transform(), wheel_r, pr->position().z);
     return true;
   }
   if (crash && !death) {
@@ -341,23 +328,9 @@ void newLevelHarley::adopt_player_speed() {
   if (!pr) return;
   eng::RigidBody* pb = playerBody_.get();
   player_vel_magnitude = pb ? pb->speed() : 0;
-  own_vel_magnitude = body_ ? body_->speed() : 0;
-
-  if (own_vel_magnitude <= player_vel_magnitude || flag) {
-    flag = true;
-    const eng::Vec3 p = transform().position();
-    if (p.z - pr->position().z < 0.32f) {
-      transform().setPosition({p.x, p.y, pr->position().z});
-      setVelocityAlong(player_vel_magnitude * 1.01f);
-    } else {
-      if (wheel_r) wheel_r->motorTorque = playerMotorTorque();
-      setVelocityAlong(player_vel_magnitude * player_patchup_speed);
-    }
-  } else if (wheel_r && wheel_r->motorTorque > 0 && own_vel_magnitude > 0) {
-    wheel_r->motorTorque -= 6;
-    own_vel_magnitude -= 2;
-    setVelocityAlong(own_vel_magnitude);
-  }
+  static constexpr rivalRiding::SpeedMatch kMatch{0.32f, 1.01f, 6, 2};
+  rivalRiding::matchSpeed(kMatch, {transform(), body_, wheel_r, flag, own_vel_magnitude, player_patchup_speed},
+                          pr->position().z, player_vel_magnitude, playerMotorTorque());
 
   sideApproach();
   heightGuard();
@@ -488,11 +461,11 @@ void newLevelHarley::onCollisionEnter(const eng::Collision& c) {
   // Where the rival was when it hit: a first rule's jump forward does not bring it beside the
   // player for the next (away from the player, two rules that apply move it twice).
   const bool near = nearPlayer();
-  if (level_->heavyContacts &&
+  if (level_->rivalFalls.projectiles &&
       (tag == "newLevelHurdle" || isCar || tag == "chowkCar" || tag == "rocket" || tag == "barrel")) {
     near ? fall() : skipAhead();
   }
-  if (level_->mineContacts && (tag == "Mine" || tag == "smallMine")) {
+  if (level_->rivalFalls.mines && (tag == "Mine" || tag == "smallMine")) {
     if (near) {
       // The blast replaces the mine.
       if (eng::Transform* parent = other->transform().parent()) {
@@ -507,14 +480,14 @@ void newLevelHarley::onCollisionEnter(const eng::Collision& c) {
       skipAhead();
     }
   }
-  if (level_->hurdleContacts && (tag == "newLevelHurdle" || isCar || tag == "barrel"))
+  if (level_->rivalFalls.obstacles && (tag == "newLevelHurdle" || isCar || tag == "barrel"))
     near ? fall() : skipAhead();
 }
 
 void newLevelHarley::onTriggerEnter(eng::Collider& other) {
   if (!level_) return;
   const std::string& tag = other.gameObject()->tag;
-  if (level_->hurdleTriggers && idle() && (tag == "newLevelHurdle" || tag == "car" || tag == "barrel"))
+  if (level_->rivalFalls.triggers && idle() && (tag == "newLevelHurdle" || tag == "car" || tag == "barrel"))
     nearPlayer() ? fall() : skipAhead();
   if (tag == "rampStart" && body_) {
     // It may pitch over the ramp; the rest stays held.
@@ -543,15 +516,7 @@ void newLevelHarley::setPos() {
 void newLevelHarley::resetPosition() {
   eng::Transform* pr = playerRoot();
   if (!pr) return;
-  transform().setPosition({extendedxPosition, 0.2f, pr->position().z - 100});
-  if (body_) {
-    body_->setVelocity({0, 0, 0});
-    body_->setAngularVelocity({0, 0, 0});
-  }
-  if (wheel_r) {
-    wheel_r->motorTorque = 0;
-    wheel_r->brakeTorque = 1000;
-  }
+  rivalRiding::park(transform(), body_, wheel_r, {extendedxPosition, 0.2f, pr->position().z - 100});
   dress();
   advanceCostume();
 }
@@ -587,17 +552,8 @@ void newLevelHarley::dress() {
   const char* bikerName = oppoBikeID == 0 ? "biker_fat-01" : oppoBikeID == 1 ? "biker-v3" : nullptr;
   const char* bikeName = oppoBikeID == 0 ? "bike_body" : oppoBikeID == 1 ? "bike_crb" : nullptr;
   if (!bikerName) return;
-  auto paint = [&](const char* name, eng::Texture* tex) {
-    eng::Transform* t = rider_->transform().findDeep(name);
-    if (!t || !tex) return;
-    if (auto* mr = t->gameObject()->getComponent<eng::MeshRenderer>())
-      if (mr->material) mr->material->mainTexture = tex;
-  };
-  paint(bikerName, biker[static_cast<size_t>(bikerCostume)]);
-  paint(bikeName, bike[static_cast<size_t>(bikeCostume)]);
+  rivalRiding::paint(rider_, bikerName, biker[static_cast<size_t>(bikerCostume)]);
+  rivalRiding::paint(rider_, bikeName, bike[static_cast<size_t>(bikeCostume)]);
 }
 
-void newLevelHarley::advanceCostume() {
-  bikeCostume = bikeCostume >= 4 ? 0 : bikeCostume + 1;
-  bikerCostume = bikerCostume >= 4 ? 0 : bikerCostume + 1;
-}
+void newLevelHarley::advanceCostume() { rivalRiding::advanceCostume(bikeCostume, bikerCostume); }

@@ -11,6 +11,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "game/rider/peerLinks.h"
 #include "game/rivals/taggedObjects.h"
 
 #include <array>
@@ -24,9 +25,11 @@ class WheelCollider;
 }  // namespace eng
 class heavyBikeTurnControls;
 class turnLevelcontrols;
-struct RivalLevel;
+namespace levels {
+struct LevelRules;
+}
 
-class newLevelHarley : public eng::Component {
+class newLevelHarley : public eng::Component, public RivalFollower {
  public:
   ENG_COMPONENT(newLevelHarley)
   newLevelHarley();
@@ -61,6 +64,7 @@ class newLevelHarley : public eng::Component {
   bool xOnce = true;                 // the side nudges are armed
   bool avoidCar = false;             // a dodge or ramp line-up is under way
   bool FollowPlayer = false;         // rubber band on; off: mirror the player
+  void followPlayer(bool on) override { FollowPlayer = on; }
   bool isCrashed = false;            // one-frame request: back to the edge lane
   int layerMask = 512;               // side probes see layer 9 only
   bool resetOnce = true;             // one scheduled reset per fall
@@ -113,12 +117,10 @@ class newLevelHarley : public eng::Component {
   void dress();
   void advanceCostume();
   void playOnRider(const char* clip);
-  eng::Vec3 forward() const;
   float playerMotorTorque() const;
-  void setVelocityAlong(float speed);
   eng::Transform* playerRoot() const;
 
-  const RivalLevel* level_ = nullptr;
+  const levels::LevelRules* level_ = nullptr;
   // The things looked for ahead, gathered once per scene by each rival (a list kept across
   // engines would hold the last race's objects).
   TaggedObjects obstacles_{"newLevelHurdle"};
