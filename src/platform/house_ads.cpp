@@ -117,7 +117,8 @@ void HouseAds::show(AdKind kind, std::function<void(AdOutcome)> done) {
   o->owner = this;
   o->kind = kind;
   o->endsAt = eng::Time::appTimeAsDouble() + duration(kind);
-  o->countdown = overlay::label(root, "Countdown", "", 28, {0, 1}, {200, -30}, {360, 40});
+  // Under the card, centred like everything else on it.
+  o->countdown = overlay::label(root, "Countdown", "", 28, {0.5f, 0.5f}, {0, -190}, {520, 40});
   eng::Button* closeBtn = overlay::button(root, "Close", "Skip", {1, 1}, {-20, -20}, {120, 44});
   o->closeCaption = closeBtn->gameObject()->child(0)->getComponent<eng::Text>();
   closeBtn->onClick([this] { close(); });

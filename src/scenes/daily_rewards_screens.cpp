@@ -159,14 +159,15 @@ void buildSpinWheel(eng::Engine& e, MainMenuScript* m, eng::GameObject* spinPane
   eng::GameObject* window = ui::box(e, content, "spinWindow", kCenter, {0, 20}, {1120, 150}, {0, 0, 0, 0.45f});
   auto* view = spinPanel->addComponent<spinStripView>();
   view->pointer = pointer;
-  // Seven tiles fill the window; the ones at its ends may reach half a tile past it.
+  // Seven tiles fill the window; the ones crossing its ends are cut at its edges.
   view->pixelsPerUnit = 1120.0f / (7 * kTilePitch);
   view->halfWidth = 560;
+  view->tileWidth = view->pixelsPerUnit * kTilePitch - 8;
   for (size_t i = 0; i < tiles.size(); ++i) {
     const Prize& p = kPrizes[i];
     eng::GameObject* w = ui::box(e, &window->transform(), std::string("tile_") + p.name + p.amount, kCenter, {0, 0},
-                                 {view->pixelsPerUnit * kTilePitch - 8, 130}, p.color);
-    ui::label(e, &w->transform(), "caption", caption(p), kCenter, {0, 0}, {view->pixelsPerUnit * kTilePitch, 120}, 26,
+                                 {view->tileWidth, 130}, p.color);
+    ui::label(e, &w->transform(), "caption", caption(p), kCenter, {0, 0}, {view->tileWidth, 120}, 26,
               {0.08f, 0.06f, 0.05f, 1})
         ->bold = true;
     view->tiles.push_back({tiles[i], w->getComponent<eng::RectTransform>()});

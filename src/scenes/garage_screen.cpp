@@ -165,12 +165,13 @@ void buildBikeSelectionScreen(eng::Engine& e) {
   g->handling = statBar(e, &specs->transform(), "handling", "Handling", {24, -56}, 0.55f);
   g->power = statBar(e, &specs->transform(), "power", "Power", {24, -92}, 0.8f);
   g->bikeSpecs = specs;
-  heading(e, bp, "paintCaption", "Bike paint", {24, -130});
   eng::Text* hint = ui::label(e, bp, "paintHint", "PAINT and SHIRT dress the bike and rider;\nMELEE and GUN arm the rider.",
                               kTopLeft, {24, -180}, {500, 80}, 22, Palette::muted);
   hint->alignment = eng::TextAnchor::UpperLeft;
   auto colourPanel = [&](const char* name, const Paint (&paints)[5], weaponHandler::Bar& bar, bool heavy) {
     eng::GameObject* panel = ui::box(e, bp, name, kTopLeft, {8, -166}, {524, 200}, {0.1f, 0.08f, 0.07f, 1});
+    // The heading goes with its colours: it shows only while they do.
+    heading(e, &panel->transform(), "paintCaption", "Bike paint", {16, 36});
     for (int i = 0; i < 5; ++i) {
       const Paint& p = paints[i];
       const std::string arg = std::string(p.item) + "," + p.price;

@@ -165,6 +165,10 @@ void buildMainMenuScreen(eng::Engine& e) {
   eng::GameObject* buttons = ui::group(e, r, "buttonPanel");
   eng::Transform* b = &buttons->transform();
   m->buttonPanel = buttons;
+  // The title on a dark plate: the stage's evening sky behind it is as orange as the letters.
+  ui::box(e, b, "titlePlate", kTop, {0, -62}, {470, 100}, {0.08f, 0.05f, 0.03f, 0.8f})
+      ->getComponent<eng::Image>()
+      ->raycastTarget = false;
   menu::heading(e, b, "MOTO MELEE", kTop, {0, -70}, 64);
   m->cashText = menu::counter(e, b, "cash", "icon_coin", kTopLeft, {20, -20}, 180);
   m->NoofTickets = menu::counter(e, b, "tickets", "icon_ticket", kTopLeft, {20, -80}, 180);

@@ -169,8 +169,9 @@ void buildMainMenuStage(eng::Engine& e) {
   anim->onewheeling = "oneWheeling";
   anim->shadow = show.shadow;
 
-  // A second bike rolls up beside it a moment later.
-  const ShowroomBike second = buildShowroomBike(e, true, "harleyShow", nullptr, {-1.5f, 0, -1.2f}, 10);
+  // A second bike rolls up beside it a moment later, a lane over and a length behind: from the
+  // opening camera it stands clear to the left of the first instead of behind it.
+  const ShowroomBike second = buildShowroomBike(e, true, "harleyShow", nullptr, {1.7f, 0, -1.4f}, 10);
   second.root->setActive(false);
   auto* act = pad->addComponent<activate>();
   act->biker3 = second.root;

@@ -302,8 +302,9 @@ void buildHud(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g, con
 // ---- Panels ---------------------------------------------------------------------------------
 
 void buildPause(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g, const Rider& rider) {
-  auto [layer, p] = dialog(e, root, "pausePanel", "pauseBox", "Paused", kPanel, kResultPos, 44,
-                           false);
+  // Taller than the result panels: the keys of the race are listed at its foot.
+  auto [layer, p] = dialog(e, root, "pausePanel", "pauseBox", "Paused", {kPanel.x, kPanel.y + 60},
+                           kResultPos, 44, false);
   g->pausePanel = layer;
   // Buttons, then the tilt slider, clear of the two lines of keys at the bottom.
   ui::button(e, &p->transform(), "resumeBtn", "Resume", g, "resumeFtn", kTop, {0, -104}, kWide,

@@ -198,15 +198,15 @@ void buildWeaponHud(eng::Engine& e) {
   w->cashBg = cash;
   cash->setActive(false);
 
-  // The pause panel lists the keys and gamepad buttons of the weapon HUD, on two lines under
-  // its tilt slider.
+  // The pause panel lists the keys and gamepad buttons of the weapon HUD, two lines each under
+  // its tilt slider, large enough to read at a glance.
   if (eng::GameObject* pause = e.findIncludingInactive("pauseBox")) {
     ui::label(e, &pause->transform(), "controlsKeys",
-              "Keys: Z/X swing  Q fire  B boost  V shield  T slow  Esc back", {0.5f, 0},
-              {0, 22}, {510, 18}, 14, Palette::muted);
+              "Keys: Z/X swing  Q fire  B boost\nV shield  T slow  Esc back", {0.5f, 0},
+              {0, 64}, {500, 52}, 20, Palette::muted);
     ui::label(e, &pause->transform(), "controlsPad",
-              "Pad: A punch  X kick  Up/Down swing  RB fire  Y boost  LB shield", {0.5f, 0},
-              {0, 4}, {510, 18}, 14, Palette::muted);
+              "Pad: A punch  X kick  Up/Down swing\nRB fire  Y boost  LB shield", {0.5f, 0},
+              {0, 8}, {500, 52}, 20, Palette::muted);
   }
 }
 

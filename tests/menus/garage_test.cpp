@@ -195,6 +195,15 @@ TEST_F(Garage, RidersShowTheChosenWeapons) {
 
 TEST_F(Garage, CustomisationStepsShowOnePanelAtATime) {
   enter();
+  // The paint heading shows exactly while the paint colours do, from the first opening on.
+  auto paintHeadingAgreesWithColours = [&] {
+    std::vector<eng::Text*> texts;
+    obj("garage")->getComponentsInChildren(texts, true);
+    bool heading = false;
+    for (const eng::Text* t : texts) heading |= t->text == "Bike paint" && t->gameObject()->activeInHierarchy();
+    return heading == (shown("heavyColourPanel") || shown("harleyColourPanel"));
+  };
+  EXPECT_TRUE(paintHeadingAgreesWithColours()) << "first opening";
   struct Step {
     int number;
     const char* shown;
@@ -207,6 +216,7 @@ TEST_F(Garage, CustomisationStepsShowOnePanelAtATime) {
     EXPECT_EQ(g->characteristicNumber, s.number);
     EXPECT_TRUE(obj(s.shown)->activeSelf()) << s.number;
     EXPECT_FALSE(obj(s.hidden)->activeSelf()) << s.number;
+    EXPECT_TRUE(paintHeadingAgreesWithColours()) << s.number;
   }
 }
 

@@ -154,3 +154,34 @@ TEST_F(Layout, LevelSelection) {
 }
 
 }  // namespace
+
+namespace {
+
+// The spin strip's tiles stay on its dark window while the strip turns: the ones crossing an
+// end are cut at the window's edge, and no caption reaches past it either.
+TEST_F(Layout, SpinStripTilesStayOnTheirWindow) {
+  prefs.setInt("Tickets", 3);
+  open("mainMenuScreen");
+  ASSERT_TRUE(tap("dailyBonus"));
+  seconds(0.3f);
+  ASSERT_TRUE(tap("startSpinner"));
+  for (auto [w, h] : Layout::kShapes) {
+    eng::Screen::setSize(w, h);
+    for (int f = 0; f < 20; ++f) {
+      tick();
+      const eng::Rect window = obj("spinWindow")->getComponent<eng::RectTransform>()->screenRect();
+      std::vector<eng::RectTransform*> parts;
+      obj("spinWindow")->getComponentsInChildren(parts);
+      for (eng::RectTransform* p : parts) {
+        if (p->gameObject()->name == "spinWindow") continue;
+        const eng::Rect r = p->screenRect();
+        EXPECT_TRUE(r.x >= window.x - 0.5f && r.xMax() <= window.xMax() + 0.5f)
+            << p->gameObject()->name << " at " << w << "x" << h << ": " << r.x << ".." << r.xMax() << " on "
+            << window.x << ".." << window.xMax();
+      }
+    }
+  }
+  eng::Screen::setSize(1280, 720);
+}
+
+}  // namespace

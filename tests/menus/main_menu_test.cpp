@@ -2,7 +2,10 @@
 // the daily-bonus button and the outside links.
 #include "menu_fixture.h"
 
+#include "contrast.h"
+
 #include "engine/animation.h"
+#include "engine/graphics.h"
 
 namespace {
 
@@ -225,6 +228,71 @@ TEST_F(MainMenu, ShareSendsTheMessageAndClosesTheSlideIns) {
   EXPECT_NE(sharing.shared[0].find("Moto Melee"), std::string::npos);
   EXPECT_FALSE(menu->socialMediaPanelActive);
   platform::services().os = &os;
+}
+
+// The title reads over the stage behind it: every widget drawn under its middle, laid over the
+// stage's sky and its fog, leaves the letters at 3:1 or more (large text).
+TEST_F(MainMenu, TheTitleStandsOutFromTheSkyBehindIt) {
+  const auto& rs = eng::RenderSettings::current();
+  for (auto [w, h] : {std::pair{2340, 1080}, {1280, 720}, {1024, 768}, {800, 600}, {1920, 1200}}) {
+    eng::Screen::setSize(w, h);
+    tick();
+    const auto& items = eng::UiSystem::of(*engine).drawList();
+    bool found = false;
+    for (size_t i = 0; i < items.size(); ++i) {
+      const auto* t = dynamic_cast<const eng::Text*>(items[i].graphic);
+      if (!t || t->text != "MOTO MELEE" || !t->gameObject()->activeInHierarchy()) continue;
+      found = true;
+      const eng::Vec2 p{items[i].rect.x + items[i].rect.width / 2, items[i].rect.y + items[i].rect.height / 2};
+      for (eng::Color world : {rs.sky, rs.fogColor}) {
+        eng::Color back = world;
+        for (size_t j = 0; j < i; ++j)
+          if (const auto* img = dynamic_cast<const eng::Image*>(items[j].graphic); img && items[j].rect.contains(p))
+            back = contrast::over(back, img->color);
+        EXPECT_GE(contrast::ratio(t->color, back), 3.0f) << w << "x" << h;
+      }
+    }
+    EXPECT_TRUE(found) << w << "x" << h;
+  }
+  eng::Screen::setSize(1280, 720);
+}
+
+// The two show bikes stand apart on the screen once the second has rolled up: the screen
+// boxes of their meshes, seen from the opening camera, do not meet on any screen shape.
+TEST_F(MainMenu, TheTwoShowBikesDoNotOverlapOnTheScreen) {
+  seconds(2);
+  eng::Camera* cam = eng::Camera::main();
+  ASSERT_NE(cam, nullptr);
+  auto screenBox = [&](const char* name) {
+    eng::GameObject* bike = obj(name);
+    EXPECT_TRUE(bike && bike->activeInHierarchy()) << name;
+    eng::Rect box{1e9f, 1e9f, -2e9f, -2e9f};
+    float x1 = -1e9f, y1 = -1e9f;
+    std::vector<eng::MeshRenderer*> parts;
+    if (bike) bike->getComponentsInChildren(parts);
+    for (const eng::MeshRenderer* r : parts) {
+      const eng::Vec3 lo = r->mesh.boundsMin(), hi = r->mesh.boundsMax();
+      for (int c = 0; c < 8; ++c) {
+        const eng::Vec3 corner{c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z};
+        const eng::Vec3 p = cam->worldToScreenPoint(r->transform().transformPoint(corner));
+        box.x = std::min(box.x, p.x);
+        box.y = std::min(box.y, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+      }
+    }
+    box.width = x1 - box.x;
+    box.height = y1 - box.y;
+    return box;
+  };
+  for (auto [w, h] : {std::pair{2340, 1080}, {1280, 720}, {1024, 768}, {800, 600}, {1920, 1200}}) {
+    eng::Screen::setSize(w, h);
+    const eng::Rect a = screenBox("menuRider"), b = screenBox("harleyShow");
+    EXPECT_GT(a.width, 0);
+    const bool overlap = a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+    EXPECT_FALSE(overlap) << w << "x" << h << ": " << a.x << ".." << a.xMax() << " and " << b.x << ".." << b.xMax();
+  }
+  eng::Screen::setSize(1280, 720);
 }
 
 }  // namespace

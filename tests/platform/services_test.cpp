@@ -221,6 +221,16 @@ TEST_F(HouseAdsTest, CloseButtonAndCountdownAreOnScreen) {
   eng::GameObject* countdown = engine.find("HouseAdvert/Countdown");
   ASSERT_TRUE(countdown);
   EXPECT_EQ(countdown->getComponent<eng::Text>()->text, "5");
+  // The countdown (and the closing line that replaces it) sits centred under the card.
+  for (auto [w, h] : {std::pair{2340, 1080}, {1280, 720}, {800, 600}}) {
+    eng::Screen::setSize(w, h);
+    const eng::Rect r = countdown->getComponent<eng::RectTransform>()->screenRect();
+    const eng::Rect card = engine.find("HouseAdvert/Card")->getComponent<eng::RectTransform>()->screenRect();
+    EXPECT_NEAR(r.x + r.width / 2, w / 2.0f, 1) << w << "x" << h;
+    EXPECT_LE(r.yMax(), card.y + 0.5f) << w << "x" << h;
+    EXPECT_GE(r.y, 0) << w << "x" << h;
+  }
+  eng::Screen::setSize(1280, 720);
   EXPECT_TRUE(eng::UiSystem::of(engine).press(close->getComponent<eng::Button>()));
   run(0.1f);
   EXPECT_FALSE(ads.showing());

@@ -3,6 +3,8 @@
 // and the health bar's colour tells the health.
 #include "race_fixture.h"
 
+#include "contrast.h"
+
 #include "engine/graphics.h"
 #include "engine/ui/ui.h"
 #include "game/rider/tiltControl.h"
@@ -11,19 +13,7 @@
 
 namespace {
 
-// Relative luminance and contrast ratio of two colours, as accessibility guidelines define them.
-float channel(float c) { return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
-float luminance(eng::Color c) {
-  return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
-}
-float contrast(eng::Color a, eng::Color b) {
-  const float la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
-}
-eng::Color over(eng::Color under, eng::Color c) {
-  return {under.r + (c.r - under.r) * c.a, under.g + (c.g - under.g) * c.a,
-          under.b + (c.b - under.b) * c.a, 1};
-}
+using contrast::over;
 
 // What the race can show behind the HUD: sand, sky, a white road line, the dark road.
 constexpr eng::Color kWorld[] = {
@@ -89,7 +79,7 @@ TEST_F(Hud, EveryHudTextStandsOutFromWhatIsBehindItOnEveryScreenShape) {
             for (size_t j = 0; j < i; ++j)
               if (items[j].rect.contains(p) && dynamic_cast<const eng::Image*>(items[j].graphic))
                 back = over(back, paintAt(items[j], p));
-            const float ratio = contrast(text->color, back);
+            const float ratio = contrast::ratio(text->color, back);
             EXPECT_GE(ratio, need) << what << " over (" << back.r << ", " << back.g << ", " << back.b
                                    << "): contrast " << ratio;
             if (ratio < need) break;
@@ -222,6 +212,32 @@ TEST_F(Hud, NoTwoHudPiecesOverlapOnAnyScreenShape) {
           }
   }
   eng::Screen::setSize(1280, 720);
+}
+
+}  // namespace
+
+namespace {
+
+// Every text of the race's panels (pause with its key help, results, offers, statistics) draws
+// at 18 pixels or more on the 1280 x 720 window, the smallest a player reads at a glance.
+TEST_F(Hud, RacePanelTextsAreReadableAtTheSmallestWindow) {
+  prefs.setInt("levels", 7);
+  engine->scenes().load("desert");
+  seconds(7);
+  eng::Screen::setSize(1280, 720);
+  engine->tick(1 / 60.f);
+  for (const char* box : {"pauseBox", "gameOverBox", "levelCompleteBox", "helmetBox", "offerBox", "statsPanel"}) {
+    eng::GameObject* b = engine->findIncludingInactive(box);
+    ASSERT_NE(b, nullptr) << box;
+    const float scale = b->getComponentInParent<eng::Canvas>()->scaleFactor();
+    std::vector<eng::Text*> texts;
+    b->getComponentsInChildren(texts, true);
+    ASSERT_FALSE(texts.empty()) << box;
+    for (const eng::Text* t : texts) {
+      if (t->text.empty()) continue;
+      EXPECT_GE(t->fontSize * scale, 18) << box << ": \"" << t->text << "\" (" << t->gameObject()->name << ")";
+    }
+  }
 }
 
 }  // namespace

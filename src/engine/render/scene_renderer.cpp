@@ -45,7 +45,7 @@ in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform int uUseTex;
-uniform vec4 uEmission;   // a > 0: unlit, this colour
+uniform vec4 uEmission;   // a > 0: unlit, this colour (times the texture, if any)
 uniform vec3 uLightDir;   // the direction the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -65,7 +65,9 @@ void main() {
   if (uUseTex == 1) base *= texture(uTex, vUv);
   vec3 c;
   if (uEmission.a > 0.0) {
+    // Unlit, but a textured face (a rival's health cells) still shows its picture.
     c = uEmission.rgb;
+    if (uUseTex == 1) c *= texture(uTex, vUv).rgb;
   } else {
     vec3 n = normalize(vNormal);
     float lit = max(dot(n, -uLightDir), 0.0);

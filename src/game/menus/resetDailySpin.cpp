@@ -13,6 +13,7 @@
 #include "game/profile/profile.h"
 #include "platform/services.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -274,8 +275,16 @@ void spinStripView::lateUpdate() {
     eng::RectTransform* w = pair.widget.get();
     if (!tile || !w) continue;
     const Vec3 d = tile->transform().position() - origin;
-    const eng::Vec2 at{d.x * pixelsPerUnit, d.y * pixelsPerUnit};
-    w->anchoredPosition = at;
-    w->gameObject()->setActive(std::fabs(at.x) <= halfWidth);
+    // A tile crossing an end of the window shows only its part inside, without its caption.
+    const float centre = d.x * pixelsPerUnit;
+    const float left = std::max(centre - tileWidth / 2, -halfWidth);
+    const float right = std::min(centre + tileWidth / 2, halfWidth);
+    const bool inView = right > left;
+    w->gameObject()->setActive(inView);
+    if (!inView) continue;
+    w->anchoredPosition = {(left + right) / 2, d.y * pixelsPerUnit};
+    w->sizeDelta.x = right - left;
+    const bool whole = right - left >= tileWidth - 0.5f;
+    for (eng::Transform* c : w->transform().children()) c->gameObject()->setActive(whole);
   }
 }

@@ -114,6 +114,7 @@ class spinStripView : public eng::Component {
   ENG_COMPONENT(spinStripView)
   float pixelsPerUnit = 60;
   float halfWidth = 560;  // canvas units either side of the pointer that show tiles
+  float tileWidth = 152;  // canvas units of a whole tile; those at the window's ends are cut to it
   eng::Ref<eng::GameObject> pointer;
   struct Pair {
     eng::Ref<eng::GameObject> tile;
