@@ -179,6 +179,7 @@ struct PhysicsCore {
   std::vector<Collider*> scratchColliders;
   std::vector<WheelCollider*> scratchWheels;
   std::vector<Transform*> syncQueue;  // the moved transforms a sync works through
+  std::vector<uint32_t> scratchCells;
   bool filterDirty = false;
 
   // Contacts of the step, by collider pair.
@@ -248,6 +249,24 @@ struct PhysicsCore {
     }
     v.pop_back();
   }
+
+  // Wheels stand on static solid colliders only: those are kept in cells along the road (z), so
+  // a wheel's ray tests the few around it instead of walking the whole broadphase. Remade
+  // before the next wheel ray whenever a static solid collider is placed, moved or removed.
+  struct GroundIndex {
+    bool dirty = true;
+    float z0 = 0, cell = 4;
+    std::vector<uint32_t> start;                // cell i: items[start[i], start[i + 1])
+    std::vector<const btCollisionObject*> items;
+    std::vector<const btCollisionObject*> wide;  // longer than kWideCells: tested always
+    std::vector<std::pair<float, float>> spans;  // scratch: z bounds while building
+    std::vector<const btCollisionObject*> solids;
+    static constexpr uint32_t kMaxCells = 4096, kWideCells = 64;
+  } ground;
+  void groundChanged(const Collider* c) {
+    if (c->impl_->entry.kind == PhysEntry::Static) ground.dirty = true;
+  }
+  void rebuildGround();
 
   // Wheels.
   void wheelRays();

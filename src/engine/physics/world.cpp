@@ -418,6 +418,7 @@ void PhysicsCore::detach(Collider* c) {
     wakeAround(I.object.get());  // what rested on it must fall
     world.removeCollisionObject(I.object.get());
     I.inWorld = false;
+    groundChanged(c);
   }
   if (I.awake) {
     awakeStandalone.erase(std::find(awakeStandalone.begin(), awakeStandalone.end(), c));
@@ -447,6 +448,7 @@ void PhysicsCore::placeStandalone(Collider* c) {
   o->setWorldTransform(poseOf(t.position() + q * I.shapeOffset, q));
   world.addCollisionObject(o, btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
   I.inWorld = true;
+  groundChanged(c);
   // Tested in the next step against everything it overlaps, sleeping bodies included; then it
   // sleeps until it is moved (a trigger riding on a body is moved with it).
   testThisStep(c);
@@ -755,6 +757,7 @@ bool PhysicsCore::syncCollider(Collider* c, Transform& t, bool moved) {
     const btVector3 oldLo = proxy->m_aabbMin, oldHi = proxy->m_aabbMax;
     I.object->setWorldTransform(pose);
     world.updateSingleAabb(I.object.get());
+    groundChanged(c);
     btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
     lo.setMin(oldLo);
     hi.setMax(oldHi);
