@@ -638,7 +638,14 @@ void PhysicsCore::flushPending() {
   }
 }
 
-void PhysicsCore::sync(bool checkLayers) {
+uint32_t PhysicsCore::layersOf(const Transform& t) const {
+  uint32_t bits = 1u << (t.gameObject()->layer() & 31);
+  if (RigidBody* b = t.physicsBody()) bits |= b->impl_->entry.layerBits;
+  for (const Collider* c : t.physicsColliders()) bits |= 1u << (c->impl_->layer & 31);
+  return bits;
+}
+
+void PhysicsCore::sync(bool checkLayers, uint32_t mask) {
   flushPending();
   std::vector<Transform*>& queue = Transform::physicsQueue();
   if (!filterDirty && queue.empty()) return;
@@ -657,8 +664,20 @@ void PhysicsCore::sync(bool checkLayers) {
   // The transforms that moved (or changed layer) since the last sync; what is left for later
   // goes back on the queue: a collider being rebuilt for a new scale, a layer change that waits
   // for the step, or a transform of another world.
+  // A query for some layers moves only what it can see: the rest stays queued for the next
+  // query that sees it, or the step (a hit box moved three times a frame is moved once).
   syncQueue.swap(queue);
   queue.clear();
+  if (mask != kAllLayerBits) {
+    size_t kept = 0;
+    for (Transform* tp : syncQueue) {
+      if (layersOf(*tp) & mask)
+        syncQueue[kept++] = tp;
+      else
+        queue.push_back(tp);
+    }
+    syncQueue.resize(kept);
+  }
   for (Transform* tp : syncQueue) {
     Transform& t = *tp;
     if (!t.moved()) continue;
@@ -701,7 +720,7 @@ void PhysicsCore::sync(bool checkLayers) {
       t.leftPhysicsQueue();
   }
   syncQueue.clear();
-  if (rescaled) sync(checkLayers);
+  if (rescaled) sync(checkLayers, mask);
 }
 
 // One registered collider of this world on transform t, which moved (or changed layer): its
@@ -751,8 +770,16 @@ bool PhysicsCore::syncCollider(Collider* c, Transform& t, bool moved) {
       I.entry.layerBits = 1u << I.layer;
       world.refreshBroadphaseProxy(I.object.get());
     }
-    // Sleepers where it was and where it is now must notice the move.
+    // Tested in the next step against what it overlaps, sleepers included. A solid one wakes
+    // the sleepers where it was and where it is now (what rested on it must fall, what it
+    // pushes into must move); a trigger pushes nothing, and its pairs with sleepers are
+    // tested anyway while it is awake.
     testThisStep(c);
+    if (c->isTrigger()) {
+      I.object->setWorldTransform(pose);
+      world.updateSingleAabb(I.object.get());
+      return true;
+    }
     const btBroadphaseProxy* proxy = I.object->getBroadphaseHandle();
     const btVector3 oldLo = proxy->m_aabbMin, oldHi = proxy->m_aabbMax;
     I.object->setWorldTransform(pose);
