@@ -194,6 +194,7 @@ struct PhysicsCore {
     Vec3 point;
     Vec3 normal;  // from b towards a
     uint32_t seq;
+    bool quiet;  // nobody takes this pair's enter or stay (see quietPair)
   };
   struct Pair {
     uint64_t idA, idB;
@@ -215,6 +216,7 @@ struct PhysicsCore {
   Collision scratchCollision;
 
   void collectContacts();
+  static bool quietPair(const Collider* a, const Collider* b);
   void dispatchEvents();
   void deliver(Collider* self, Collider* other, const Event& ev, bool sideA);
   // The report a contact callback gets on `self`'s side (scratchCollision).

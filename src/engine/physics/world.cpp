@@ -972,6 +972,27 @@ Collider* PhysicsCore::colliderOf(const btCollisionObject* o, int childIndex) {
   return static_cast<Collider*>(s->getUserPointer());
 }
 
+// No component that a contact of a and b reaches takes its enter or stay calls (a component
+// takes them until it is found not to, the first time it is called): the pair is still
+// tracked for its exit, but one point stands for all and no stay is sent.
+bool PhysicsCore::quietPair(const Collider* a, const Collider* b) {
+  const bool trigger = a->isTrigger() || b->isTrigger();
+  const Component::Hook enter = trigger ? Component::kTriggerEnter : Component::kCollisionEnter;
+  const Component::Hook stay = trigger ? Component::kTriggerStay : Component::kCollisionStay;
+  auto listens = [&](const GameObject* o) {
+    for (const auto& comp : o->components())
+      if (comp->hasHook(enter) || comp->hasHook(stay)) return true;
+    return false;
+  };
+  for (const Collider* c : {a, b}) {
+    const auto& I = *c->impl_;
+    if (listens(c->gameObject())) return false;
+    if (I.registered && I.body && I.body->gameObject() != c->gameObject() && listens(I.body->gameObject()))
+      return false;
+  }
+  return true;
+}
+
 void PhysicsCore::collectContacts() {
   points.clear();
   current.clear();
@@ -987,12 +1008,21 @@ void PhysicsCore::collectContacts() {
     if (!e0 || !e1) continue;
     const bool trigger = e0->kind == PhysEntry::Trigger || e1->kind == PhysEntry::Trigger;
     const float limit = trigger ? 0.0f : kTouchDistance;
+    const Collider *lastA = nullptr, *lastB = nullptr;
+    bool lastQuiet = false;
     for (int j = 0; j < n; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
       if (pt.getDistance() > limit) continue;
       Collider* a = colliderOf(o0, pt.m_index0);
       Collider* b = colliderOf(o1, pt.m_index1);
       if (!a || !b || a == b) continue;
+      if (a == lastA && b == lastB) {
+        if (lastQuiet) continue;  // its first point stands for the pair
+      } else {
+        lastA = a;
+        lastB = b;
+        lastQuiet = quietPair(a, b);
+      }
       uint64_t ia = a->impl_->id, ib = b->impl_->id;
       Vec3 normal = toVec(pt.m_normalWorldOnB);  // from b towards a
       if (ia > ib) {
@@ -1000,7 +1030,7 @@ void PhysicsCore::collectContacts() {
         std::swap(ia, ib);
         normal = -normal;
       }
-      points.push_back({ia, ib, a, b, toVec(pt.getPositionWorldOnB()), normal, 0});
+      points.push_back({ia, ib, a, b, toVec(pt.getPositionWorldOnB()), normal, 0, lastQuiet});
     }
   }
   // By collider pair, keeping each pair's points in the order Bullet gave them.
@@ -1029,7 +1059,11 @@ void PhysicsCore::collectContacts() {
       phase = Phase::Stay;
       ++prev;
     }
-    events.push_back({pair, phase, static_cast<uint32_t>(p), static_cast<uint32_t>(end)});
+    // A quiet pair (all of its points are) has nobody to tell that it goes on touching.
+    bool quiet = true;
+    for (size_t k = p; k < end && quiet; ++k) quiet = points[k].quiet;
+    if (!(quiet && phase == Phase::Stay))
+      events.push_back({pair, phase, static_cast<uint32_t>(p), static_cast<uint32_t>(end)});
     current.push_back(pair);
     p = end;
   }
