@@ -556,6 +556,38 @@ TEST_F(PhysicsFixture, ContactCallbacksReachEveryOverrideAndSkipTheRest) {
   EXPECT_EQ(counter->stays, 59);
 }
 
+// A pair whose components take neither enter nor stay is followed quietly: its exit still
+// comes, and a stay listener added while it touches hears it from then on, with its contacts.
+TEST_F(PhysicsFixture, APairNobodyHearsStillExitsAndReportsOnceSomeoneListens) {
+  struct ExitOnly : Component {
+    ENG_COMPONENT(ExitOnly)
+    int exits = 0;
+    void onCollisionExit(const Collision&) override { ++exits; }
+  };
+  struct StayCounter : Component {
+    ENG_COMPONENT(StayCounter)
+    int stays = 0;
+    size_t contacts = 0;
+    void onCollisionStay(const Collision& c) override {
+      ++stays;
+      contacts = c.contacts.size();
+    }
+  };
+  ground();
+  GameObject* b = box("crate", {0, 0.25f, 0}, {0.5f, 0.5f, 0.5f});
+  b->addComponent<RigidBody>();
+  auto* exitOnly = b->addComponent<ExitOnly>();
+  run(3);  // asleep on the ground
+  auto* late = b->addComponent<StayCounter>();
+  run(0.2f);
+  EXPECT_EQ(late->stays, 10);
+  EXPECT_EQ(late->contacts, 4u);  // every corner, not the one point kept while nobody listened
+  late->setEnabled(false);
+  b->transform().setPosition({0, 5, 0});
+  run(0.1f);
+  EXPECT_EQ(exitOnly->exits, 1);
+}
+
 TEST_F(PhysicsFixture, BoundsFollowTheTransformAndTheShapeWithoutAStep) {
   GameObject* o = box("crate", {0, 0, 0}, {2, 2, 2});
   auto* c = o->getComponent<BoxCollider>();
@@ -691,6 +723,22 @@ TEST_F(PhysicsFixture, AMovedTransformMovesItsColliderBeforeTheNextRay) {
   EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
   ASSERT_TRUE(Physics::raycast({0, 0, 0}, vec3::forward, hit, 20));
   EXPECT_EQ(hit.gameObject(), post);
+}
+
+// A ray moves only what its mask sees; what it leaves waits for the next ray that sees it.
+TEST_F(PhysicsFixture, ARayLeavesCollidersOnOtherLayersForTheRayThatSeesThem) {
+  GameObject* car = box("car", {0, 0, 5}, {1, 1, 1});
+  car->setLayer(8);
+  GameObject* post = box("post", {0, 0, 20}, {1, 1, 1});
+  RaycastHit hit;
+  car->transform().setPosition({0, 0, 10});
+  post->transform().setPosition({0, 0, 15});
+  ASSERT_TRUE(Physics::raycast({0, 0, 0}, vec3::forward, hit, 30, ~layerBit(8)));
+  EXPECT_EQ(hit.gameObject(), post);
+  EXPECT_NEAR(hit.distance, 14.5f, 1e-3f);
+  ASSERT_TRUE(Physics::raycast({0, 0, 0}, vec3::forward, hit, 30, layerBit(8)));
+  EXPECT_EQ(hit.gameObject(), car);
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
 }
 
 TEST_F(PhysicsFixture, ACapsuleRadiusChangeTakesEffect) {
@@ -838,6 +886,27 @@ TEST_F(PhysicsFixture, AWheelPressedIntoTheGroundIsPushedBackOut) {
   EXPECT_TRUE(b.front->isGrounded());
   EXPECT_TRUE(b.rear->isGrounded());
   EXPECT_NEAR(b.root->transform().position().y, -0.1f, 0.05f);  // the ride height
+}
+
+// The wheels find the ground where it is now: moved from under them to far down the road.
+TEST_F(PhysicsFixture, WheelsFollowGroundThatMovesFarAhead) {
+  GameObject* slab = box("slab", {0, -0.5f, 0}, {10, 1, 50});
+  box("far slab", {0, -0.5f, 3000}, {10, 1, 50});
+  Bike b = bike({0, 0.05f, 0});
+  run(0.5f);
+  ASSERT_TRUE(b.rear->isGrounded());
+  const float rideHeight = b.root->transform().position().y;
+  slab->transform().setPosition({0, -0.5f, 1500});
+  engine.tick(kStep);
+  EXPECT_FALSE(b.rear->isGrounded());
+  EXPECT_FALSE(b.front->isGrounded());
+  b.body->setPosition({0, 0.05f, 1510});
+  b.body->setVelocity({0, 0, 0});
+  run(0.5f);
+  WheelHit hit;
+  ASSERT_TRUE(b.front->getGroundHit(hit));
+  EXPECT_EQ(hit.collider->gameObject(), slab);
+  EXPECT_NEAR(b.root->transform().position().y, rideHeight, 0.01f);  // carried, not sunk
 }
 
 TEST_F(PhysicsFixture, AWheelOffTheGroundIsNotGrounded) {
