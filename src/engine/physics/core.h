@@ -164,7 +164,14 @@ struct PhysicsCore {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  // Bullet's world, except that bodies asleep are not damped and predicted at every step
+  // (their velocities are zero, so both would leave them as they are), and bodies without
+  // Bullet damping (all of ours: drag is applied by us) are not damped at all.
+  struct DynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void predictUnconstraintMotion(btScalar dt) override;
+  };
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   struct PairFilter : btOverlapFilterCallback {
     const PhysicsCore* core = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;

@@ -45,7 +45,8 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
   // exactly, and Bullet is told to skip them; everything else goes through Bullet's own test.
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (!o->getUserPointer()) return false;
+    const auto* e = static_cast<const PhysEntry*>(o->getUserPointer());
+    if (!e || !(e->layerBits & static_cast<uint32_t>(mask) || seenNow(o))) return false;
     const int type = o->getCollisionShape()->getShapeType();
     if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE) return true;
     float f;
@@ -54,6 +55,21 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
                          ? PhysicsCore::rayBox(o, toBt(from), toBt(from + dir * length), f, n)
                          : PhysicsCore::raySphere(o, toBt(from), toBt(from + dir * length), f, n);
     if (hit) const_cast<RayQuery*>(this)->take(o, -1, f, n);
+    return false;
+  }
+  // An object placed on no layer of the mask may still hold a collider moved onto one since
+  // (the step places layer changes; until then a ray sees the layer the collider has now).
+  bool seenNow(const btCollisionObject* o) const {
+    const btCollisionShape* s = o->getCollisionShape();
+    if (!s->isCompound()) {
+      const auto* c = static_cast<const Collider*>(s->getUserPointer());
+      return c && onMask(c, mask);
+    }
+    const auto* cs = static_cast<const btCompoundShape*>(s);
+    for (int i = 0; i < cs->getNumChildShapes(); ++i) {
+      const auto* c = static_cast<const Collider*>(cs->getChildShape(i)->getUserPointer());
+      if (c && onMask(c, mask)) return true;
+    }
     return false;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {

@@ -796,6 +796,15 @@ bool PhysicsCore::syncCollider(Collider* c, Transform& t, bool moved) {
 // ---------------------------------------------------------------------------------------------
 // The step
 
+void PhysicsCore::DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* b = m_nonStaticRigidBodies[i];
+    if (b->isStaticOrKinematicObject() || !b->isActive()) continue;
+    if (b->getLinearDamping() != 0 || b->getAngularDamping() != 0) b->applyDamping(dt);
+    b->predictIntegratedTransform(dt, b->getInterpolationWorldTransform());
+  }
+}
+
 void PhysicsCore::step(float dt) {
   if (!(dt > 0)) return;
   sync(true);
