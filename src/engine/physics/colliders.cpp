@@ -41,6 +41,12 @@ RigidBody* Collider::attachedRigidbody() const {
 namespace {
 void worldBounds(const Collider& c, btVector3& lo, btVector3& hi) {
   auto& I = *c.impl();
+  // Asked for its centre and then its extents, with nothing moved in between: computed once.
+  if (I.boundsValid && I.boundsMoveCount == Transform::moveCount() && !I.shapeDirty) {
+    lo = I.boundsLo;
+    hi = I.boundsHi;
+    return;
+  }
   if (I.registered && I.world) {
     // The shape Bullet uses, remade if a dimension changed; a full sync (which moves every
     // moved collider) only when the scale changed too.
@@ -53,6 +59,10 @@ void worldBounds(const Collider& c, btVector3& lo, btVector3& hi) {
   const Transform& t = c.transform();
   const Quat q = t.rotation();
   I.shape->getAabb(poseOf(t.position() + q * I.shapeOffset, q), lo, hi);
+  I.boundsLo = lo;
+  I.boundsHi = hi;
+  I.boundsMoveCount = Transform::moveCount();
+  I.boundsValid = true;
 }
 }  // namespace
 
@@ -70,6 +80,7 @@ Vec3 Collider::boundsExtents() const {
 
 void Collider::shapeChanged() {
   impl_->shapeDirty = true;
+  impl_->boundsValid = false;
   if (impl_->registered) impl_->world->colliderChanged(this, true);
 }
 

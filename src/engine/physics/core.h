@@ -53,6 +53,11 @@ struct Collider::Impl {
   bool isPart = false;
   int childIndex = -1;
   btTransform localInBody;  // the shape's pose relative to the body's transform
+
+  // The world bounds last asked for, while no transform has moved since (Transform::moveCount).
+  bool boundsValid = false;
+  uint64_t boundsMoveCount = 0;
+  btVector3 boundsLo, boundsHi;
 };
 
 struct RigidBody::Impl {

@@ -403,6 +403,7 @@ void PhysicsCore::buildShape(Collider* c) {
   I.shapeOffset = center * sc;
   I.builtScale = sc;
   I.shapeDirty = false;
+  I.boundsValid = false;
 }
 
 void PhysicsCore::detach(Collider* c) {
