@@ -710,6 +710,70 @@ TEST_F(PhysicsFixture, RaysHitLoneSpheresExactly) {
   }
 }
 
+// Capsules (the riders) and the box parts of a body are hit by exact tests too: the side, the
+// caps, the capsule's pose, never from inside; a body's nearest part on the mask is named.
+TEST_F(PhysicsFixture, RaysHitCapsulesAndTheBoxPartsOfABodyExactly) {
+  GameObject* rider = engine.createObject("rider");
+  rider->transform().setPosition({0, 1, 10});
+  auto* cap = rider->addComponent<CapsuleCollider>();
+  cap->setRadius(0.25f);
+  cap->setHeight(1.5f);  // caps included: the core runs from y 0.5 to 1.5
+  cap->setTrigger(true);
+  struct Case {
+    const char* what;
+    Vec3 from, dir;
+    bool hit;
+    float distance;
+    Vec3 normal;
+  } cases[] = {
+      {"side", {0, 1, 0}, {0, 0, 1}, true, 9.75f, {0, 0, -1}},
+      {"upper cap", {0, 1.65f, 0}, {0, 0, 1}, true, 9.8f, {0, 0.6f, -0.8f}},
+      {"top", {0, 5, 10}, {0, -1, 0}, true, 3.25f, {0, 1, 0}},
+      {"beside", {0.3f, 1, 0}, {0, 0, 1}, false, 0, {}},
+      {"above", {0, 1.8f, 0}, {0, 0, 1}, false, 0, {}},
+      {"from inside", {0, 1.2f, 10}, {0, 0, 1}, false, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RaycastHit hit;
+    ASSERT_EQ(Physics::raycast(c.from, c.dir, hit, 20), c.hit);
+    if (!c.hit) continue;
+    EXPECT_EQ(hit.gameObject(), rider);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+    EXPECT_NEAR(distance(hit.normal, c.normal), 0, 1e-4f);
+  }
+  // Lying along x, it reaches 0.75 to the side.
+  EXPECT_FALSE(Physics::raycast({0.6f, 1, 0}, vec3::forward, 20));
+  rider->transform().setEulerAngles({0, 0, 90});
+  EXPECT_TRUE(Physics::raycast({0.6f, 1, 0}, vec3::forward, 20));
+  rider->setActive(false);
+
+  GameObject* bike = engine.createObject("bike");
+  bike->transform().setPosition({0, 0, 20});
+  bike->addComponent<RigidBody>()->setKinematic(true);
+  auto part = [&](const char* name, float z, int layer) {
+    GameObject* o = engine.createObject(name, &bike->transform());
+    o->transform().setLocalPosition({0, 0, z});
+    o->addComponent<BoxCollider>()->setSize({1, 1, 1});
+    o->setLayer(layer);
+    return o;
+  };
+  GameObject* front = part("front", -1, 9);
+  GameObject* seat = part("seat", 1, 10);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast({0, 0, 0}, vec3::forward, hit, 30));
+  EXPECT_EQ(hit.gameObject(), front);
+  EXPECT_NEAR(hit.distance, 18.5f, 1e-4f);
+  EXPECT_EQ(hit.transform, &bike->transform());
+  ASSERT_TRUE(Physics::raycast({0, 0, 0}, vec3::forward, hit, 30, layerBit(10)));
+  EXPECT_EQ(hit.gameObject(), seat);  // through the part on another layer
+  EXPECT_NEAR(hit.distance, 20.5f, 1e-4f);
+  std::vector<RaycastHit> all;
+  Physics::raycastAll({0, 0, 0}, vec3::forward, 30, kAllLayers, all);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[1].gameObject(), seat);
+}
+
 TEST_F(PhysicsFixture, AMovedTransformMovesItsColliderBeforeTheNextRay) {
   GameObject* car = box("car", {0, 0, 5}, {1, 1, 1});
   car->addComponent<RigidBody>()->setKinematic(true);

@@ -154,13 +154,19 @@ struct PhysicsCore {
   void ignoreLayerCollision(int a, int b, bool ignore);
   void setGravity(Vec3 g);
 
-  // Exact ray against a box object (Bullet's iterative cast is centimetres off on long boxes):
-  // false when it misses or starts inside. `fraction` is along from..to.
-  // The same, exactly, against a lone sphere (Bullet's convex cast iterates for it).
+  // Exact rays against a lone box or sphere object, and against a box, sphere or capsule at a
+  // pose (Bullet's iterative cast is centimetres off on long boxes and costs a few thousand
+  // instructions a shape): false when it misses or starts inside. `fraction` is along from..to.
   static bool raySphere(const btCollisionObject* o, const btVector3& from, const btVector3& to,
                         float& fraction, btVector3& normal);
   static bool rayBox(const btCollisionObject* o, const btVector3& from, const btVector3& to,
                      float& fraction, btVector3& normal);
+  static bool rayBoxAt(const btTransform& pose, const btBoxShape* box, const btVector3& from,
+                       const btVector3& to, float& fraction, btVector3& normal);
+  static bool raySphereAt(const btVector3& center, float radius, const btVector3& from,
+                          const btVector3& to, float& fraction, btVector3& normal);
+  static bool rayCapsuleAt(const btTransform& pose, const btCapsuleShape* capsule, const btVector3& from,
+                           const btVector3& to, float& fraction, btVector3& normal);
 
   // Which collider of a collision object a contact or ray part index names.
   static Collider* colliderOf(const btCollisionObject* o, int childIndex);

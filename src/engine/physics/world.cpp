@@ -919,8 +919,12 @@ void PhysicsCore::step(float dt) {
 
 bool PhysicsCore::rayBox(const btCollisionObject* o, const btVector3& from, const btVector3& to,
                          float& fraction, btVector3& normal) {
-  const auto* box = static_cast<const btBoxShape*>(o->getCollisionShape());
-  const btTransform& pose = o->getWorldTransform();
+  return rayBoxAt(o->getWorldTransform(), static_cast<const btBoxShape*>(o->getCollisionShape()), from,
+                  to, fraction, normal);
+}
+
+bool PhysicsCore::rayBoxAt(const btTransform& pose, const btBoxShape* box, const btVector3& from,
+                           const btVector3& to, float& fraction, btVector3& normal) {
   const btTransform inv = pose.inverse();
   const btVector3 a = inv * from;
   const btVector3 d = inv * to - a;
@@ -954,9 +958,13 @@ bool PhysicsCore::rayBox(const btCollisionObject* o, const btVector3& from, cons
 
 bool PhysicsCore::raySphere(const btCollisionObject* o, const btVector3& from, const btVector3& to,
                             float& fraction, btVector3& normal) {
-  const auto* sphere = static_cast<const btSphereShape*>(o->getCollisionShape());
-  const btVector3 c = o->getWorldTransform().getOrigin();
-  const float r = sphere->getRadius();
+  return raySphereAt(o->getWorldTransform().getOrigin(),
+                     static_cast<const btSphereShape*>(o->getCollisionShape())->getRadius(), from, to,
+                     fraction, normal);
+}
+
+bool PhysicsCore::raySphereAt(const btVector3& c, float r, const btVector3& from, const btVector3& to,
+                              float& fraction, btVector3& normal) {
   const btVector3 d = to - from, m = from - c;
   const float dd = d.dot(d), b = m.dot(d), cc = m.dot(m) - r * r;
   if (!(dd > 0) || cc <= 0) return false;  // no ray, or it starts inside
@@ -967,6 +975,52 @@ bool PhysicsCore::raySphere(const btCollisionObject* o, const btVector3& from, c
   if (t < 0 || t > 1) return false;
   fraction = t;
   normal = (from + d * t - c) / r;
+  return true;
+}
+
+bool PhysicsCore::rayCapsuleAt(const btTransform& pose, const btCapsuleShape* cap, const btVector3& from,
+                               const btVector3& to, float& fraction, btVector3& normal) {
+  const int axis = cap->getUpAxis();
+  const float r = cap->getRadius(), h = cap->getHalfHeight();
+  const btTransform inv = pose.inverse();
+  const btVector3 a = inv * from;
+  const btVector3 d = inv * to - a;
+  // Starting inside (within r of the core segment) sees nothing, as for the other shapes.
+  btVector3 core(0, 0, 0);
+  core[axis] = std::clamp(a[axis], -h, h);
+  if ((a - core).length2() <= r * r) return false;
+  float best = 2;
+  btVector3 n(0, 0, 0);
+  // The side: the ray across the axis against a circle of radius r, within the core's length.
+  btVector3 a2 = a, d2 = d;
+  a2[axis] = 0;
+  d2[axis] = 0;
+  const float A = d2.dot(d2), B = a2.dot(d2), C = a2.dot(a2) - r * r;
+  if (A > 1e-12f && C > 0 && B < 0) {
+    const float disc = B * B - A * C;
+    if (disc >= 0) {
+      const float t = (-B - std::sqrt(disc)) / A;
+      const float along = a[axis] + t * d[axis];
+      if (t >= 0 && t <= 1 && along >= -h && along <= h) {
+        best = t;
+        n = (a2 + d2 * t) / r;
+      }
+    }
+  }
+  // The caps: a sphere at each end (a hit on a cap inside the side's span comes after the side).
+  for (const float end : {-h, h}) {
+    btVector3 c(0, 0, 0);
+    c[axis] = end;
+    float t;
+    btVector3 m;
+    if (raySphereAt(c, r, a, a + d, t, m) && t < best) {
+      best = t;
+      n = m;
+    }
+  }
+  if (best > 1) return false;
+  fraction = best;
+  normal = pose.getBasis() * n;
   return true;
 }
 
