@@ -7,6 +7,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,6 +27,7 @@ struct PhysEntry {
   bool dynamic = false;       // a non-kinematic body
   bool hasSolid = true;       // a body without solid colliders collides with nothing
   uint32_t layerBits = 0;     // layers of the colliders in this object
+  uint32_t rayStamp = 0;      // the last ray query that tested it (RayIndex)
 };
 
 struct Collider::Impl {
@@ -46,6 +48,7 @@ struct Collider::Impl {
   PhysEntry entry;
   bool inWorld = false;
   bool awake = false;  // in the world's list of standalone objects tested this step
+  bool roaming = false;  // moved since the ray index was made (tested by every ray)
   int layer = 0;
 
   // Part of a body's compound.
@@ -168,6 +171,10 @@ struct PhysicsCore {
   static bool rayCapsuleAt(const btTransform& pose, const btCapsuleShape* capsule, const btVector3& from,
                            const btVector3& to, float& fraction, btVector3& normal);
 
+  // An object's broadphase bounds meet the box lo..hi (a ray's bounds): the cheap cull of the
+  // indexed queries before their exact tests.
+  static bool boundsMeet(const btCollisionObject* o, const btVector3& lo, const btVector3& hi);
+
   // Which collider of a collision object a contact or ray part index names.
   static Collider* colliderOf(const btCollisionObject* o, int childIndex);
 
@@ -274,23 +281,66 @@ struct PhysicsCore {
     v.pop_back();
   }
 
-  // Wheels stand on static solid colliders only: those are kept in cells along the road (z), so
-  // a wheel's ray tests the few around it instead of walking the whole broadphase. Remade
-  // before the next wheel ray whenever a static solid collider is placed, moved or removed.
-  struct GroundIndex {
-    bool dirty = true;
+  // Collision objects by the z cells (along the road) their broadphase bounds cover, so that
+  // a short ray tests the few objects near it instead of walking Bullet's broadphase trees
+  // (cell_index.cpp). Objects longer than kWideCells cells are tested by every query.
+  struct CellIndex {
     float z0 = 0, cell = 4;
-    std::vector<uint32_t> start;                // cell i: items[start[i], start[i + 1])
+    std::vector<uint32_t> start;  // cell i: items[start[i], start[i + 1])
     std::vector<const btCollisionObject*> items;
-    std::vector<const btCollisionObject*> wide;  // longer than kWideCells: tested always
-    std::vector<std::pair<float, float>> spans;  // scratch: z bounds while building
-    std::vector<const btCollisionObject*> solids;
+    std::vector<const btCollisionObject*> wide;
+    std::vector<const btCollisionObject*> objects;  // what build() indexes: filled by the caller
     static constexpr uint32_t kMaxCells = 4096, kWideCells = 64;
+    void build(std::vector<uint32_t>& scratch);
+    // Calls f for the wide objects, then for those of every cell from zLo to zHi (an object in
+    // several of those cells is visited once per cell).
+    template <class F>
+    void visit(float zLo, float zHi, F&& f) const {
+      for (const btCollisionObject* o : wide) f(o);
+      if (start.size() < 2) return;
+      const uint32_t cells = static_cast<uint32_t>(start.size()) - 1;
+      const float f0 = (zLo - z0) / cell, f1 = (zHi - z0) / cell;
+      if (!(f1 >= 0)) return;
+      const float last = static_cast<float>(cells - 1);
+      const uint32_t a = f0 <= 0 ? 0u : static_cast<uint32_t>(std::min(f0, last));
+      const uint32_t b = static_cast<uint32_t>(std::min(f1, last));
+      for (uint32_t i = a; i <= b; ++i)
+        for (uint32_t k = start[i]; k < start[i + 1]; ++k) f(items[k]);
+    }
+  };
+
+  // Wheels stand on static solid colliders only: the ground index holds those, remade before
+  // the next wheel ray whenever one is placed, moved or removed.
+  struct GroundIndex : CellIndex {
+    bool dirty = true;
   } ground;
   void groundChanged(const Collider* c) {
     if (c->impl_->entry.kind == PhysEntry::Static) ground.dirty = true;
   }
   void rebuildGround();
+
+  // Ray casts test the bodies in the world, the colliders that have moved since the index was
+  // made ("roaming": the riders' hit boxes, a coin holder, a sign), and the settled ones of the
+  // cells the ray crosses. Remade when a collider is placed or removed, or too many roam.
+  struct RayIndex {
+    bool dirty = true;
+    CellIndex settled;
+    std::vector<Collider*> roaming;
+    std::vector<RigidBody*> bodies;
+    uint32_t stamp = 0;  // one per query: an object met twice is tested once
+    static constexpr size_t kMostRoaming = 24;
+  } rays;
+  void roams(Collider* c) {
+    auto& I = *c->impl_;
+    if (I.roaming) return;
+    I.roaming = true;
+    rays.roaming.push_back(c);
+    if (rays.roaming.size() > RayIndex::kMostRoaming) rays.dirty = true;
+  }
+  void rebuildRays();
+  // Bullet's rayTest over the index: the same objects are tested the same way (the callback's
+  // needsCollision, then Bullet's single-object ray test), in another order.
+  void castRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb);
 
   // Wheels.
   void wheelRays();

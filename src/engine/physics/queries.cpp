@@ -183,7 +183,7 @@ bool PhysicsCore::raycast(Vec3 origin, Vec3 dir, float maxDistance, int mask, Ra
   if (syncFirst) sync(false, static_cast<uint32_t>(mask));
   RayQuery q(mask, origin, dir, maxDistance);
   q.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  world.rayTest(toBt(origin), toBt(origin + dir * maxDistance), q);
+  castRay(toBt(origin), toBt(origin + dir * maxDistance), q);
   if (q.any && hit) *hit = q.best;
   return q.any;
 }
@@ -196,7 +196,7 @@ void PhysicsCore::raycastAll(Vec3 origin, Vec3 dir, float maxDistance, int mask,
   RayQuery q(mask, origin, dir, maxDistance);
   q.all = &out;
   q.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  world.rayTest(toBt(origin), toBt(origin + dir * maxDistance), q);
+  castRay(toBt(origin), toBt(origin + dir * maxDistance), q);
   std::sort(out.begin() + static_cast<long>(first), out.end(),
             [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
 }

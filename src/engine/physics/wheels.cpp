@@ -81,40 +81,21 @@ struct GroundRay : btCollisionWorld::RayResultCallback {
   }
 };
 
-// One wheel's ray against the ground index: the solids of the cells the ray crosses and the
-// long ones, each culled by its bounds and then tested as the broadphase would have (boxes
-// exactly in needsCollision, other shapes by Bullet's own single-object ray test).
-bool boundsMeet(const btCollisionObject* o, const btVector3& lo, const btVector3& hi);
-
+// One wheel's ray against the ground index: the solids near it, each culled by its bounds and
+// then tested as the broadphase would have (boxes exactly in needsCollision, other shapes by
+// Bullet's own single-object ray test).
 void castGround(const PhysicsCore::GroundIndex& g, GroundRay& ray) {
   btVector3 lo = ray.from, hi = ray.from;
   lo.setMin(ray.to);
   hi.setMax(ray.to);
   const btTransform fromT(btQuaternion::getIdentity(), ray.from);
   const btTransform toT(btQuaternion::getIdentity(), ray.to);
-  auto test = [&](const btCollisionObject* o) {
-    if (ray.m_closestHitFraction == 0.0f || !boundsMeet(o, lo, hi)) return;
+  g.visit(lo.z(), hi.z(), [&](const btCollisionObject* o) {
+    if (ray.m_closestHitFraction == 0.0f || !PhysicsCore::boundsMeet(o, lo, hi)) return;
     auto* obj = const_cast<btCollisionObject*>(o);
     if (ray.needsCollision(obj->getBroadphaseHandle()))
       btCollisionWorld::rayTestSingle(fromT, toT, obj, obj->getCollisionShape(), obj->getWorldTransform(), ray);
-  };
-  for (const btCollisionObject* o : g.wide) test(o);
-  const uint32_t cells = static_cast<uint32_t>(g.start.size()) - 1;
-  if (cells == 0 || cells > PhysicsCore::GroundIndex::kMaxCells) return;
-  const float f0 = (lo.z() - g.z0) / g.cell, f1 = (hi.z() - g.z0) / g.cell;
-  if (f1 < 0) return;
-  const uint32_t a = f0 <= 0 ? 0u : static_cast<uint32_t>(std::min(f0, static_cast<float>(cells - 1)));
-  const uint32_t b = static_cast<uint32_t>(std::min(f1, static_cast<float>(cells - 1)));
-  for (uint32_t i = a; i <= b; ++i)
-    for (uint32_t k = g.start[i]; k < g.start[i + 1]; ++k) test(g.items[k]);
-}
-
-// The ray's bounds against an object's broadphase bounds: a cheap cull before the exact test.
-bool boundsMeet(const btCollisionObject* o, const btVector3& lo, const btVector3& hi) {
-  const btBroadphaseProxy* p = o->getBroadphaseHandle();
-  if (!p) return false;
-  return p->m_aabbMin.x() <= hi.x() && p->m_aabbMax.x() >= lo.x() && p->m_aabbMin.y() <= hi.y() &&
-         p->m_aabbMax.y() >= lo.y() && p->m_aabbMin.z() <= hi.z() && p->m_aabbMax.z() >= lo.z();
+  });
 }
 
 float effectiveMass(const btRigidBody& rb, const btVector3& rel, const btVector3& d) {
@@ -128,52 +109,13 @@ float effectiveMass(const btRigidBody& rb, const btVector3& rel, const btVector3
 }  // namespace
 
 void PhysicsCore::rebuildGround() {
-  GroundIndex& g = ground;
-  g.dirty = false;
-  g.items.clear();
-  g.wide.clear();
-  g.solids.clear();
-  g.spans.clear();
-  float lo = 0, hi = 0;
+  ground.dirty = false;
+  ground.objects.clear();
   for (Collider* c : colliders) {
     const auto& I = *c->impl_;
-    if (!I.inWorld || I.entry.kind != PhysEntry::Static) continue;
-    const btBroadphaseProxy* p = I.object->getBroadphaseHandle();
-    if (!p) continue;
-    const float z0 = p->m_aabbMin.z(), z1 = p->m_aabbMax.z();
-    if (g.solids.empty()) lo = z0, hi = z1;
-    lo = std::min(lo, z0);
-    hi = std::max(hi, z1);
-    g.solids.push_back(I.object.get());
-    g.spans.emplace_back(z0, z1);
+    if (I.inWorld && I.entry.kind == PhysEntry::Static) ground.objects.push_back(I.object.get());
   }
-  g.z0 = lo;
-  g.cell = std::max(4.0f, (hi - lo) / static_cast<float>(GroundIndex::kMaxCells));
-  const uint32_t cells =
-      std::min(GroundIndex::kMaxCells, static_cast<uint32_t>((hi - lo) / g.cell) + 1);
-  auto cellOf = [&](float z) {
-    const float f = (z - g.z0) / g.cell;
-    return f <= 0 ? 0u : std::min(cells - 1, static_cast<uint32_t>(f));
-  };
-  // Counting pass, then each solid into every cell its bounds cover.
-  g.start.assign(cells + 1, 0);
-  for (const auto& [z0, z1] : g.spans) {
-    const uint32_t a = cellOf(z0), b = cellOf(z1);
-    if (b - a >= GroundIndex::kWideCells) continue;
-    for (uint32_t i = a; i <= b; ++i) g.start[i + 1] += 1;
-  }
-  for (uint32_t i = 0; i < cells; ++i) g.start[i + 1] += g.start[i];
-  g.items.resize(g.start[cells]);
-  std::vector<uint32_t>& fill = scratchCells;
-  fill.assign(g.start.begin(), g.start.end() - 1);
-  for (size_t k = 0; k < g.solids.size(); ++k) {
-    const uint32_t a = cellOf(g.spans[k].first), b = cellOf(g.spans[k].second);
-    if (b - a >= GroundIndex::kWideCells) {
-      g.wide.push_back(g.solids[k]);
-      continue;
-    }
-    for (uint32_t i = a; i <= b; ++i) g.items[fill[i]++] = g.solids[k];
-  }
+  ground.build(scratchCells);
 }
 
 void PhysicsCore::wheelRays() {

@@ -95,6 +95,16 @@ PhysicsCore::PhysicsCore() {
   previous.reserve(128);
   events.reserve(128);
   scratchCollision.contacts.reserve(8);
+  // The cell indexes are remade in the middle of a race: room for a long level up front.
+  for (CellIndex* c : {static_cast<CellIndex*>(&ground), &rays.settled}) {
+    c->start.reserve(CellIndex::kMaxCells + 1);
+    c->items.reserve(4096);
+    c->objects.reserve(1024);
+    c->wide.reserve(64);
+  }
+  scratchCells.reserve(CellIndex::kMaxCells + 1);
+  rays.roaming.reserve(RayIndex::kMostRoaming + 1);
+  rays.bodies.reserve(128);
 }
 
 PhysicsCore::~PhysicsCore() {
@@ -209,6 +219,7 @@ void PhysicsCore::followWrittenBodies() {
       const Quat q = t.rotation();
       I.object->setWorldTransform(poseOf(t.position() + q * I.shapeOffset, q));
       world.updateSingleAabb(I.object.get());
+      roams(c);
       testThisStep(c);
     }
   }
@@ -420,6 +431,11 @@ void PhysicsCore::detach(Collider* c) {
     world.removeCollisionObject(I.object.get());
     I.inWorld = false;
     groundChanged(c);
+    rays.dirty = true;
+    if (I.roaming) {
+      rays.roaming.erase(std::find(rays.roaming.begin(), rays.roaming.end(), c));
+      I.roaming = false;
+    }
   }
   if (I.awake) {
     awakeStandalone.erase(std::find(awakeStandalone.begin(), awakeStandalone.end(), c));
@@ -450,6 +466,7 @@ void PhysicsCore::placeStandalone(Collider* c) {
   world.addCollisionObject(o, btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
   I.inWorld = true;
   groundChanged(c);
+  rays.dirty = true;
   // Tested in the next step against everything it overlaps, sleeping bodies included; then it
   // sleeps until it is moved (a trigger riding on a body is moved with it).
   testThisStep(c);
@@ -494,6 +511,7 @@ void PhysicsCore::removeBodyFromWorld(RigidBody* b) {
   wakeAround(B.rb.get());
   world.removeRigidBody(B.rb.get());
   B.inWorld = false;
+  if (auto it = std::find(rays.bodies.begin(), rays.bodies.end(), b); it != rays.bodies.end()) rays.bodies.erase(it);
 }
 
 void PhysicsCore::applyBodyFlags(RigidBody* b) {
@@ -618,6 +636,7 @@ void PhysicsCore::rebuildBody(RigidBody* b) {
   }
   B.inWorld = true;
   B.rebuild = false;
+  if (B.entry.hasSolid) rays.bodies.push_back(b);  // a body without solid parts is never hit
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -776,6 +795,7 @@ bool PhysicsCore::syncCollider(Collider* c, Transform& t, bool moved) {
     // pushes into must move); a trigger pushes nothing, and its pairs with sleepers are
     // tested anyway while it is awake.
     testThisStep(c);
+    roams(c);
     if (c->isTrigger()) {
       I.object->setWorldTransform(pose);
       world.updateSingleAabb(I.object.get());
