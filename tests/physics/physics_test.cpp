@@ -789,6 +789,30 @@ TEST_F(PhysicsFixture, AMovedTransformMovesItsColliderBeforeTheNextRay) {
   EXPECT_EQ(hit.gameObject(), post);
 }
 
+// Rays find colliders wherever they are now: many moved along the road one after another,
+// one taken out of the world, a body made after the first rays.
+TEST_F(PhysicsFixture, RaysFindCollidersMovedAddedAndRemovedAlongTheRoad) {
+  std::vector<GameObject*> posts;
+  for (int i = 0; i < 40; ++i)
+    posts.push_back(box("post " + std::to_string(i), {0, 0, 10.0f * static_cast<float>(i)}, {1, 1, 1}));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast({0, 0, 5}, vec3::forward, hit, 20));
+  EXPECT_EQ(hit.gameObject(), posts[1]);
+  for (int i = 0; i < 40; ++i) {  // each to the side of where it stood, beyond its neighbours
+    posts[static_cast<size_t>(i)]->transform().setPosition({3, 0, 10.0f * static_cast<float>(i) + 5});
+    ASSERT_TRUE(Physics::raycast({3, 0, 10.0f * static_cast<float>(i) + 4}, vec3::forward, hit, 2)) << i;
+    EXPECT_EQ(hit.gameObject(), posts[static_cast<size_t>(i)]);
+    EXPECT_NEAR(hit.distance, 0.5f, 1e-4f);
+    EXPECT_FALSE(Physics::raycast({0, 0, 10.0f * static_cast<float>(i) - 2}, vec3::forward, 4)) << i;
+  }
+  posts[7]->setActive(false);
+  EXPECT_FALSE(Physics::raycast({3, 0, 74}, vec3::forward, 2));
+  GameObject* crate = ball("crate", {-3, 0, 400});
+  crate->getComponent<RigidBody>()->setKinematic(true);
+  ASSERT_TRUE(Physics::raycast({-3, 0, 390}, vec3::forward, hit, 20));
+  EXPECT_EQ(hit.gameObject(), crate);
+}
+
 // A ray moves only what its mask sees; what it leaves waits for the next ray that sees it.
 TEST_F(PhysicsFixture, ARayLeavesCollidersOnOtherLayersForTheRayThatSeesThem) {
   GameObject* car = box("car", {0, 0, 5}, {1, 1, 1});
