@@ -183,11 +183,14 @@ struct PhysicsCore {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   // Bullet's world, except that bodies asleep are not damped and predicted at every step
-  // (their velocities are zero, so both would leave them as they are), and bodies without
-  // Bullet damping (all of ours: drag is applied by us) are not damped at all.
+  // (their velocities are zero, so both would leave them as they are), bodies without Bullet
+  // damping (all of ours: drag is applied by us) are not damped at all, and the kinematic
+  // bodies are found among the bodies rather than among every collision object (a body here
+  // never becomes kinematic after it is added: it is remade).
   struct DynamicsWorld : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void predictUnconstraintMotion(btScalar dt) override;
+    void saveKinematicState(btScalar dt) override;
   };
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   struct PairFilter : btOverlapFilterCallback {

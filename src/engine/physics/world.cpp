@@ -817,6 +817,13 @@ bool PhysicsCore::syncCollider(Collider* c, Transform& t, bool moved) {
 // ---------------------------------------------------------------------------------------------
 // The step
 
+void PhysicsCore::DynamicsWorld::saveKinematicState(btScalar dt) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* b = m_nonStaticRigidBodies[i];
+    if (b->getActivationState() != ISLAND_SLEEPING && b->isKinematicObject()) b->saveKinematicState(dt);
+  }
+}
+
 void PhysicsCore::DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* b = m_nonStaticRigidBodies[i];
