@@ -22,7 +22,16 @@ std::size_t classOf(std::size_t bytes) { return (bytes + kGrain - 1) / kGrain - 
 
 }  // namespace
 
+// Under AddressSanitizer every frame goes to the heap, so a routine used after its end is
+// still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
 void* routineFrameAlloc(std::size_t bytes) {
+  if (!kPooled) return ::operator new(bytes);
   const std::size_t c = classOf(bytes);
   if (c >= kClasses) return ::operator new(bytes);
   if (FreeFrame* f = g_free[c]) {
@@ -34,6 +43,10 @@ void* routineFrameAlloc(std::size_t bytes) {
 
 void routineFrameFree(void* frame, std::size_t bytes) noexcept {
   if (!frame) return;
+  if (!kPooled) {
+    ::operator delete(frame);
+    return;
+  }
   const std::size_t c = classOf(bytes);
   if (c >= kClasses) {
     ::operator delete(frame);

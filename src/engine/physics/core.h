@@ -305,7 +305,7 @@ struct PhysicsCore {
       const float f0 = (zLo - z0) / cell, f1 = (zHi - z0) / cell;
       if (!(f1 >= 0)) return;
       const float last = static_cast<float>(cells - 1);
-      const uint32_t a = f0 <= 0 ? 0u : static_cast<uint32_t>(std::min(f0, last));
+      const uint32_t a = f0 > 0 ? static_cast<uint32_t>(std::min(f0, last)) : 0u;  // also NaN
       const uint32_t b = static_cast<uint32_t>(std::min(f1, last));
       for (uint32_t i = a; i <= b; ++i)
         for (uint32_t k = start[i]; k < start[i + 1]; ++k) f(items[k]);
