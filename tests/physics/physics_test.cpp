@@ -813,8 +813,9 @@ TEST_F(PhysicsFixture, RaysFindCollidersMovedAddedAndRemovedAlongTheRoad) {
   EXPECT_EQ(hit.gameObject(), crate);
 }
 
-// A ray moves only what its mask sees; what it leaves waits for the next ray that sees it.
-TEST_F(PhysicsFixture, ARayLeavesCollidersOnOtherLayersForTheRayThatSeesThem) {
+// Rays on some layers and then on others each see the colliders of their layers where they
+// were just moved to.
+TEST_F(PhysicsFixture, RaysOnEachLayerSeeItsCollidersWhereTheyWereMoved) {
   GameObject* car = box("car", {0, 0, 5}, {1, 1, 1});
   car->setLayer(8);
   GameObject* post = box("post", {0, 0, 20}, {1, 1, 1});

@@ -136,11 +136,7 @@ struct PhysicsCore {
 
   // Moves colliders and bodies to transforms that were moved; a step also notices layer
   // changes of objects that did not move (ray casts skip that scan).
-  // A query passes its layer mask: transforms whose colliders and body are all on other
-  // layers stay queued (they cannot change what it sees).
-  static constexpr uint32_t kAllLayerBits = ~0u;
-  void sync(bool checkLayers = false, uint32_t mask = kAllLayerBits);
-  uint32_t layersOf(const Transform& t) const;  // every layer its colliders and body use
+  void sync(bool checkLayers = false);
   bool syncCollider(Collider* c, Transform& t, bool moved);
   void flushPending();  // bindings, shapes and bodies made before anything reads them
   void step(float dt);

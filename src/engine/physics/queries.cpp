@@ -180,7 +180,7 @@ PhysicsCore* liveCore() {
 bool PhysicsCore::raycast(Vec3 origin, Vec3 dir, float maxDistance, int mask, RaycastHit* hit,
                           bool syncFirst) {
   if (!prepareRay(dir, maxDistance)) return false;
-  if (syncFirst) sync(false, static_cast<uint32_t>(mask));
+  if (syncFirst) sync();
   RayQuery q(mask, origin, dir, maxDistance);
   q.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   castRay(toBt(origin), toBt(origin + dir * maxDistance), q);
@@ -191,7 +191,7 @@ bool PhysicsCore::raycast(Vec3 origin, Vec3 dir, float maxDistance, int mask, Ra
 void PhysicsCore::raycastAll(Vec3 origin, Vec3 dir, float maxDistance, int mask,
                              std::vector<RaycastHit>& out, bool syncFirst) {
   if (!prepareRay(dir, maxDistance)) return;
-  if (syncFirst) sync(false, static_cast<uint32_t>(mask));
+  if (syncFirst) sync();
   const size_t first = out.size();
   RayQuery q(mask, origin, dir, maxDistance);
   q.all = &out;
@@ -205,7 +205,7 @@ bool PhysicsCore::sphereCast(Vec3 origin, float radius, Vec3 dir, float maxDista
                              RaycastHit* hit) {
   if (!prepareRay(dir, maxDistance)) return false;
   if (!(radius > 0)) return raycast(origin, dir, maxDistance, mask, hit);
-  sync(false, static_cast<uint32_t>(mask));
+  sync();
   btSphereShape sphere(radius);
   const btQuaternion id = btQuaternion::getIdentity();
   SweepQuery q(mask, maxDistance);
@@ -217,7 +217,7 @@ bool PhysicsCore::sphereCast(Vec3 origin, float radius, Vec3 dir, float maxDista
 
 void PhysicsCore::overlapSphere(Vec3 center, float radius, int mask, std::vector<Collider*>& out) {
   if (!(radius > 0)) return;
-  sync(false, static_cast<uint32_t>(mask));
+  sync();
   btSphereShape sphere(radius);
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);

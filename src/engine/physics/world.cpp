@@ -658,14 +658,7 @@ void PhysicsCore::flushPending() {
   }
 }
 
-uint32_t PhysicsCore::layersOf(const Transform& t) const {
-  uint32_t bits = 1u << (t.gameObject()->layer() & 31);
-  if (RigidBody* b = t.physicsBody()) bits |= b->impl_->entry.layerBits;
-  for (const Collider* c : t.physicsColliders()) bits |= 1u << (c->impl_->layer & 31);
-  return bits;
-}
-
-void PhysicsCore::sync(bool checkLayers, uint32_t mask) {
+void PhysicsCore::sync(bool checkLayers) {
   flushPending();
   std::vector<Transform*>& queue = Transform::physicsQueue();
   if (!filterDirty && queue.empty()) return;
@@ -684,20 +677,8 @@ void PhysicsCore::sync(bool checkLayers, uint32_t mask) {
   // The transforms that moved (or changed layer) since the last sync; what is left for later
   // goes back on the queue: a collider being rebuilt for a new scale, a layer change that waits
   // for the step, or a transform of another world.
-  // A query for some layers moves only what it can see: the rest stays queued for the next
-  // query that sees it, or the step (a hit box moved three times a frame is moved once).
   syncQueue.swap(queue);
   queue.clear();
-  if (mask != kAllLayerBits) {
-    size_t kept = 0;
-    for (Transform* tp : syncQueue) {
-      if (layersOf(*tp) & mask)
-        syncQueue[kept++] = tp;
-      else
-        queue.push_back(tp);
-    }
-    syncQueue.resize(kept);
-  }
   for (Transform* tp : syncQueue) {
     Transform& t = *tp;
     if (!t.moved()) continue;
@@ -740,7 +721,7 @@ void PhysicsCore::sync(bool checkLayers, uint32_t mask) {
       t.leftPhysicsQueue();
   }
   syncQueue.clear();
-  if (rescaled) sync(checkLayers, mask);
+  if (rescaled) sync(checkLayers);
 }
 
 // One registered collider of this world on transform t, which moved (or changed layer): its
