@@ -16,6 +16,7 @@
 #pragma once
 
 #include "app/autopilot_gunner.h"
+#include "app/autopilot_supplies.h"
 #include "engine/math.h"
 #include "engine/object.h"
 
@@ -45,6 +46,12 @@ class Autopilot {
   void setEnabled(bool on);
   bool enabled() const { return enabled_; }
 
+  // Whether it may bring up an advert (a supply panel's, a helmet's, or the interstitial that a
+  // pause may show): only where adverts end without a watcher, as a headless run's do. With a
+  // scenario script (which answers adverts itself) or in a window it plays on what it has.
+  void setTakesAdverts(bool on);
+  bool takesAdverts() const { return takesAdverts_; }
+
   // Writes this frame's tilt and button touches into the engine's staged input.
   void beforeTick();
 
@@ -62,6 +69,7 @@ class Autopilot {
   };
   const Decision& decision() const { return decision_; }
   const Gunner& gunner() const { return gunner_; }
+  const Supplies& supplies() const { return supplies_; }
   // Objects followed on the current scene (after the scan at its start).
   size_t trackedCount() const { return tracked_.size(); }
 
@@ -113,6 +121,7 @@ class Autopilot {
 
   eng::Engine* engine_ = nullptr;
   bool enabled_ = false;
+  bool takesAdverts_ = true;
   int64_t sceneLoads_ = -1;  // load count of the scene that was scanned
 
   eng::Ref<eng::GameObject> bike_;
@@ -150,11 +159,17 @@ class Autopilot {
   float boostCooldown_ = 0;
   Finger punch_{kFingerBase + 1}, kick_{kFingerBase + 2}, boost_{kFingerBase + 3},
       revive_{kFingerBase + 4};
-  Finger fire_{kFingerBase + 5}, shield_{kFingerBase + 6};
+  Finger fire_{kFingerBase + 5}, shield_{kFingerBase + 6}, supply_{kFingerBase + 7};
+  Supplies supplies_;  // the supply panels: rounds, missiles and shields bought or watched for
+  void resupply();
   Gunner gunner_;  // the level enemies: their fire to dodge, the target to shoot
   std::vector<Gunner::Threat> threats_;
   eng::Ref<eng::Button> reviveButtons_[2];
   eng::Ref<eng::Button> declineButtons_[2];  // the helmet panel's close, the offer's "No Thanks"
+  eng::Ref<eng::Button> helmetAdvert_;  // the helmet panel's advert for a helmet
+  int helmetAdverts_ = 0;  // helmets watched for this race
+  int helmetAdWait_ = 0;   // frames left for the advert just asked for to pay
+  static constexpr int kMaxHelmetAdverts = 6;
   int reviveCount_ = 0;
   void reviveIfDown();  // taps a helmet button of the revival canvas while the rider is down
   Decision decision_;

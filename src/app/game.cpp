@@ -89,6 +89,8 @@ bool Game::start(std::string& error) {
   autopilot_ = std::make_unique<Autopilot>();
   autopilot_->attach(e);
   autopilot_->setEnabled(opts_.autopilot);
+  // A headless run without a script ends its adverts at once; elsewhere someone answers them.
+  autopilot_->setTakesAdverts(opts_.headless && opts_.script.empty());
 
   if (opts_.bike && !scenes::bikeRideable(*opts_.bike)) {
     error = "there is no bike " + std::to_string(*opts_.bike);
