@@ -5,6 +5,7 @@
 #include "engine/ui/ui.h"
 #include "game/levels/levelRules.h"
 #include "game/combat/huntedCars.h"
+#include "game/combat/helicopter.h"
 #include "game/combat/jeepRockets.h"
 #include "game/combat/missileScript.h"
 #include "game/combat/weaponAI.h"
@@ -37,6 +38,7 @@ void Gunner::scan(eng::Engine& e) {
   gangsters_ = row.gangsters;
   fire_from_above_ = row.jeep || row.helicopter || row.bombStrike;
   heliSpeed_ = rules.heliMissileSpeed;
+
   active_ = jeep_ || cars_ || gangsters_ || fire_from_above_;
   fire_.reset();
   soft_.reset();
@@ -62,6 +64,7 @@ void Gunner::scan(eng::Engine& e) {
 
 void Gunner::threats(eng::Vec3 bike, float speed, std::vector<Threat>& out) {
   incoming_ = 1e9f;
+
   if (!fire_from_above_) return;
   found_.clear();
   eng::Engine::current().findAllWithTag("rocket", found_);
@@ -85,6 +88,12 @@ void Gunner::threats(eng::Vec3 bike, float speed, std::vector<Threat>& out) {
     const float closing = speed - v.z;
     if (closing <= 1) continue;
     const float arrive = std::max(dz, 0.0f) / closing;
+    // A helicopter missile still homing turns onto the bike wherever it rides (and mostly homes
+    // until it is all but there): no line to steer clear of, only the shield to raise in time.
+    if (const auto* h = t->gameObject()->getComponent<heliMissileScript>(); h && h->follow && !h->bombHit) {
+      incoming_ = std::min(incoming_, arrive);
+      continue;
+    }
     const float y = p.y + v.y * arrive;
     if (y > 2.0f || y < -0.6f) continue;  // over the rider or into the road
     const float x = p.x + v.x * arrive;
