@@ -10,6 +10,7 @@
 #include "game/rider/bikeRider.h"
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/heavyBikeTurns.h"
+#include "game/rider/raceLink.h"
 #include "game/rider/tiltControl.h"
 #include "game/rider/turnLevelcontrols.h"
 #include "platform/services.h"
@@ -674,8 +675,9 @@ void Autopilot::beforeTick() {
   reviveIfDown();
 }
 
-RaceOutcome playRace(eng::Engine& e, Autopilot& pilot, int64_t maxFrames,
-                     const std::function<void(eng::Engine&)>& afterLoad) {
+namespace {
+RaceOutcome ride(eng::Engine& e, Autopilot& pilot, int64_t maxFrames,
+                 const std::function<void(eng::Engine&)>& afterLoad, bool throughFalls) {
   RaceOutcome out;
   e.scenes().load("desert");
   e.tick(1.0f / 60.0f);  // the load happens at the end of this frame
@@ -686,6 +688,7 @@ RaceOutcome playRace(eng::Engine& e, Autopilot& pilot, int64_t maxFrames,
   float z0 = 0;
   bool haveZ0 = false;
   eng::Ref<eng::GameObject> bike = e.findWithTag("Player");
+  bool wasDown = false;
   while (out.frames < maxFrames) {
     pilot.beforeTick();
     e.tick(1.0f / 60.0f);
@@ -701,7 +704,10 @@ RaceOutcome playRace(eng::Engine& e, Autopilot& pilot, int64_t maxFrames,
       out.finished = true;
       break;
     }
-    if (harley ? turnLevelcontrols::isdead : heavyBikeTurnControls::isdead) {
+    const bool down = harley ? turnLevelcontrols::isdead : heavyBikeTurnControls::isdead;
+    if (down && !wasDown) ++out.falls;
+    wasDown = down;
+    if (down && (!throughFalls || raceMode::gameMode == raceMode::kGameOver)) {
       out.died = true;
       break;
     }
@@ -709,6 +715,16 @@ RaceOutcome playRace(eng::Engine& e, Autopilot& pilot, int64_t maxFrames,
   out.gameSeconds = eng::Time::timeAsDouble() - t0;
   if (bike && haveZ0) out.distance = bike->transform().position().z - z0;
   return out;
+}
+}  // namespace
+
+RaceOutcome playRace(eng::Engine& e, Autopilot& pilot, int64_t maxFrames,
+                     const std::function<void(eng::Engine&)>& afterLoad) {
+  return ride(e, pilot, maxFrames, afterLoad, false);
+}
+
+RaceOutcome playRaceThroughFalls(eng::Engine& e, Autopilot& pilot, int64_t maxFrames) {
+  return ride(e, pilot, maxFrames, {}, true);
 }
 
 }  // namespace app

@@ -178,7 +178,8 @@ class Autopilot {
 // One race ridden by the autopilot, headless: what happened and how long it took.
 struct RaceOutcome {
   bool finished = false;  // reached the finish (level cleared or a mission failed at the line)
-  bool died = false;      // the rider went down
+  bool died = false;      // the rider went down (and, riding on after falls, was not revived)
+  int falls = 0;          // times the rider went down
   int64_t frames = 0;
   double gameSeconds = 0;  // scaled time the race took
   float distance = 0;      // z travelled by the bike
@@ -190,5 +191,8 @@ struct RaceOutcome {
 // take parts of the scene out of the race there).
 RaceOutcome playRace(eng::Engine& e, Autopilot& pilot, int64_t maxFrames = 60 * 60 * 4,
                      const std::function<void(eng::Engine&)>& afterLoad = {});
+// The same, riding on after each fall as the autopilot's revival allows, until the finish or
+// the game is over.
+RaceOutcome playRaceThroughFalls(eng::Engine& e, Autopilot& pilot, int64_t maxFrames = 60 * 60 * 4);
 
 }  // namespace app
