@@ -121,6 +121,8 @@ void Autopilot::setEnabled(bool on) {
                                  [](const eng::Touch& t) { return t.fingerId >= kFingerBase; }),
                   touches.end());
     engine_->stagedInput().acceleration.x = 0;
+    if (backDown_) engine_->stagedInput().release(eng::Key::Escape);
+    backDown_ = false;
     for (Finger* f : {&punch_, &kick_, &boost_, &revive_, &fire_, &shield_, &supply_}) f->down = f->releasing = false;
   }
 }
@@ -632,9 +634,14 @@ void Autopilot::resupply() {
   s.shieldOn = heavyBikeTurns::shieldOn;
   s.targetLeft = gunner_.targetLeft();
   s.threatNear = gunner_.incoming() < 1.5f;
-  if (eng::Button* b = supplies_.next(s)) {
+  s.boosting = heavyBikeTurns::boostbool;
+  const Supplies::Action a = supplies_.next(s);
+  if (eng::Button* b = a.tap) {
     bool tapped = false;
     tapAt(supply_, b->rectTransform()->screenRect().center(), tapped);
+  } else if (a.back && !backDown_) {
+    engine_->stagedInput().press(eng::Key::Escape);
+    backDown_ = true;
   }
 }
 
@@ -645,6 +652,10 @@ void Autopilot::flushTouches() {
   touches.erase(std::remove_if(touches.begin(), touches.end(),
                                [](const eng::Touch& t) { return t.fingerId >= kFingerBase; }),
                 touches.end());
+  if (backDown_) {
+    engine_->stagedInput().release(eng::Key::Escape);
+    backDown_ = false;
+  }
   for (Finger* f : {&punch_, &kick_, &boost_, &revive_, &fire_, &shield_, &supply_}) {
     f->releasing = false;
     if (!f->down) continue;

@@ -160,7 +160,8 @@ class Autopilot {
   Finger punch_{kFingerBase + 1}, kick_{kFingerBase + 2}, boost_{kFingerBase + 3},
       revive_{kFingerBase + 4};
   Finger fire_{kFingerBase + 5}, shield_{kFingerBase + 6}, supply_{kFingerBase + 7};
-  Supplies supplies_;  // the supply panels: rounds, missiles and shields bought or watched for
+  Supplies supplies_;  // the supply panels: rounds, missiles, shields and boosts
+  bool backDown_ = false;  // it holds the back key this frame (released on the next)
   void resupply();
   Gunner gunner_;  // the level enemies: their fire to dodge, the target to shoot
   std::vector<Gunner::Threat> threats_;

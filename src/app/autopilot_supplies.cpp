@@ -46,12 +46,13 @@ void Supplies::scan(eng::Engine& e) {
   needsRounds_ = row.jeep || row.targetCars || row.gangsters;
   needsShields_ = row.jeep || row.helicopter || row.bombStrike;
   missionGun_ = rules.mission != levels::Mission::none;
+  needsBoosts_ = row.targetCars;
   answering_ = Panel::None;
   adWait_ = 0;
   adAsked_ = banking_ = false;
   cooldown_ = 0;
   adverts_ = packs_ = banks_ = 0;
-  for (eng::Ref<eng::Button>* r : {&fire_, &shield_, &pause_, &resume_, &adRounds_, &buyRounds_,
+  for (eng::Ref<eng::Button>* r : {&fire_, &shield_, &boost_, &pause_, &resume_, &adRounds_, &adBoost_, &buyRounds_,
                                    &buyMissiles_, &buyShields_, &close_[0], &close_[1], &close_[2],
                                    &close_[3]})
     r->reset();
@@ -65,6 +66,8 @@ void Supplies::scan(eng::Engine& e) {
     if (b->isBoundTo("Paused")) pause_ = b;
     if (b->isBoundTo("resumeFtn")) resume_ = b;
     if (b->isBoundTo("watchAmmoAd")) adRounds_ = b;
+    if (b->isBoundTo("watchBoostAd")) adBoost_ = b;
+    if (b->isBoundTo("BoostClick")) boost_ = b;
     if (name == "bullet_coin") buyRounds_ = b;
     if (name == "missile_coin") buyMissiles_ = b;
     if (name == "shield_coin") buyShields_ = b;
@@ -97,14 +100,14 @@ int Supplies::raceBalance() const {
   return w && w->bikeID == 0 ? turnLevelcontrols::score : heavyBikeTurnControls::score;
 }
 
-eng::Button* Supplies::answer(Panel p) {
+Supplies::Action Supplies::answer(Panel p) {
   if (p != answering_) {
     answering_ = p;
     adAsked_ = false;
     adWait_ = 0;
   }
   // An advert on screen covers the game: wait for it to end.
-  if (advertOnScreen()) return nullptr;
+  if (advertOnScreen()) return {};
   const bool paysPack = storedCash() >= searchInapp::kPackPrice;
   switch (p) {
     case Panel::Ammo:
@@ -114,45 +117,54 @@ eng::Button* Supplies::answer(Panel p) {
           adAsked_ = true;
           adWait_ = kAdvertWait;
           ++adverts_;
-          return ad;
+          return {ad};
         }
-        if (adWait_-- > 0) return nullptr;  // (it pays on a later frame)
+        if (adWait_-- > 0) return {};  // (it pays on a later frame)
       }
       if (missionGun_ && paysPack)
         if (eng::Button* b = live(buyRounds_)) {
           ++packs_;
-          return b;
+          return {b};
         }
-      return live(close_[0]);
+      return {live(close_[0])};
     case Panel::Missile:
       if (missionGun_ && paysPack)
         if (eng::Button* b = live(buyMissiles_)) {
           ++packs_;
-          return b;
+          return {b};
         }
-      return live(close_[1]);
+      return {live(close_[1])};
     case Panel::Shield:
       if (paysPack)
         if (eng::Button* b = live(buyShields_)) {
           ++packs_;
-          return b;
+          return {b};
         }
-      return live(close_[2]);
+      return {live(close_[2])};
     case Panel::Boost:
-      return live(close_[3]);
+      if (!live(close_[3])) return {nullptr, true};  // the advert paid and hid the panel
+      if (eng::Button* ad = live(adBoost_); ad && takesAdverts_ && needsBoosts_ && (adAsked_ || rewardedAdvertReady())) {
+        if (!adAsked_) {
+          adAsked_ = true;
+          adWait_ = kAdvertWait;
+          ++adverts_;
+          return {ad};
+        }
+        if (adWait_-- > 0) return {};
+      }
+      return {live(close_[3])};
     case Panel::None:
       break;
   }
-  return nullptr;
+  return {};
 }
 
-eng::Button* Supplies::next(const Situation& s) {
-  if (!active()) return nullptr;
+Supplies::Action Supplies::next(const Situation& s) {
+  if (!active()) return {};
   const Panel open = openPanel();
   if (open != Panel::None) {
-    eng::Button* b = answer(open);
     cooldown_ = kPanelCooldown;
-    return b;
+    return answer(open);
   }
   answering_ = Panel::None;
   // Paused to bank the balance: ride on.
@@ -160,18 +172,18 @@ eng::Button* Supplies::next(const Situation& s) {
     if (endlessmodeGraphics::gameMode != endlessmodeGraphics::kPause) {
       banking_ = false;
     } else {
-      if (advertOnScreen()) return nullptr;
-      return live(resume_);
+      if (advertOnScreen()) return {};
+      return {live(resume_)};
     }
   }
   if (cooldown_ > 0) {
     --cooldown_;
-    return nullptr;
+    return {};
   }
   if (!s.racing || s.airborne || endlessmodeGraphics::gameMode != endlessmodeGraphics::kIdle)
-    return nullptr;
+    return {};
   const weaponAI* w = weaponAI::instance;
-  if (!w) return nullptr;
+  if (!w) return {};
 
   auto& prefs = platform::prefs();
   const int price = searchInapp::kPackPrice;
@@ -189,21 +201,24 @@ eng::Button* Supplies::next(const Situation& s) {
   // On a gun mission the cash goes on rounds first.
   const bool wantShield = needsShields_ && !s.shieldOn && prefs.getInt("shields") <= 0 &&
                           (canPay || canBank) && (!missionGun_ || rounds > 0 || !s.targetLeft);
-  if (!wantRounds && !wantShield) return nullptr;
-  if (s.threatNear) return nullptr;  // the panel would pause the race into the hit
+  // A car hunt keeps a boost in stock, from the boost panel's advert.
+  const bool wantBoost = needsBoosts_ && takesAdverts_ && s.targetLeft && !s.boosting &&
+                         prefs.getInt("boosts") <= 0;
+  if (!wantRounds && !wantShield && !wantBoost) return {};
+  if (s.threatNear) return {};  // the panel would pause the race into the hit
 
   // The panels charge the stored cash: pause a moment to store the race's balance first.
-  const bool buying = wantShield || !advert;
+  const bool buying = wantRounds ? !advert : wantShield;
   if (buying && canBank) {
     if (eng::Button* b = live(pause_)) {
       banking_ = true;
       ++banks_;
-      return b;
+      return {b};
     }
-    return nullptr;
+    return {};
   }
   cooldown_ = kPanelCooldown;
-  return wantRounds ? live(fire_) : live(shield_);
+  return {wantRounds ? live(fire_) : wantShield ? live(shield_) : live(boost_)};
 }
 
 }  // namespace app

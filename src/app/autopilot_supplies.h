@@ -1,8 +1,9 @@
 // The autopilot's quartermaster: it keeps the race stocked as a player would through the weapon
 // HUD's supply panels. It opens a panel before the stock is needed (the fire button with no
 // rounds or missiles left on a level with something to shoot, the shield button with none in
-// stock on a level with enemy fire), answers an open panel (the advert for rounds first, then
-// a pack for cash when the stored cash pays for one, else Close), and banks the race's running
+// stock on a level with enemy fire, the boost button with none in a car hunt), answers an open
+// panel (the advert first, then a pack for cash when the stored cash pays for one, else
+// Close), and banks the race's running
 // balance into the stored cash by pausing a moment when a pack is wanted and only the race's
 // balance would pay for it (the panels charge the stored cash, which the race updates only on
 // pause and at its end).
@@ -27,7 +28,7 @@ class Supplies {
  public:
   // Binds to the race of `e` (after each scene load).
   void scan(eng::Engine& e);
-  bool active() const { return needsRounds_ || needsShields_; }
+  bool active() const { return needsRounds_ || needsShields_ || needsBoosts_; }
   // Without adverts it neither watches one nor pauses to bank (a pause may show one).
   void setTakesAdverts(bool on) { takesAdverts_ = on; }
 
@@ -38,9 +39,15 @@ class Supplies {
     bool shieldOn = false;
     bool targetLeft = false;  // something is still to be shot (the jeep, a car, a gangster)
     bool threatNear = false;  // enemy fire is on its way: not the moment for a panel
+    bool boosting = false;
   };
-  // The button to tap this frame to keep the race supplied; nullptr for none.
-  eng::Button* next(const Situation& s);
+  // What to do this frame to keep the race supplied: a button to tap, or the back key (which
+  // closes the supply panels: the boost advert hides its panel but leaves it counted open).
+  struct Action {
+    eng::Button* tap = nullptr;
+    bool back = false;
+  };
+  Action next(const Situation& s);
 
   // Counts for tests and the measuring script.
   int advertsTaken() const { return adverts_; }
@@ -50,16 +57,18 @@ class Supplies {
  private:
   enum class Panel { None, Ammo, Missile, Shield, Boost };
   Panel openPanel() const;
-  eng::Button* answer(Panel p);
+  Action answer(Panel p);
   eng::Button* live(const eng::Ref<eng::Button>& b) const;
   int storedCash() const;
   int raceBalance() const;
 
   bool needsRounds_ = false;   // a level with something to shoot
   bool needsShields_ = false;  // a level with enemy fire
+  // A car hunt: a boost leaves the rivals behind, who shut the bike out of the cars' lanes.
+  bool needsBoosts_ = false;
   bool missionGun_ = false;    // the mission itself is won with the gun: rounds before shields
-  eng::Ref<eng::Button> fire_, shield_, pause_, resume_;
-  eng::Ref<eng::Button> adRounds_, buyRounds_, buyMissiles_, buyShields_;
+  eng::Ref<eng::Button> fire_, shield_, boost_, pause_, resume_;
+  eng::Ref<eng::Button> adRounds_, adBoost_, buyRounds_, buyMissiles_, buyShields_;
   eng::Ref<eng::Button> close_[4];  // close buttons of the ammo, missile, shield, boost panels
   Panel answering_ = Panel::None;  // the panel being answered
   int adWait_ = 0;     // frames left to wait for the advert just asked for

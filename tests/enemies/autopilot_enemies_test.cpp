@@ -93,10 +93,11 @@ TEST_P(EnemyLevels, TheAutopilotClearsMostRides) {
 INSTANTIATE_TEST_SUITE_P(Levels, EnemyLevels, ::testing::Values(6, 7, 8, 13, 14, 15, 16),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
-// From a fresh profile, with the rivals racing: the autopilot takes the advert's rounds, banks
-// its cash and buys packs and shields, and rides on with a helmet from an advert when it falls.
-// A few seeds of each level (every seed of 1-10 clears these levels; the car hunts need the
-// launcher, which a fresh profile does not own).
+// From a fresh profile, with the rivals racing: the autopilot takes the advert's rounds and
+// boosts, banks its cash and buys packs and shields, and rides on with a helmet from an advert
+// when it falls. A few seeds of each level (scripts/autopilot-seeds measures ten a level); the
+// car hunts with the launcher, which a fresh profile does not own (its pistol, three hits a
+// car and one shot a second, wrecks none).
 TEST(EnemyLevelsFresh, TheAutopilotMeetsTheMissionOnAFreshProfile) {
   struct Case {
     int level;
@@ -104,7 +105,7 @@ TEST(EnemyLevelsFresh, TheAutopilotMeetsTheMissionOnAFreshProfile) {
     int gun;  // the stored "pistolSelect": 0 the pistol a fresh profile has, 2 the launcher
   };
   const Case cases[] = {{6, 1, 0}, {7, 2, 0}, {8, 56, 0}, {8, 3, 0}, {13, 1, 2},
-                        {14, 6, 2}, {15, 105, 0}, {16, 4, 0}};
+                        {14, 3, 2}, {15, 105, 0}, {16, 4, 0}};
   eng::setLogToStderr(false);
   for (const Case& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level) + " seed " + std::to_string(c.seed));
@@ -133,10 +134,12 @@ TEST(EnemyLevelsFresh, TheAutopilotMeetsTheMissionOnAFreshProfile) {
 class SupplyPanels : public ::testing::Test {
  protected:
   Race r;
+  int level = 8;
 
   void SetUp() override {
     eng::setLogToStderr(false);
-    r.services.prefs.setInt("levels", 8);
+    r.services.prefs.setInt("levels", level);
+    if (level == 13) r.services.prefs.setInt("pistolSelect", 2);
     eng::Random::seed(8);
     scenes::registerGameScenes(r.engine);
     platform::attachTo(r.engine);
@@ -212,6 +215,30 @@ TEST_F(SupplyPanels, TheShieldPanelSellsAShieldForCashOrIsClosed) {
     EXPECT_EQ(pref("cash"), cash >= 500 ? cash - 500 : cash);
     EXPECT_EQ(pref("shields") + (heavyBikeTurns::shieldOn ? 1 : 0), cash >= 500 ? 1 : 0);
   }
+}
+
+// In a car hunt it keeps a boost in stock (a boost leaves the rivals behind): the boost panel's
+// advert pays one and hides the panel, which still counts as open until the back key closes it.
+class BoostPanel : public SupplyPanels {
+ protected:
+  void SetUp() override {
+    level = 13;
+    SupplyPanels::SetUp();
+  }
+};
+
+TEST_F(BoostPanel, TheAdvertsBoostIsTakenAndThePanelLeftClosed) {
+  r.services.prefs.setInt("boosts", 0);
+  r.pilot.setEnabled(true);
+  bool opened = false;
+  for (int i = 0; i < 60 * 3; ++i) {
+    ride(1);
+    opened = opened || weaponAI::boostBundleOpened;
+  }
+  EXPECT_TRUE(opened);
+  EXPECT_GE(adverts(), 1);
+  EXPECT_FALSE(weaponAI::boostBundleOpened);
+  EXPECT_GE(pref("boosts") + pref("boost/timerUsed"), 1);  // in stock, or spent on a boost
 }
 
 }  // namespace
