@@ -108,50 +108,40 @@ Supplies::Action Supplies::answer(Panel p) {
   }
   // An advert on screen covers the game: wait for it to end.
   if (advertOnScreen()) return {};
+  // The panel's advert first (it costs nothing), asked for once; it pays on a later frame.
+  Action act;
+  auto advert = [&](const eng::Ref<eng::Button>& button) {
+    eng::Button* ad = live(button);
+    if (!ad || !takesAdverts_ || (!adAsked_ && !rewardedAdvertReady())) return false;
+    if (!adAsked_) {
+      adAsked_ = true;
+      adWait_ = kAdvertWait;
+      ++adverts_;
+      act.tap = ad;
+      return true;
+    }
+    return adWait_-- > 0;  // waiting for it to pay
+  };
+  // Then a pack for cash when it is wanted and the stored cash pays for it, else Close.
   const bool paysPack = storedCash() >= searchInapp::kPackPrice;
+  auto buyOrClose = [&](const eng::Ref<eng::Button>& buy, bool wanted, const eng::Ref<eng::Button>& close) {
+    if (eng::Button* b = wanted && paysPack ? live(buy) : nullptr) {
+      ++packs_;
+      return Action{b};
+    }
+    return Action{live(close)};
+  };
   switch (p) {
     case Panel::Ammo:
-      // The advert's rounds first: they cost nothing.
-      if (eng::Button* ad = live(adRounds_); ad && takesAdverts_ && (adAsked_ || rewardedAdvertReady())) {
-        if (!adAsked_) {
-          adAsked_ = true;
-          adWait_ = kAdvertWait;
-          ++adverts_;
-          return {ad};
-        }
-        if (adWait_-- > 0) return {};  // (it pays on a later frame)
-      }
-      if (missionGun_ && paysPack)
-        if (eng::Button* b = live(buyRounds_)) {
-          ++packs_;
-          return {b};
-        }
-      return {live(close_[0])};
+      if (advert(adRounds_)) return act;
+      return buyOrClose(buyRounds_, missionGun_, close_[0]);
     case Panel::Missile:
-      if (missionGun_ && paysPack)
-        if (eng::Button* b = live(buyMissiles_)) {
-          ++packs_;
-          return {b};
-        }
-      return {live(close_[1])};
+      return buyOrClose(buyMissiles_, missionGun_, close_[1]);
     case Panel::Shield:
-      if (paysPack)
-        if (eng::Button* b = live(buyShields_)) {
-          ++packs_;
-          return {b};
-        }
-      return {live(close_[2])};
+      return buyOrClose(buyShields_, true, close_[2]);
     case Panel::Boost:
       if (!live(close_[3])) return {nullptr, true};  // the advert paid and hid the panel
-      if (eng::Button* ad = live(adBoost_); ad && takesAdverts_ && needsBoosts_ && (adAsked_ || rewardedAdvertReady())) {
-        if (!adAsked_) {
-          adAsked_ = true;
-          adWait_ = kAdvertWait;
-          ++adverts_;
-          return {ad};
-        }
-        if (adWait_-- > 0) return {};
-      }
+      if (needsBoosts_ && advert(adBoost_)) return act;
       return {live(close_[3])};
     case Panel::None:
       break;
