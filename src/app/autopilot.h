@@ -4,8 +4,11 @@
 // anything that appeared since) and writes a tilt into the staged input that steers to the best
 // line: clear of hazards, over ramps, through pickups. A rival riding alongside is a wall to it
 // (the steering will not pass one); it taps the punch or kick button for a rival within that
-// blow's reach, rides up to knock off one that shuts it in ahead of a hurdle, taps the boost
-// button on clear road, and the helmet button of the revival canvas when the rider goes down.
+// blow's reach, rides up to knock off one that shuts it in ahead of a hurdle or out of its
+// target's lane, taps the boost button on clear road, and the helmet button of the revival
+// canvas when the rider goes down (out of helmets, the helmet panel's advert first). On the
+// enemy levels its gunner (autopilot_gunner.h) shoots and dodges and its quartermaster
+// (autopilot_supplies.h) keeps rounds, missiles, shields and boosts in stock.
 //
 //   app::Autopilot pilot;
 //   pilot.attach(engine);
