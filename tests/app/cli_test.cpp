@@ -92,6 +92,7 @@ TEST(CommandLine, BadArgumentsAreRejectedWithAReason) {
       {{"--replay", "r.mmr", "--record", "s.mmr"}, "cannot be combined with --record"},
       {{"--replay", "r.mmr", "--benchmark", "r.mmr"}, "cannot be combined"},
       {{"--headless", "--benchmark", "r.mmr"}, "drop --headless"},
+      {{"--headless", "--level", "2", "--trace-state", "t.txt"}, "add --record FILE or --replay FILE"},
   };
   for (const auto& c : cases) {
     Options o;
