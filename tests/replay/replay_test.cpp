@@ -149,6 +149,10 @@ TEST(Replay, FilesThatCannotBePlayedAreRefusedWithExitTwo) {
   const GameRun missing = runGame(s, "--headless --replay '" + s.file("missing.mmr") + "'");
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.err.find("cannot be opened"), std::string::npos) << missing.err;
+  std::filesystem::create_directories(s.file("folder.mmr"));
+  const GameRun folder = runGame(s, "--headless --replay '" + s.file("folder.mmr") + "'");
+  EXPECT_EQ(folder.status, 2) << "a folder given as the recording: " << folder.err;
+  EXPECT_NE(folder.err.find("is not a file"), std::string::npos) << folder.err;
 }
 
 TEST(Replay, ARaceStartedHeadlessIsPlayedToItsEnd) {
