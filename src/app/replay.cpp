@@ -258,6 +258,8 @@ int RunReplayer::report(uint64_t finalHash, std::ostream& out, std::ostream& err
         << ", its last checkpoint: state hash at the end " << hashText(finalHash) << ", recorded "
         << hashText(rec_.finalHash) << "\n";
   }
+  err << "motomelee: to see what differs, trace the recorded run and this replay with --trace-state FILE"
+         " and compare the two files\n";
   return 1;
 }
 
