@@ -53,6 +53,11 @@ Game::~Game() {
 
 bool Game::start(std::string& error) {
   eng::Engine& e = *engine_;
+  // A game starts as a fresh process would: every shared value at its default and no notice
+  // left over from an earlier game (tools and tests run several games in one process; a bike
+  // chosen with --bike in one must not ride the next).
+  eng::Inspector::resetAll();
+  platform::clearNotices();
   if (replayer_) {
     replayServices_ = std::make_unique<ReplayServices>(replayer_->recording());
     platform::attachTo(e);
