@@ -105,7 +105,7 @@ GameObject* blast(Engine& e, const std::string& name, Transform* parent, Vec3 at
                                             .duration = 0.45f, .rate = 140, .lifetime = 0.9f,
                                             .speed = 4 * size, .spread = 1, .size = 0.4f * size,
                                             .endSize = 1.4f * size});
-  fx->maxParticles = 96;
+  fx->maxParticles = 64;  // its burst (0.45 s at 140 a second) fits the room an emitter is made with
   part(e, "fireball", &b->transform(), {0, 0, 0}, Mesh::sphere(1.6f * size), looks().flame)
       ->getComponent<eng::MeshRenderer>()->castShadows = false;
   b->setActive(false);

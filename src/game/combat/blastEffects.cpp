@@ -10,18 +10,27 @@
 
 // ---- MissleDestroy --------------------------------------------------------------------------
 
-void MissleDestroy::awake() {
+MissleDestroy::MissleDestroy() {
+  defineOp("putAway", [this] { putAway(); });
+}
+
+void MissleDestroy::onEnable() {
   car = combat::playerBike();
   player_ = car;
+  going_ = false;
+  cancelInvoke("putAway");
 }
 
 void MissleDestroy::update() {
   const eng::GameObject* p = player_.get();
   if (going_ || !p || p->transform().position().z <= transform().position().z) return;
   going_ = true;
-  eng::Engine& e = gameObject()->engine();
-  if (eng::GameObject* fx = explosionEffect.get()) e.destroy(fx, kAfter);
-  e.destroy(gameObject(), kAfter);
+  invoke("putAway", kAfter);
+}
+
+void MissleDestroy::putAway() {
+  if (eng::GameObject* fx = explosionEffect.get()) fx->setActive(false);
+  gameObject()->setActive(false);
 }
 
 // ---- missileHitEffect -----------------------------------------------------------------------

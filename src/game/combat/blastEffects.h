@@ -15,14 +15,17 @@ namespace eng {
 class MeshRenderer;
 }
 
-// On a fired projectile: once the player is past it, it and its blast go 0.25 s later.
+// On a fired projectile: once the player is past it, it and its blast are put away (switched
+// off, for their pool to use again) 0.25 s later.
 class MissleDestroy : public eng::Component {
  public:
   ENG_COMPONENT(MissleDestroy)
+  MissleDestroy();
   static constexpr float kAfter = 0.25f;
   static inline eng::Ref<eng::GameObject> car;  // the object tagged "Player", as the last one found it
   eng::Ref<eng::GameObject> explosionEffect;
-  void awake() override;
+  void putAway();
+  void onEnable() override;
   void update() override;
 
  private:
