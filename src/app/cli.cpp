@@ -23,6 +23,9 @@ std::optional<std::string> playbackConflict(const Options& o) {
     return "--record cannot be combined with --script: a script changes the game beyond its input "
            "(record a race with --level instead)";
   if (!o.replay.empty() && !o.benchmark.empty()) return "--replay and --benchmark cannot be combined";
+  if (o.laser && (!o.record.empty() || o.playsBack()))
+    return "--laser cannot be combined with --record, --replay or --benchmark: its pushes are not "
+           "in a recording";
   if (!o.playsBack()) return std::nullopt;
   const std::string opt = o.replay.empty() ? "--benchmark" : "--replay";
   if (!o.benchmark.empty() && o.headless)
@@ -41,7 +44,7 @@ std::string usageText() {
   return "usage: motomelee [--headless] [--script FILE] [--data-dir DIR] [--seed N] [--level N]\n"
          "                 [--bike heavy|harley] [--autopilot] [--screenshot FILE --frames N]\n"
          "                 [--width W --height H] [--fullscreen] [--scene NAME] [--record FILE]\n"
-         "                 [--replay FILE] [--benchmark FILE] [--help] [--version]\n"
+         "                 [--replay FILE] [--benchmark FILE] [--laser] [--help] [--version]\n"
          "\n"
          "  --headless          run without a window, GL or sound (with --script, --frames, --level,\n"
          "                      --bike or --replay); a race started headless is played to its end\n"
@@ -62,6 +65,9 @@ std::string usageText() {
          "                      1 where it went another way, 2 when the file cannot be played\n"
          "  --benchmark FILE    play a recording back in the window as fast as it draws and print\n"
          "                      frame times, draw calls, triangles and the game's share of a frame\n"
+         "  --laser             development aid: a laser pointer on the bike's gun; in a race T\n"
+         "                      switches it on (instead of slow motion) and holding the mouse\n"
+         "                      button shows the beam, logs what it hits and pushes it\n"
          "  --help, --version\n";
 }
 
@@ -118,6 +124,9 @@ ParseOutcome parseCommandLine(const std::vector<std::string>& args, Options& out
     } else if (opt == "--autopilot") {
       if (!flag()) return ParseOutcome::Error;
       out.autopilot = true;
+    } else if (opt == "--laser") {
+      if (!flag()) return ParseOutcome::Error;
+      out.laser = true;
     } else if (opt == "--fullscreen") {
       if (!flag()) return ParseOutcome::Error;
       out.fullscreen = true;

@@ -41,6 +41,7 @@ using eng::Vec3;
 using roadside::look;
 
 constexpr int kProbeLayer = 11;  // what the bike's forward probe sees
+constexpr int kPlayerLayer = 9;  // the bike and its rider
 constexpr std::array<float, 4> kLanes{1.46f, 2.42f, 3.32f, 4.11f};
 
 struct Looks {
@@ -434,6 +435,22 @@ void buildBombStrike(Engine& e, GameObject* bike, GameObject* finish) {
   mf->missile2 = bombHolder(e, "bombHolder 2", shake);
 }
 
+// ---- The development laser -------------------------------------------------------------------
+
+// The laser pointer on the pistol's muzzle (on the bike when it has none), its beam a thin red
+// box that the pointer stretches; only in the development mode.
+void buildLaser(Engine& e, GameObject* bike) {
+  GameObject* gun = e.findIncludingInactive("pistolLauncher");
+  Transform* at = gun ? &gun->transform() : &bike->transform();
+  GameObject* pointer = node(e, "laserPointer", at, gun ? Vec3{0, 0, 0.15f} : Vec3{0.25f, 0.95f, 0.65f});
+  auto* laser = pointer->addComponent<LaserScript>();
+  laser->layerMask = eng::kAllLayers & ~eng::layerBit(kPlayerLayer);  // not the bike and rider
+  GameObject* beam = part(e, "laserBeam", nullptr, {0, 0, 0}, Mesh::box({0.015f, 0.015f, 1}),
+                          look("laser_beam", {1, 0.1f, 0.1f}, Color{1, 0.05f, 0.05f}));
+  laser->line = beam->getComponent<eng::MeshRenderer>();
+  laser->line->castShadows = false;
+}
+
 }  // namespace
 
 void buildLevelEnemies(Engine& e) {
@@ -450,6 +467,7 @@ void buildLevelEnemies(Engine& e) {
   if (on.jeep) buildJeep(e, bike, finish);
   if (on.helicopter) buildHelicopter(e, bike);
   if (on.bombStrike) buildBombStrike(e, bike, finish);
+  if (LaserScript::developmentMode) buildLaser(e, bike);
 }
 
 }  // namespace scenes

@@ -105,7 +105,7 @@ void LaserScript::start() {
 }
 
 void LaserScript::update() {
-  if (!eng::Input::keyDown(eng::Key::T)) return;
+  if (!eng::Input::keyDown(kKey)) return;
   stopRoutine(beam_);
   beam_ = startRoutine(beam());
 }
@@ -121,7 +121,7 @@ eng::Routine LaserScript::beam() {
     const eng::Vec3 dir = transform().forward();
     float reach = kReach;
     eng::RaycastHit hit;
-    if (eng::Physics::raycast(from, dir, hit, kReach)) {
+    if (eng::Physics::raycast(from, dir, hit, kReach, layerMask)) {
       reach = hit.distance;
       eng::GameObject* o = hit.gameObject();
       if (o && !(lastHit == o)) eng::logLine("laser: " + o->name);

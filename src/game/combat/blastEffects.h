@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/component.h"
+#include "engine/input.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/physics/physics.h"
@@ -60,14 +61,22 @@ class ExplosionOnContact : public eng::Component {
   eng::RoutineId settling_;
 };
 
-// A development aid: T shows a laser from the object 100 units forward (or to the first hit)
-// while a finger is down, logs what it hits and pushes a hit body along the beam.
+// A development aid on the gun's muzzle: T (re)starts it; while the primary button (a finger,
+// the mouse on the desktop) is held, a beam runs from the object 100 units forward or to the
+// first thing it hits, whose name is logged once per new target and which, when it has a body,
+// is pushed along the beam; letting go hides the beam. The race scene places it only in the
+// development mode (--laser), where T belongs to it rather than to slow motion.
 class LaserScript : public eng::Component {
  public:
   ENG_COMPONENT(LaserScript)
   static constexpr float kReach = 100;
   static constexpr float kPush = 10;
+  static constexpr eng::Key kKey = eng::Key::T;
+  // Set from the command line for the whole run (not race state: the inspector leaves it).
+  static inline bool developmentMode = false;
+
   eng::MeshRenderer* line = nullptr;  // a thin box stretched along the beam
+  int layerMask = eng::kAllLayers;    // what the beam stops at
   eng::Ref<eng::GameObject> lastHit;
 
   void start() override;
