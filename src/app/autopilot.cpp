@@ -158,9 +158,6 @@ void Autopilot::scan() {
     if (root == bikeRoot || rivalName(root->gameObject()->name)) continue;
     const std::string& tag = o->tag;
     if (tag == "Finish") continue;
-    // Rockets and missiles waiting in their launchers' pools: the gunner foresees their flight,
-    // and the ray probe sees one like anything spawned since the start.
-    if (tag == "rocket" && o->name != "bomb") continue;
     Kind kind;
     bool untagged = false;
     if (tag == "rampStart" || nameOnPath(o, "ramp", 8)) {

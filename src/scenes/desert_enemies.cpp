@@ -42,6 +42,7 @@ using roadside::look;
 
 constexpr int kProbeLayer = 11;  // what the bike's forward probe sees
 constexpr int kPlayerLayer = 9;  // the bike and its rider
+constexpr const char* kShieldPickup = "shield pickup";  // the road's shield supply
 constexpr std::array<float, 4> kLanes{1.46f, 2.42f, 3.32f, 4.11f};
 
 struct Looks {
@@ -310,6 +311,9 @@ void buildJeep(Engine& e, GameObject* bike, GameObject* finish) {
   blast(e, "jeepBlast", &wreck->transform(), {0, 1, 0}, 1.5f)->setActive(true);
 
   auto* jc = root->addComponent<jeepControl>();
+  // The shield supply of the road is the jeep's shield pickup: shown with the jeep.
+  jc->shieldPickup = e.findIncludingInactive(kShieldPickup);
+  if (!jc->shieldPickup) eng::logLine("enemies: no shield pickup on the road for the jeep's levels");
   jc->enemyCar = car;
   jc->playerBike = bike;
   jc->healthBar = bar;

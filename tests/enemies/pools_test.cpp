@@ -28,6 +28,7 @@ TEST_F(Pools, ARocketThatMissedFliesAgainFromThePoolAndTheOldestStartsOverWhenAl
   Rocketshoot* launcher = find<Rocketshoot>();
   ASSERT_NE(launcher, nullptr);
   combat::ProjectilePool& pool = launcher->rockets;
+  gameSeconds(combat::ProjectilePool::kFillAfter);  // made a second into the race
   ASSERT_EQ(pool.size(), Rocketshoot::kRockets);
   EXPECT_EQ(pool.out(), 0);
   const size_t objects = engine->objectCount();
@@ -65,6 +66,7 @@ TEST_F(Pools, AMissileThatBlewUpOnThePlayerComesBackWhole) {
   holdBike();
   heliMissileShoot* pod = find<heliMissileShoot>();
   ASSERT_NE(pod, nullptr);
+  gameSeconds(combat::ProjectilePool::kFillAfter);
   ASSERT_EQ(pod->missiles.size(), heliMissileShoot::kMissiles);
   heavyBikeTurns::shieldOn = false;
   bike->turnShieldOn();

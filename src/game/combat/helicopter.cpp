@@ -104,14 +104,15 @@ heliMissileShoot::heliMissileShoot() {
   defineOp("Shoot", [this] { Shoot(); });
   defineOp("revive", [this] { revive(); });
   defineOp("Target", [this] { Target(); });
+  defineOp("fillPool", [this] { fillPool(); });
 }
 
-void heliMissileShoot::awake() {
-  missiles.configure(rocket1, kMissiles);
-  missiles.fill(gameObject()->engine());
-}
+void heliMissileShoot::awake() { missiles.configure(rocket1, kMissiles); }
+
+void heliMissileShoot::fillPool() { missiles.fill(gameObject()->engine()); }
 
 void heliMissileShoot::start() {
+  invoke("fillPool", combat::ProjectilePool::kFillAfter);
   if (!bike) bike = combat::playerBike();
   if (!bikeScript && bike) bikeScript = bike->getComponent<heavyBikeTurns>();
   levelID = combat::enemyLevelID(bikeScript);

@@ -60,11 +60,12 @@ class heliMissileShoot : public eng::Component, public combat::riderCopies {
   heavyBikeTurns* bikeScript = nullptr;
   int levelID = 2;  // the copies of the rider's state come from riderCopies
   int shots = 0;  // missiles fired this race
-  combat::ProjectilePool missiles;  // of `rocket1`, filled when the launcher wakes
+  combat::ProjectilePool missiles;  // of `rocket1`, filled a second into the race
 
   void Shoot();
   void revive();
   void Target();
+  void fillPool();
 
   void awake() override;
   void start() override;

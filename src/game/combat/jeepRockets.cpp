@@ -26,18 +26,21 @@ Rocketshoot::Rocketshoot() {
   defineOp("Shoot", [this] { Shoot(); });
   defineOp("reviveOff", [this] { reviveOff(); });
   defineOp("revive", [this] { revive(); });
+  defineOp("fillPool", [this] { fillPool(); });
 }
 
 void Rocketshoot::awake() {
   shootRange = 5;
   rockets.configure(rocket, kRockets);
-  rockets.fill(gameObject()->engine());
 }
+
+void Rocketshoot::fillPool() { rockets.fill(gameObject()->engine()); }
 
 void Rocketshoot::start() {
   if (!bike) bike = combat::playerBike();
   if (!bikeScript && bike) bikeScript = bike->getComponent<heavyBikeTurns>();
   levelID = combat::enemyLevelID(bikeScript);
+  invoke("fillPool", combat::ProjectilePool::kFillAfter);
   invoke("Shoot", kFirstShot);
 }
 

@@ -40,11 +40,12 @@ class Rocketshoot : public eng::Component, public combat::riderCopies {
   const eng::AudioClip* missileFireSound = nullptr;
   int levelID = 2;  // the copies of the rider's state come from riderCopies
   int shots = 0;  // rockets fired this race
-  combat::ProjectilePool rockets;  // of `rocket`, filled when the launcher wakes
+  combat::ProjectilePool rockets;  // of `rocket`, filled a second into the race
 
   void Shoot();
   void reviveOff();
   void revive();
+  void fillPool();
 
   void awake() override;
   void start() override;

@@ -21,6 +21,11 @@ namespace combat {
 
 class ProjectilePool {
  public:
+  // When a launcher of the enemies fills its pool: a second into the race, during the opening
+  // camera move, so what looks the scene over on its first frame (the autopilot) meets a
+  // rocket or missile only once it is fired, as it meets anything spawned since.
+  static constexpr float kFillAfter = 1;
+
   ProjectilePool() = default;
   ProjectilePool(std::string prefab, int size) : prefab_(std::move(prefab)), size_(size) {}
 
