@@ -47,7 +47,7 @@ constexpr std::array<float, 4> kLanes{1.46f, 2.42f, 3.32f, 4.11f};
 
 struct Looks {
   Material *suit, *skin, *hat, *axeHead, *wood, *barrel, *fire, *armour, *armourDark, *tyre,
-      *glass, *launcher, *rocket, *flame, *burnt, *flash, *heli, *heliDark, *rotor, *warning,
+      *glass, *launcher, *rocket, *fireball, *burnt, *flash, *heli, *heliDark, *rotor, *warning,
       *bomb, *barFull, *barHigh, *barLow, *barEmpty;
 };
 
@@ -67,7 +67,7 @@ const Looks& looks() {
     k.glass = look("enemy_glass", {0.1f, 0.14f, 0.18f});
     k.launcher = look("enemy_launcher", {0.22f, 0.24f, 0.26f});
     k.rocket = look("enemy_rocket", {0.85f, 0.85f, 0.8f});
-    k.flame = look("enemy_flame", {1, 0.7f, 0.2f}, Color{1, 0.7f, 0.25f});
+    k.fireball = look("enemy_fireball", {1, 0.62f, 0.18f, 0.7f}, Color{1, 0.6f, 0.2f}, true);
     k.burnt = look("enemy_burnt", {0.1f, 0.09f, 0.08f});
     k.flash = look("enemy_flash", {1, 0.9f, 0.5f}, Color{1, 0.9f, 0.5f});
     k.heli = look("enemy_heli", {0.2f, 0.25f, 0.2f});
@@ -108,8 +108,9 @@ GameObject* blast(Engine& e, const std::string& name, Transform* parent, Vec3 at
                                             .speed = 4 * size, .spread = 1, .size = 0.4f * size,
                                             .endSize = 1.4f * size});
   fx->maxParticles = 64;  // its burst (0.45 s at 140 a second) fits the room an emitter is made with
-  part(e, "fireball", &b->transform(), {0, 0, 0}, Mesh::sphere(1.6f * size), looks().flame)
-      ->getComponent<eng::MeshRenderer>()->castShadows = false;
+  GameObject* ball = part(e, "fireball", &b->transform(), {0, 0, 0}, Mesh::sphere(1.6f * size), looks().fireball);
+  ball->getComponent<eng::MeshRenderer>()->castShadows = false;
+  b->addComponent<fireballBurst>()->fireball = &ball->transform();
   b->setActive(false);
   return b;
 }

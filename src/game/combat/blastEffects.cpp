@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/physics/physics.h"
 #include "engine/random.h"
+#include "engine/time.h"
 #include "game/combat/enemyRider.h"
 
 // ---- MissleDestroy --------------------------------------------------------------------------
@@ -96,6 +97,27 @@ eng::Routine ExplosionOnContact::settle() {
       b->setAngularDrag(0);
     }
   }
+}
+
+// ---- fireballBurst --------------------------------------------------------------------------
+
+float fireballBurst::sizeAt(float age) const {
+  if (life <= 0) return 0;
+  const float t = age / life;
+  if (t >= 1) return 0;
+  if (t < kSwell) return kFrom + (1 - kFrom) * t / kSwell;
+  return 1 - (t - kSwell) / (1 - kSwell);
+}
+
+void fireballBurst::onEnable() {
+  age_ = 0;
+  if (fireball) fireball->setLocalScale(eng::Vec3{1, 1, 1} * sizeAt(0));
+}
+
+void fireballBurst::update() {
+  if (!fireball || age_ > life) return;
+  age_ += eng::Time::deltaTime();
+  fireball->setLocalScale(eng::Vec3{1, 1, 1} * sizeAt(age_));
 }
 
 // ---- LaserScript ----------------------------------------------------------------------------

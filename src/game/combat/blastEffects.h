@@ -61,6 +61,26 @@ class ExplosionOnContact : public eng::Component {
   eng::RoutineId settling_;
 };
 
+// On a blast: each time it is set off (switched on) its fireball swells at once and then dies
+// away over `life` seconds, so a burst reads as a flash rather than a standing dome.
+class fireballBurst : public eng::Component {
+ public:
+  ENG_COMPONENT(fireballBurst)
+  static constexpr float kSwell = 0.25f;  // share of the life spent growing
+  static constexpr float kFrom = 0.3f;    // size it starts at, of its full size
+  eng::Transform* fireball = nullptr;     // a child of the blast
+  float life = 0.5f;                      // s
+
+  // The fireball's size (of its full size) `age` seconds after the blast went off.
+  float sizeAt(float age) const;
+
+  void onEnable() override;
+  void update() override;
+
+ private:
+  float age_ = 0;
+};
+
 // A development aid on the gun's muzzle: T (re)starts it; while the primary button (a finger,
 // the mouse on the desktop) is held, a beam runs from the object 100 units forward or to the
 // first thing it hits, whose name is logged once per new target and which, when it has a body,
