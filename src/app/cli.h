@@ -26,6 +26,7 @@ struct Options {
   std::string record;     // write a recording of the run to this file
   std::string replay;     // play this recording back (headless or in the window)
   std::string benchmark;  // play this recording back in the window as fast as it draws
+  std::string traceState; // with --record or --replay: every frame's hashed state, as text
 
   // Whether the run plays a recording back (--replay or --benchmark).
   bool playsBack() const { return !replay.empty() || !benchmark.empty(); }

@@ -3,6 +3,7 @@
 #include "app/autopilot.h"
 #include "app/controller.h"
 #include "app/fixture_scene.h"
+#include "app/race_hash.h"
 #include "app/race_run.h"
 #include "app/ui_probe.h"
 #include "app/replay.h"
@@ -20,6 +21,7 @@
 #include "scenes/scenes.h"
 
 #include <chrono>
+#include <fstream>
 #include <iostream>
 
 namespace app {
@@ -122,7 +124,23 @@ bool Game::start(std::string& error) {
     };
   }
   if (replayer_) replayer_->restoreShared();
+  if (!opts_.traceState.empty()) {
+    trace_ = std::make_unique<std::ofstream>(opts_.traceState, std::ios::trunc);
+    if (!*trace_) {
+      error = "cannot write the state trace " + opts_.traceState;
+      return false;
+    }
+  }
   return true;
+}
+
+void Game::traceFrame() {
+  if (!trace_) return;
+  const Recording* r = recorder_ ? &recorder_->recording() : replayer_ ? &replayer_->recording() : nullptr;
+  if (!r) return;
+  const uint32_t frame = recorder_ ? recorder_->framesRecorded() : replayer_->frame();
+  *trace_ << "== frame " << frame - 1;
+  raceStateHash(*engine_, r->profile, platform::prefs(), trace_.get());
 }
 
 void Game::setWindowHooks(platform::DesktopOsHooks hooks) {
@@ -175,12 +193,14 @@ void Game::frame(float realSeconds) {
     }
     e.tick(replayer_->stageNext(e));
     replayer_->afterTick(e);
+    traceFrame();
     return;
   }
   beforeTick();
   if (recorder_) recorder_->beforeTick(e, realSeconds);
   e.tick(realSeconds);
   if (recorder_) recorder_->afterTick(e);
+  traceFrame();
 }
 
 void Game::playBack(Recording r) { replayer_ = std::make_unique<RunReplayer>(std::move(r)); }

@@ -97,6 +97,7 @@ TEST(CommandLine, BadArgumentsAreRejectedWithAReason) {
       {{"--headless", "--benchmark", "r.mmr"}, "drop --headless"},
       {{"--level", "7", "--laser", "--record", "r.mmr"}, "--laser cannot be combined"},
       {{"--replay", "r.mmr", "--laser"}, "--laser cannot be combined"},
+      {{"--headless", "--level", "2", "--trace-state", "t.txt"}, "add --record FILE or --replay FILE"},
   };
   for (const auto& c : cases) {
     Options o;
