@@ -17,6 +17,7 @@ struct Options {
   std::optional<int> level;  // 1..16: start a race on this level
   std::optional<int> bike;   // 1 heavy, 2 harley
   bool autopilot = false;
+  bool laser = false;        // development aid: the laser pointer on the gun, on the T key
   std::string screenshot;    // PNG written after `frames` frames, then quit
   std::optional<int> frames; // run this many frames, then quit
   int width = 1280;

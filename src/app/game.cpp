@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/time.h"
+#include "game/combat/blastEffects.h"
 #include "game/race/endlessmodeGraphics.h"
 #include "platform/desktop_services.h"
 #include "platform/main_thread.h"
@@ -96,6 +97,7 @@ bool Game::start(std::string& error) {
   autopilot_ = std::make_unique<Autopilot>();
   autopilot_->attach(e);
   autopilot_->setEnabled(opts_.autopilot);
+  LaserScript::developmentMode = opts_.laser;
 
   if (opts_.bike && !scenes::bikeRideable(*opts_.bike)) {
     error = "there is no bike " + std::to_string(*opts_.bike);
