@@ -82,7 +82,9 @@ TEST_F(HarleyEnemies, EnemyFireAndGangstersThrowTheHarleyOffUnlessTheShieldTakes
     c.fire();
     for (int i = 0; i < 150 && !thrownOff() && heavyBikeTurns::shieldOn == c.shield; ++i) frames(1);
     EXPECT_EQ(thrownOff(), c.thrown);
-    if (c.shield) EXPECT_FALSE(heavyBikeTurns::shieldOn) << "the shield took it";
+    if (c.shield) {
+      EXPECT_FALSE(heavyBikeTurns::shieldOn) << "the shield took it";
+    }
   }
 }
 
