@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/input.h"
+#include "engine/observer.h"
 #include "engine/physics/physics.h"
 #include "engine/time.h"
 #include "engine/ui/ui.h"
@@ -667,6 +668,8 @@ void Autopilot::flushTouches() {
 
 void Autopilot::beforeTick() {
   if (!enabled_ || !engine_) return;
+  // It only looks: the game goes on as if it were a player's hand on the input.
+  eng::ObserverScope watching;
   if (engine_->scenes().loadCount() != sceneLoads_) {
     // The new scene's components start on the coming frame: until then the race flags still
     // read as the last race left them.
