@@ -3,6 +3,7 @@
 #include "engine/physics/core.h"
 
 #include "engine/log.h"
+#include "engine/observer.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -374,6 +375,14 @@ RigidBody* PhysicsCore::findBody(const Transform& from) const {
 
 void PhysicsCore::buildShape(Collider* c) {
   auto& I = *c->impl_;
+  I.shape = makeShape(*c, I.shapeOffset, I.builtScale);
+  I.shapeDirty = false;
+  I.boundsValid = false;
+}
+
+std::unique_ptr<btCollisionShape> PhysicsCore::makeShape(const Collider& collider, Vec3& offset,
+                                                         Vec3& scale) {
+  Collider* c = const_cast<Collider*>(&collider);  // the shape's user pointer
   const Vec3 sc = c->transform().lossyScale();
   const Vec3 s = glm::abs(sc);
   const float maxS = std::max(s.x, std::max(s.y, s.z));
@@ -410,11 +419,9 @@ void PhysicsCore::buildShape(Collider* c) {
     shape = std::make_unique<btSphereShape>(0.5f * maxS);
   }
   shape->setUserPointer(c);
-  I.shape = std::move(shape);
-  I.shapeOffset = center * sc;
-  I.builtScale = sc;
-  I.shapeDirty = false;
-  I.boundsValid = false;
+  offset = center * sc;
+  scale = sc;
+  return shape;
 }
 
 void PhysicsCore::detach(Collider* c) {
@@ -643,6 +650,7 @@ void PhysicsCore::rebuildBody(RigidBody* b) {
 // Moving colliders to their transforms
 
 void PhysicsCore::flushPending() {
+  if (ObserverScope::active()) return;  // an observer's query changes nothing
   if (!pending.empty() || !pendingBodies.empty()) {
     scratchColliders.swap(pending);
     for (Collider* c : scratchColliders) {
@@ -659,6 +667,7 @@ void PhysicsCore::flushPending() {
 }
 
 void PhysicsCore::sync(bool checkLayers) {
+  if (ObserverScope::active()) return;  // an observer's query changes nothing
   flushPending();
   std::vector<Transform*>& queue = Transform::physicsQueue();
   if (!filterDirty && queue.empty()) return;
