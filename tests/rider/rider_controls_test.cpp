@@ -343,6 +343,40 @@ TEST_F(RiderTest, RevivalPutsTheRunningBalanceBackToTheStoredCash) {
   EXPECT_EQ(rider->attackCount, 1);
 }
 
+// The ragdoll is made, switched off, when the race starts: a throw-off switches that copy on
+// where the rider falls, and one after a revival takes it again from its made pose, not from
+// where it came to rest.
+TEST_F(RiderTest, TheRagdollIsMadeAtTheStartAndTakenAgainAfterARevival) {
+  startRacing();
+  eng::GameObject* made = engine->findIncludingInactive("ragdoll");
+  ASSERT_TRUE(made);
+  EXPECT_FALSE(made->activeSelf());
+  rider->carCrash();
+  ASSERT_EQ(rider->ragdoll.get(), made);
+  EXPECT_TRUE(made->activeSelf());
+  gameSeconds(1.6f);
+  eng::GameObject* pelvis = rider->ragdoll_rigid.get();
+  ASSERT_TRUE(pelvis);
+  const eng::Vec3 fellAt = pelvis->transform().position();
+
+  endlessmodeGraphics::gameMode = "Idle";
+  eng::Time::setTimeScale(1);
+  bike->revivalStart();
+  rider->RevivalStart();
+  EXPECT_FALSE(made->activeSelf());
+  body->setPosition(body->position() + eng::Vec3{0, 0, 40});
+  frames(2);
+  const eng::Vec3 riderAt = rider->transform().position();
+  rider->carCrash();
+  EXPECT_EQ(rider->ragdoll.get(), made);
+  EXPECT_EQ(rider->ragdoll_rigid.get(), pelvis);
+  EXPECT_TRUE(made->activeSelf());
+  const eng::Vec3 p = pelvis->transform().position();
+  EXPECT_NEAR(p.z, riderAt.z + 1, 0.5f);
+  EXPECT_GT(p.z - fellAt.z, 20);
+  EXPECT_FLOAT_EQ(pelvis->getComponent<eng::RigidBody>()->velocity().z, 20);
+}
+
 TEST_F(RiderTest, EveryBoostStartsAOneWheelStuntOf3667Seconds) {
   startRacing();
   heavyBikeTurns::boostbool = true;

@@ -71,6 +71,7 @@ void bikeRider::bindAndReset() {
   auto& prefs = platform::prefs();
   state_.score = state_.cash = prefs.getInt(key::cash);
   level_ = prefs.getInt(key::levels);
+  if (!riderKit::levelWithoutRagdoll(level_)) spareRagdoll_.make(e, ragdollprefab);
 
   // Scene lookups, cached for the race.
   eng::GameObject* root = transform().root()->gameObject();
@@ -295,20 +296,13 @@ void bikeRider::unstablebike() {
 
 void bikeRider::spawnRagdoll(eng::Vec3 euler, std::string_view shirtChild) {
   eng::Engine& e = gameObject()->engine();
-  if (!e.hasPrefab(ragdollprefab)) return;
+  if (!spareRagdoll_.make(e, ragdollprefab)) return;
   const eng::Vec3 at = transform().position();
-  eng::GameObject* r = e.instantiate(ragdollprefab, at + eng::Vec3{0, 0.5f, 0}, eng::euler(euler));
+  eng::GameObject* r = spareRagdoll_.take(at + eng::Vec3{0, 0.5f, 0}, eng::euler(euler));
   if (!r) return;
   ragdoll = r;
-  eng::Transform* bone = r->transform().findDeep("Bip01");
-  ragdoll_rigid = bone ? bone->gameObject() : r;
-  if (eng::Transform* shirt = r->transform().findDeep(shirtChild))
-    if (eng::Texture* tex = eng::Resources::texture(biker)) {
-      std::vector<eng::MeshRenderer*> renderers;
-      shirt->gameObject()->getComponentsInChildren<eng::MeshRenderer>(renderers, true);
-      for (eng::MeshRenderer* mr : renderers)
-        if (mr->material) mr->material->mainTexture = tex;
-    }
+  ragdoll_rigid = spareRagdoll_.pelvis();
+  if (eng::Texture* tex = eng::Resources::texture(biker)) spareRagdoll_.dress(shirtChild, tex);
   const eng::Vec3 rp = r->transform().position();
   r->transform().setPosition({rp.x, at.y + 0.5f, at.z + 1});
   if (bodyModel_) bodyModel_->setActive(false);

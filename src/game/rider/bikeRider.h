@@ -9,6 +9,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "game/rider/spareRagdoll.h"
 #include "game/sceneObjects.h"
 
 #include <array>
@@ -210,6 +211,7 @@ class bikeRider : public eng::Component {
   eng::GameObject* bodyModel_ = nullptr;   // names_.body under the rider
   eng::GameObject* bikeModel_ = nullptr;   // names_.bike under the rider
   int level_ = 1;                          // stored "levels" at start
+  riderKit::SpareRagdoll spareRagdoll_;    // `ragdollprefab`, made at start on levels with one
 
  private:
   eng::Routine flash();
