@@ -336,6 +336,29 @@ TEST_F(Crossroads, OppositeGroupReleasesItsOncomingCarOnceAndCarsGoBackWhenPasse
   EXPECT_FALSE(crossing->getComponent<isMove>()->rotateTire);
 }
 
+// The second car's smoke is made with the race, switched off under the car's first child;
+// each brake switches that one copy on again instead of building another.
+TEST_F(Crossroads, TheSecondCarsSmokeIsMadeAtTheStartAndEveryBrakeSwitchesItOn) {
+  setLevel(9);
+  build(-875, true, true);
+  frames(2);
+  eng::Transform* first = crossing->transform().child(0);
+  ASSERT_TRUE(first);
+  eng::Transform* made = first->find("smoke copy");
+  ASSERT_TRUE(made);
+  EXPECT_FALSE(made->gameObject()->activeSelf());
+  const int children = first->childCount();
+  eng::Collider* sound = group->transform().find("carSound")->gameObject()->getComponent<eng::Collider>();
+  eng::Collider* opposite =
+      group->transform().find("oppositeCarSound")->gameObject()->getComponent<eng::Collider>();
+  stop->onTriggerEnter(*sound);
+  EXPECT_TRUE(made->gameObject()->activeSelf());
+  stop->onTriggerEnter(*opposite);  // brakes again for the oncoming side
+  EXPECT_TRUE(made->gameObject()->activeSelf());
+  EXPECT_EQ(first->childCount(), children);
+  EXPECT_LT(glm::distance(made->position(), first->transformPoint({0, 1, 0})), 1e-3f);
+}
+
 TEST(CrossroadDeal, GroupsTakeDistinctJunctions) {
   eng::Engine e;
   eng::Random::seed(5);

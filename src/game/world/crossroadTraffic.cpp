@@ -233,6 +233,29 @@ void carStop::start() {
   levelID = p && world::has(p->name, "Fatguy") ? 1 : 0;
   if (p && !playerScript) playerScript = p->getComponent<heavyBikeTurnControls>();
   if (p && !playerScript1) playerScript1 = p->getComponent<turnLevelcontrols>();
+  if (twoCars) makeSecondSmoke();
+}
+
+// The second car's smoke is made with the race, switched off under the car's first child, so
+// braking switches it on rather than building a copy in the middle of the race.
+void carStop::makeSecondSmoke() {
+  if (secondSmoke_) return;
+  eng::GameObject* c = car();
+  eng::Transform* first = c ? c->transform().child(0) : nullptr;
+  if (!first) return;
+  eng::Engine& e = gameObject()->engine();
+  if (!e.hasPrefab(smokePrefab)) {
+    eng::logLine("carStop: no prefab " + smokePrefab);
+    return;
+  }
+  eng::GameObject* o = nullptr;
+  {
+    eng::Engine::BuildScope scope(e);  // woken when the build ends, then put away
+    o = e.instantiate(smokePrefab, first->transformPoint({0, 1, 0}), first->rotation(), first);
+  }
+  if (!o) return;
+  secondSmoke_ = o;
+  o->setActive(false);
 }
 
 void carStop::update() {
@@ -256,15 +279,14 @@ void carStop::brakeEffect() {
   show(smoke, true);
   pauseCarSound();
   if (!twoCars) return;
-  eng::GameObject* c = car();
-  eng::Transform* first = c ? c->transform().child(0) : nullptr;
+  makeSecondSmoke();
+  eng::GameObject* o = secondSmoke_.get();
+  eng::Transform* first = o ? o->transform().parent() : nullptr;
   if (!first) return;
-  eng::Engine& e = gameObject()->engine();
-  if (!e.hasPrefab(smokePrefab)) {
-    eng::logLine("carStop: no prefab " + smokePrefab);
-    return;
-  }
-  e.instantiate(smokePrefab, first->transformPoint({0, 1, 0}), first->rotation(), first);
+  // Placed as a fresh copy would be and started over.
+  o->setActive(false);
+  o->transform().setPositionAndRotation(first->transformPoint({0, 1, 0}), first->rotation());
+  o->setActive(true);
 }
 
 void carStop::onTriggerEnter(eng::Collider& other) {

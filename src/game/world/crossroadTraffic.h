@@ -130,7 +130,7 @@ class carStop : public eng::Component {
   bool shouldStop = false;           // this car brakes for the rider
   bool playAudioOnce = true, stopOnce = true;
   eng::Ref<eng::GameObject> smoke;   // tyre smoke
-  std::string smokePrefab = "tyreSmoke";  // the copy spawned on the second car
+  std::string smokePrefab = "tyreSmoke";  // the copy on the second car, made at start
   bool twoCars = false;
 
   void setValue();
@@ -146,4 +146,7 @@ class carStop : public eng::Component {
   bool aheadOfBike() const;
   void brakeEffect();
   void pauseCarSound();
+  void makeSecondSmoke();
+
+  eng::Ref<eng::GameObject> secondSmoke_;  // of `smokePrefab`, switched on by each brake
 };
