@@ -233,6 +233,33 @@ TEST_F(Ui, ButtonsAreFoundByBoundOperationAndPressedByScript) {
   EXPECT_TRUE(ui->press(play));
 }
 
+// A handler that rebinds its own button (as a panel switching its buttons' roles does): the
+// click runs to the end the handlers it started with, and the next click runs the new ones.
+TEST_F(Ui, AHandlerRebindingItsButtonLetsTheClickFinishWithTheOldHandlers) {
+  Button* b = makeButton("Play", canvasObj, {100, 100, 200, 80}, "playFtn");
+  int firsts = 0, seconds = 0, news = 0;
+  b->onClick([&] {
+    ++firsts;
+    b->clearBindings();
+    b->bind(menu, "quitFtn");
+    b->onClick([&] { ++news; });
+  });
+  b->onClick([&] { ++seconds; });
+  b->click();
+  EXPECT_EQ(menu->plays, 1);
+  EXPECT_EQ(firsts, 1);
+  EXPECT_EQ(seconds, 1);
+  EXPECT_EQ(news, 0);
+  EXPECT_EQ(menu->quits, 0);
+  b->click();
+  EXPECT_EQ(menu->quits, 1);
+  EXPECT_EQ(news, 1);
+  EXPECT_EQ(firsts, 1);
+  EXPECT_EQ(menu->plays, 1);
+  EXPECT_TRUE(b->isBoundTo("quitFtn"));
+  EXPECT_FALSE(b->isBoundTo("playFtn"));
+}
+
 TEST_F(Ui, SliderFollowsADraggingTouchWithinItsRange) {
   GameObject* o = engine.createObject("volume", &canvasObj->transform());
   o->addComponent<RectTransform>()->place({0, 0}, {100, 100}, {200, 20});

@@ -220,11 +220,11 @@ void Button::bind(Component* target, std::string op) {
     logLine("Button '" + gameObject()->name + "': cannot bind '" + op + "' to no component");
     return;
   }
-  bound_.push_back({target, std::move(op), std::string(target->typeName())});
+  bound_.add({target, std::move(op), std::string(target->typeName())});
 }
 
 void Button::onClick(std::function<void()> fn) {
-  if (fn) handlers_.push_back(std::move(fn));
+  if (fn) handlers_.add(std::move(fn));
 }
 
 void Button::clearBindings() {
@@ -234,7 +234,7 @@ void Button::clearBindings() {
 
 bool Button::isBoundTo(std::string_view name) const {
   const size_t dot = name.find('.');
-  for (const BoundOperation& b : bound_) {
+  for (const BoundOperation& b : bound_.items()) {
     if (dot == std::string_view::npos) {
       if (b.op == name) return true;
     } else if (name.substr(0, dot) == b.typeName && name.substr(dot + 1) == b.op) {
@@ -248,14 +248,18 @@ void Button::click() {
   ++clicks_;
   EventSystem::lastPressed_ = gameObject();
   EventSystem::lastButton_ = this;
-  // Copies: a handler may rebind this button, switch panels or load a scene.
-  const std::vector<BoundOperation> ops = bound_;
-  const std::vector<std::function<void()>> fns = handlers_;
+  // Held, not copied: a handler may rebind this button, switch panels or load a scene.
+  const auto ops = bound_.hold();
+  const auto fns = handlers_.hold();
   const Ref<Button> self = this;
-  for (const BoundOperation& b : ops)
-    if (Component* t = b.target.get()) t->callOp(b.op);
-    else logLine("Button '" + std::string(self ? gameObject()->name : "?") + "': the target of '" + b.op + "' is gone");
-  for (const auto& fn : fns) fn();
+  if (ops) {
+    for (const BoundOperation& b : *ops) {
+      if (Component* t = b.target.get()) t->callOp(b.op);
+      else logLine("Button '" + std::string(self ? gameObject()->name : "?") + "': the target of '" + b.op + "' is gone");
+    }
+  }
+  if (fns)
+    for (const auto& fn : *fns) fn();
 }
 
 void Button::onEnable() { UiSystem::of(gameObject()->engine()).addButton(this); }
@@ -279,11 +283,13 @@ void Slider::set(float v, bool notify) {
   value_ = v;
   updateVisuals();
   if (!changed || !notify) return;
-  const auto fns = handlers_;
-  const auto ops = bound_;
-  for (const auto& fn : fns) fn(v);
-  for (const BoundOperation& b : ops)
-    if (Component* t = b.target.get()) t->callOp(b.op);
+  const auto fns = handlers_.hold();  // held: a handler may change them
+  const auto ops = bound_.hold();
+  if (fns)
+    for (const auto& fn : *fns) fn(v);
+  if (ops)
+    for (const BoundOperation& b : *ops)
+      if (Component* t = b.target.get()) t->callOp(b.op);
 }
 
 void Slider::setValue(float v) { set(v, true); }
@@ -297,11 +303,11 @@ float Slider::normalizedValue() const {
 void Slider::setNormalizedValue(float t) { setValue(minValue + (maxValue - minValue) * clamp01(t)); }
 
 void Slider::onValueChanged(std::function<void(float)> fn) {
-  if (fn) handlers_.push_back(std::move(fn));
+  if (fn) handlers_.add(std::move(fn));
 }
 
 void Slider::bind(Component* target, std::string op) {
-  if (target) bound_.push_back({target, std::move(op), std::string(target->typeName())});
+  if (target) bound_.add({target, std::move(op), std::string(target->typeName())});
 }
 
 void Slider::updateVisuals() {

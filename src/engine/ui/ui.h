@@ -36,6 +36,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <memory>
 #include <vector>
 
 namespace eng {
@@ -193,6 +194,30 @@ class Selectable : public Component {
 };
 
 // A named operation a button click calls on a component.
+// A list of click or change handlers that a handler may change while it is walked (rebind its
+// button, switch panels, load a scene): a walk holds the list it started with, which costs a
+// reference count rather than a copy, and a change makes a new list (when binding, not when
+// clicking).
+template <class T>
+class HandlerList {
+ public:
+  const std::vector<T>& items() const { return list_ ? *list_ : none(); }
+  std::shared_ptr<const std::vector<T>> hold() const { return list_; }
+  void add(T v) {
+    auto next = list_ ? std::make_shared<std::vector<T>>(*list_) : std::make_shared<std::vector<T>>();
+    next->push_back(std::move(v));
+    list_ = std::move(next);
+  }
+  void clear() { list_.reset(); }
+
+ private:
+  static const std::vector<T>& none() {
+    static const std::vector<T> empty;
+    return empty;
+  }
+  std::shared_ptr<const std::vector<T>> list_;
+};
+
 struct BoundOperation {
   Ref<Component> target;
   std::string op;
@@ -207,7 +232,7 @@ class Button : public Selectable {
   // Clicks call fn as well (after the bound operations).
   void onClick(std::function<void()> fn);
   void clearBindings();
-  const std::vector<BoundOperation>& boundOperations() const { return bound_; }
+  const std::vector<BoundOperation>& boundOperations() const { return bound_.items(); }
   // True when a click calls `name`, given as "op" or "Class.op".
   bool isBoundTo(std::string_view name) const;
 
@@ -224,8 +249,8 @@ class Button : public Selectable {
   void onDisable() override;
 
  private:
-  std::vector<BoundOperation> bound_;
-  std::vector<std::function<void()>> handlers_;
+  HandlerList<BoundOperation> bound_;
+  HandlerList<std::function<void()>> handlers_;
   int clicks_ = 0;
 };
 
@@ -252,7 +277,7 @@ class Slider : public Selectable {
   void onValueChanged(std::function<void(float)> fn);
   // Also calls target->callOp(op) on every change.
   void bind(Component* target, std::string op);
-  const std::vector<BoundOperation>& boundOperations() const { return bound_; }
+  const std::vector<BoundOperation>& boundOperations() const { return bound_.items(); }
 
   // Sets the value from a screen point inside or outside the slider (used while dragging).
   void dragTo(Vec2 screenPx);
@@ -262,8 +287,8 @@ class Slider : public Selectable {
   void updateVisuals();
   void set(float v, bool notify);
   float value_ = 0;
-  std::vector<std::function<void(float)>> handlers_;
-  std::vector<BoundOperation> bound_;
+  HandlerList<std::function<void(float)>> handlers_;
+  HandlerList<BoundOperation> bound_;
 };
 
 // Which button the player touched: the last one clicked and the one held down now.
