@@ -41,7 +41,15 @@ std::string PrefTable::getString(std::string_view key, std::string_view def) con
 std::optional<PrefType> PrefTable::set(std::string_view key, PrefValue v) {
   auto it = entries_.find(key);
   if (it == entries_.end()) {
-    entries_.emplace(std::string(key), std::move(v));
+    if (!spares_.nodes.empty() && key.size() <= spares_.nodes.back().key().capacity()) {
+      Entries::node_type n = std::move(spares_.nodes.back());
+      spares_.nodes.pop_back();
+      n.key().assign(key);
+      n.mapped() = std::move(v);
+      entries_.insert(std::move(n));
+    } else {
+      entries_.emplace(std::string(key), std::move(v));
+    }
     return std::nullopt;
   }
   std::optional<PrefType> replaced;
@@ -52,6 +60,18 @@ std::optional<PrefType> PrefTable::set(std::string_view key, PrefValue v) {
   else
     it->second = std::move(v);
   return replaced;
+}
+
+void PrefTable::reserveNewKeys(size_t count) {
+  if (spares_.nodes.size() >= count) return;
+  spares_.nodes.reserve(count);
+  // Each is made under a key no caller can hold (it starts with a NUL) and taken straight out.
+  std::string key(kSpareKeyLength, '\0');
+  while (spares_.nodes.size() < count) {
+    auto [it, made] = entries_.try_emplace(key, int32_t{0});
+    if (!made) break;  // cannot happen: the key is taken out below before the next
+    spares_.nodes.push_back(entries_.extract(it));
+  }
 }
 
 void TablePreferenceStore::keep(std::string_view key, PrefValue v) {

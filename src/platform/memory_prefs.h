@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/services.h"
 
@@ -35,14 +36,40 @@ class PrefTable {
   size_t size() const { return entries_.size(); }
   const std::map<std::string, PrefValue, std::less<>>& entries() const { return entries_; }
 
+  // Makes room, ahead of time, for `count` keys not yet in the table (of up to kSpareKeyLength
+  // characters), so the first write of a key in the middle of a race (a first pickup on a fresh
+  // profile) allocates nothing. A copy of the table has no room made.
+  static constexpr size_t kSpareKeyLength = 47;
+  void reserveNewKeys(size_t count);
+  size_t spareKeys() const { return spares_.nodes.size(); }
+
  private:
-  std::map<std::string, PrefValue, std::less<>> entries_;
+  using Entries = std::map<std::string, PrefValue, std::less<>>;
+  // Entries made and taken out of the map, each with room for a key, to put a new key in.
+  struct Spares {
+    Spares() = default;
+    Spares(const Spares&) {}
+    Spares(Spares&&) noexcept = default;
+    Spares& operator=(const Spares&) {
+      nodes.clear();
+      return *this;
+    }
+    Spares& operator=(Spares&&) noexcept = default;
+    std::vector<Entries::node_type> nodes;
+  };
+  Entries entries_;
+  Spares spares_;
 };
 
 // A store whose entries all live in a PrefTable, so reads never leave memory. Subclasses say
 // what else a write does (count it, commit it to disk).
 class TablePreferenceStore : public PreferenceStore {
  public:
+  // New keys that can be written without allocating, room made when the store is opened: more
+  // than a profile's whole set, so a fresh profile's first writes of each (in the middle of a
+  // race) cost nothing.
+  static constexpr size_t kNewKeysAhead = 64;
+
   int getInt(std::string_view key, int def = 0) override { return table_.getInt(key, def); }
   float getFloat(std::string_view key, float def = 0.0f) override { return table_.getFloat(key, def); }
   std::string getString(std::string_view key, std::string_view def = "") override {
@@ -68,12 +95,19 @@ class TablePreferenceStore : public PreferenceStore {
 
 class MemoryPreferenceStore : public TablePreferenceStore {
  public:
-  void save() override { ++saves_; dirty_ = false; }
+  MemoryPreferenceStore() { table_.reserveNewKeys(kNewKeysAhead); }
+  void save() override {
+    ++saves_;
+    dirty_ = false;
+  }
 
   // For tests: how often save() ran, whether anything was set since, and the raw entries.
   int saveCount() const { return saves_; }
   // Starts from these entries (a profile read from a file that cannot be written).
-  void replaceAll(PrefTable t) { table_ = std::move(t); }
+  void replaceAll(PrefTable t) {
+    table_ = std::move(t);
+    table_.reserveNewKeys(kNewKeysAhead);
+  }
   bool unsavedChanges() const { return dirty_; }
   void clear() { table_.clear(); }
 

@@ -587,7 +587,9 @@ SqlitePreferenceStore::SqlitePreferenceStore(ProfileDatabase& db)
       begin_(db.handle(), "BEGIN"),
       commit_(db.handle(), "COMMIT") {
   load(db_, table_, loadProblem_);
-  dirty_.reserve(16);
+  table_.reserveNewKeys(kNewKeysAhead);
+  dirty_.resize(16);
+  for (std::string& k : dirty_) k.reserve(PrefTable::kSpareKeyLength);
   openStores().push_back(this);
 }
 
@@ -606,7 +608,7 @@ bool SqlitePreferenceStore::writeAll() {
     return rc == SQLITE_DONE;
   };
   bool ok = stepOnce(begin_);
-  for (size_t i = 0; ok && i < dirty_.size(); ++i) {
+  for (size_t i = 0; ok && i < pending_; ++i) {
     const std::string& key = dirty_[i];
     const PrefValue* v = table_.find(key);
     if (!v) continue;
@@ -629,10 +631,10 @@ bool SqlitePreferenceStore::writeAll() {
 }
 
 bool SqlitePreferenceStore::commit() {
-  if (dirty_.empty() || db_.readOnly()) return true;
+  if (pending_ == 0 || db_.readOnly()) return true;
   if (failing_ && ++sinceFailure_ % kRetryEveryCommits != 0) return false;
   if (writeAll()) {
-    dirty_.clear();
+    pending_ = 0;
     if (failing_) {
       failing_ = false;
       eng::logLine("profile database: saving works again; everything is saved");
@@ -645,7 +647,7 @@ bool SqlitePreferenceStore::commit() {
     const std::string why = (lastError_ & 0xff) == SQLITE_FULL ? std::string("disk full")
                                                                : lastErrorText_;
     eng::logLine("profile database " + db_.path() + ": cannot save: " + why + " (" +
-                 std::to_string(dirty_.size()) +
+                 std::to_string(pending_) +
                  " changed entries are kept and saved as soon as writing works again)");
     const bool full = (lastError_ & 0xff) == SQLITE_FULL;
     postNotice("Cannot save: " + why + ". Your progress is kept and saved as soon as " +
@@ -659,14 +661,20 @@ void SqlitePreferenceStore::store(std::string_view key, PrefValue v) {
   // set the same entry every frame); an entry still waiting to be written stays waiting.
   if (const PrefValue* old = table_.find(key); old && sameValue(*old, v)) return;
   keep(key, std::move(v));
-  if (std::find(dirty_.begin(), dirty_.end(), key) == dirty_.end()) dirty_.emplace_back(key);
+  const auto end = dirty_.begin() + static_cast<std::ptrdiff_t>(pending_);
+  if (std::find(dirty_.begin(), end, key) != end) return;
+  if (pending_ < dirty_.size())
+    dirty_[pending_].assign(key);
+  else
+    dirty_.emplace_back(key);
+  ++pending_;
 }
 
 void SqlitePreferenceStore::save() {
-  if (failing_ && !dirty_.empty()) {
+  if (failing_ && pending_ > 0) {
     // Always a real attempt, whatever the frame's retry pace.
     if (writeAll()) {
-      dirty_.clear();
+      pending_ = 0;
       failing_ = false;
       eng::logLine("profile database: saving works again; everything is saved");
     }

@@ -109,7 +109,7 @@ class SqlitePreferenceStore : public TablePreferenceStore {
   bool commit();
 
   // Entries whose latest value is not in the database yet.
-  size_t pendingWrites() const { return dirty_.size(); }
+  size_t pendingWrites() const { return pending_; }
   // True while the last commit failed.
   bool failing() const { return failing_; }
 
@@ -130,7 +130,10 @@ class SqlitePreferenceStore : public TablePreferenceStore {
   Statement upsert_;
   Statement begin_;
   Statement commit_;
-  std::vector<std::string> dirty_;  // keys to write at the next commit, each once
+  // Keys to write at the next commit, each once: the first `pending_` of `dirty_`. The strings
+  // are kept (with their room) across commits, so a frame's writes allocate nothing.
+  std::vector<std::string> dirty_;
+  size_t pending_ = 0;
   bool failing_ = false;
   int sinceFailure_ = 0;
   int lastError_ = 0;

@@ -213,4 +213,53 @@ TEST(SqliteStore, SettingTheStoredValueAgainCommitsNothing) {
   EXPECT_EQ(m.store().getInt("n", -1), -1);
 }
 
+
+// Room made ahead for new keys: a new key takes it and reads back as written, one too long for
+// it is stored all the same, the room never shows as an entry, and a copy has the entries only.
+TEST(PrefTable, NewKeysTakeTheRoomMadeAheadAndNothingElseShows) {
+  platform::PrefTable t;
+  t.reserveNewKeys(2);
+  EXPECT_EQ(t.spareKeys(), 2u);
+  EXPECT_EQ(t.size(), 0u);
+  const std::string longKey(platform::PrefTable::kSpareKeyLength + 10, 'k');
+  t.set("shieldCount", int32_t{3});
+  EXPECT_EQ(t.spareKeys(), 1u);
+  t.set(longKey, int32_t{4});
+  EXPECT_EQ(t.spareKeys(), 1u);
+  t.set("name", std::string("rider"));
+  EXPECT_EQ(t.spareKeys(), 0u);
+  t.set("extra", 1.5f);
+  EXPECT_EQ(t.size(), 4u);
+  EXPECT_EQ(t.getInt("shieldCount", 0), 3);
+  EXPECT_EQ(t.getInt(longKey, 0), 4);
+  EXPECT_EQ(t.getString("name", ""), "rider");
+  EXPECT_EQ(t.getFloat("extra", 0), 1.5f);
+  EXPECT_EQ(t.entries().begin()->first, "extra");  // sorted, no room-keeping key among them
+  t.reserveNewKeys(3);
+  const platform::PrefTable copy = t;
+  EXPECT_EQ(copy.spareKeys(), 0u);
+  EXPECT_EQ(copy.entries(), t.entries());
+  EXPECT_EQ(t.size(), 4u);
+}
+
+// The pending keys' strings are kept across commits: each frame's keys, fewer or more than
+// last time, shorter or longer, are the ones written.
+TEST(SqliteStore, EachCommitWritesTheKeysOfItsOwnFrame) {
+  SqliteMaker m;
+  m.store().setInt("a key long enough to need its own room", 1);
+  m.store().setInt("b", 2);
+  ASSERT_TRUE(m.s->commit());
+  m.store().setInt("c", 3);
+  EXPECT_EQ(m.s->pendingWrites(), 1u);
+  ASSERT_TRUE(m.s->commit());
+  for (int i = 0; i < 20; ++i) m.store().setInt("key" + std::to_string(i), i);
+  EXPECT_EQ(m.s->pendingWrites(), 20u);
+  ASSERT_TRUE(m.s->commit());
+  m.reopen();
+  EXPECT_EQ(m.store().getInt("a key long enough to need its own room", -1), 1);
+  EXPECT_EQ(m.store().getInt("b", -1), 2);
+  EXPECT_EQ(m.store().getInt("c", -1), 3);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(m.store().getInt("key" + std::to_string(i), -1), i);
+}
+
 }  // namespace
