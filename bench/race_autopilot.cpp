@@ -122,6 +122,10 @@ BENCHMARK(BM_RaceSteadyAllocations)->Name("BM_TrafficLevel14SteadyAllocations")-
 // helicopter's missiles (15, 16) and the bomb strike (16) all come from pools filled with the
 // scene (--benchmark_filter=EnemyLevel).
 BENCHMARK(BM_RaceSteadyAllocations)->Name("BM_EnemyLevelSteadyAllocations")->Arg(6)->Arg(7)->Arg(8)->Arg(13)->Arg(15)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The levels whose steady frames allocated: level 1 (a fresh profile's first pickup), the
+// heaviest traffic (14: crossroad tyre smoke, the thrown-off rider's ragdoll), the jeep (7)
+// and the helicopter (15, 16) with their supply panels' buttons (--benchmark_filter=SteadyFrame).
+BENCHMARK(BM_RaceSteadyAllocations)->Name("BM_SteadyFrameAllocations")->Arg(1)->Arg(7)->Arg(14)->Arg(15)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

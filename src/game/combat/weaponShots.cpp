@@ -58,7 +58,6 @@ void weaponAI::pistolDamage(std::string_view weaponName, float range) {
     case combat::GunTarget::Cars:
       target_obj = GetCars();
       if (eng::GameObject* t = target_obj.get()) {
-        eng::logLine(t->name + " " + t->tag);
         if (inReach(t, t)) explodeCar(t, weaponName);
       }
       break;
