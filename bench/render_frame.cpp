@@ -3,8 +3,15 @@
 // as p50 / p99 / max (the goal is p99 within 16.7 ms with two software-rendering threads on two
 // cores). Needs a display; for the figure that counts use:
 //   LP_NUM_THREADS=2 taskset -c 0,1 xvfb-run -a -s "-screen 0 1280x720x24" build/bench/bench_render_frame
+// BM_RecordedRaceFrame plays bench/level01.mmr instead (MM_RECORDING=FILE another): the same
+// frames every run, so two builds are compared on the same pictures. With MM_RENDER_SHOTS=DIR
+// it also writes DIR/frameNNNN.png every 300 frames (those frames are left out of the figures),
+// for comparing the picture before and after a change to the renderer.
 // The fixture scene's frame is kept beside it for the renderer's own cost on a small scene.
 #include "app/fixture_scene.h"
+#include "app/game.h"
+#include "app/replay.h"
+#include "app/window_glue.h"
 #include "engine/engine.h"
 #include "engine/render/desktop.h"
 #include "race_bench.h"
@@ -13,6 +20,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -75,6 +86,67 @@ void BM_RaceFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_RecordedRaceFrame(benchmark::State& state) {
+  const char* rec = std::getenv("MM_RECORDING");
+  const char* shots = std::getenv("MM_RENDER_SHOTS");
+  std::vector<double> ms;
+  double calls = 0, tris = 0;
+  for (auto _ : state) {
+    app::Options o;
+    o.benchmark = rec ? rec : MM_SOURCE_DIR "/bench/level01.mmr";
+    app::Recording recording;
+    std::string error;
+    if (!app::loadReplay(o, recording, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    const int w = recording.frames.front().screenW, h = recording.frames.front().screenH;
+    auto game = std::make_unique<app::Game>(o);
+    game->playBack(std::move(recording));
+    if (!game->start(error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    render::Desktop desktop(game->engine());
+    render::WindowOptions wo;
+    wo.vsync = false;
+    wo.audio = false;
+    wo.title = "bench";
+    wo.width = w;
+    wo.height = h;
+    if (!desktop.open(wo, error)) {
+      state.SkipWithError(("no window: " + error).c_str());
+      return;
+    }
+    app::WindowGlue glue(*game, desktop);
+    app::RunReplayer& replay = *game->replayer();
+    // The scene load and the first frames' texture uploads are not timed.
+    constexpr uint32_t kUntimed = 60, kShotEvery = 300;
+    ms.reserve(replay.recording().frames.size());
+    while (!replay.done() && desktop.pumpEvents()) {
+      const uint32_t frame = replay.frame();
+      const bool shot = shots && frame > 0 && frame % kShotEvery == 0;
+      if (shot) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame%04u.png", frame);
+        desktop.requestScreenshot(std::string(shots) + name);
+      }
+      const auto t0 = std::chrono::steady_clock::now();
+      game->frame(0);  // the recording's input and frame time
+      const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      if (frame < kUntimed || shot) continue;
+      ms.push_back(took);
+      calls += desktop.frameStats().drawCalls;
+      tris += static_cast<double>(desktop.frameStats().triangles);
+    }
+    const double n = static_cast<double>(std::max<size_t>(1, ms.size()));
+    state.counters["draw_calls"] = calls / n;
+    state.counters["triangles"] = tris / n;
+    reportFrames(state, ms, desktop);
+  }
+}
+BENCHMARK(BM_RecordedRaceFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_FixtureFrame(benchmark::State& state) {
   eng::Engine engine;
