@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,6 +148,82 @@ void BM_RecordedRaceFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RecordedRaceFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The renderer alone: the recording is played to frames 600, 1200 and 1800 and each of those
+// pictures is drawn and shown 100 times without the game moving on, so the figures are the
+// drawing's cost with nothing of the race's variation in them (the steadiest A/B figure for a
+// renderer change on a shared machine). p50/p99 are over all 300 draws; cpu_ms is the CPU time
+// of all the process's threads per draw, submit_ms the time spent handing the frame to GL
+// before the buffer swap (where a software renderer then draws it).
+// CPU time of every thread of the process (the software renderer's among them), in ms: on a
+// shared machine it moves far less with the other work than the wall clock does.
+double processCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+void BM_HeldRaceFrame(benchmark::State& state) {
+  const char* rec = std::getenv("MM_RECORDING");
+  std::vector<double> ms;
+  double cpu = 0, submit = 0;
+  for (auto _ : state) {
+    app::Options o;
+    o.benchmark = rec ? rec : MM_SOURCE_DIR "/bench/level01.mmr";
+    app::Recording recording;
+    std::string error;
+    if (!app::loadReplay(o, recording, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    const int w = recording.frames.front().screenW, h = recording.frames.front().screenH;
+    auto game = std::make_unique<app::Game>(o);
+    game->playBack(std::move(recording));
+    if (!game->start(error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    render::Desktop desktop(game->engine());
+    render::WindowOptions wo;
+    wo.vsync = false;
+    wo.audio = false;
+    wo.title = "bench";
+    wo.width = w;
+    wo.height = h;
+    if (!desktop.open(wo, error)) {
+      state.SkipWithError(("no window: " + error).c_str());
+      return;
+    }
+    app::WindowGlue glue(*game, desktop);
+    app::RunReplayer& replay = *game->replayer();
+    for (uint32_t held : {600u, 1200u, 1800u}) {
+      // The way there is played without drawing; the first draws upload what is new.
+      game->engine().setFrontEnd(nullptr);
+      while (!replay.done() && replay.frame() < held) game->frame(0);
+      game->engine().setFrontEnd(&desktop);
+      desktop.pumpEvents();
+      for (int i = 0; i < 3; ++i) desktop.draw(game->engine());
+      std::vector<double> one;
+      const double cpu0 = processCpuMs();
+      for (int i = 0; i < 100; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        desktop.draw(game->engine());
+        one.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        submit += desktop.frameStats().renderMs;
+      }
+      cpu += processCpuMs() - cpu0;
+      ms.insert(ms.end(), one.begin(), one.end());
+      std::nth_element(one.begin(), one.begin() + 50, one.end());
+      state.counters["p50_ms_at_" + std::to_string(held)] = one[50];
+    }
+    state.counters["draw_calls"] = desktop.frameStats().drawCalls;
+    state.counters["triangles"] = static_cast<double>(desktop.frameStats().triangles);
+    state.counters["cpu_ms"] = cpu / static_cast<double>(std::max<size_t>(1, ms.size()));
+    state.counters["submit_ms"] = submit / static_cast<double>(std::max<size_t>(1, ms.size()));
+    reportFrames(state, ms, desktop);
+  }
+}
+BENCHMARK(BM_HeldRaceFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_FixtureFrame(benchmark::State& state) {
   eng::Engine engine;
