@@ -83,6 +83,8 @@ void main() {
 
 // The lean lit surfaces: light per vertex (exact on the flat faces most meshes are made of),
 // the fog from the interpolated offset to the camera (exact: it is linear across a triangle).
+// With EMISSIVE the same for unlit surfaces (coins, lamps, glowing bands), as the general
+// program draws them.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -114,15 +116,24 @@ in vec3 vView;
 in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uTex;
+uniform vec4 uEmission;   // EMISSIVE: the unlit colour (times the texture, if any)
 uniform vec3 uFog;        // start, end, on (1) or off (0)
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
   vec4 base = uColor;
 #ifdef TEXTURED
-  base *= texture(uTex, vUv);
+  vec4 t = texture(uTex, vUv);
+  base *= t;
 #endif
+#ifdef EMISSIVE
+  vec3 c = uEmission.rgb;
+#ifdef TEXTURED
+  c *= t.rgb;
+#endif
+#else
   vec3 c = base.rgb * vLight;
+#endif
   float f = clamp((length(vView) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) * uFog.z;
   fragColor = vec4(mix(c, uFogColor, f), base.a);
 }
@@ -177,10 +188,15 @@ SceneRenderer::~SceneRenderer() { shutdown(); }
 
 bool SceneRenderer::init(bool gles, std::string& error) {
   const std::string textured = std::string("#define TEXTURED 1\n") + kLitFragment;
+  const std::string emissive = std::string("#define EMISSIVE 1\n") + kLitFragment;
+  const std::string emissiveTextured = std::string("#define EMISSIVE 1\n#define TEXTURED 1\n") + kLitFragment;
   programs_[kGeneral].id = linkProgram(kMeshVertex, kMeshFragment, gles, error);
   if (programs_[kGeneral].id) programs_[kLit].id = linkProgram(kLitVertex, kLitFragment, gles, error);
   if (programs_[kLit].id) programs_[kLitTextured].id = linkProgram(kLitVertex, textured.c_str(), gles, error);
-  if (!programs_[kLitTextured].id) return false;
+  if (programs_[kLitTextured].id) programs_[kEmissive].id = linkProgram(kLitVertex, emissive.c_str(), gles, error);
+  if (programs_[kEmissive].id)
+    programs_[kEmissiveTextured].id = linkProgram(kLitVertex, emissiveTextured.c_str(), gles, error);
+  if (!programs_[kEmissiveTextured].id) return false;
   program_ = programs_[kGeneral].id;
   particleProgram_ = linkProgram(kParticleVertex, kParticleFragment, gles, error);
   if (!particleProgram_) return false;
@@ -396,8 +412,9 @@ void SceneRenderer::render(int width, int height) {
 
 SceneRenderer::Variant SceneRenderer::variantOf(const eng::MeshRenderer* r) {
   const eng::Material* mat = r->material;
-  if (mat && mat->emission) return kGeneral;
-  return mat && textureFor(mat->mainTexture) ? kLitTextured : kLit;
+  const bool textured = mat && textureFor(mat->mainTexture);
+  if (mat && mat->emission) return textured ? kEmissiveTextured : kEmissive;
+  return textured ? kLitTextured : kLit;
 }
 
 void SceneRenderer::use(Variant v) {

@@ -71,10 +71,10 @@ class SceneRenderer {
   void drawShadows(const eng::Vec3& camPos);
   void drawParticles(const eng::Mat4& view, const eng::Vec3& camPos);
 
-  // The mesh programs: the general one (emissive surfaces, blob shadows) and two lean ones for
-  // the lit surfaces that fill most of the screen, lit per vertex and without branches: on a
-  // software renderer the fragment work is nearly all of a frame.
-  enum Variant { kGeneral, kLit, kLitTextured, kVariants };
+  // The mesh programs: the general one (blob shadows) and lean ones for the lit surfaces that
+  // fill most of the screen, lit per vertex, and for the unlit (emissive) ones, all without
+  // branches: on a software renderer the fragment work is nearly all of a frame.
+  enum Variant { kGeneral, kLit, kLitTextured, kEmissive, kEmissiveTextured, kVariants };
   struct Program {
     unsigned id = 0;
     // Uniform locations, looked up once (-1 where the variant has no such uniform).
