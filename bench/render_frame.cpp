@@ -88,39 +88,56 @@ void BM_RaceFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_RecordedRaceFrame(benchmark::State& state) {
-  const char* rec = std::getenv("MM_RECORDING");
-  const char* shots = std::getenv("MM_RENDER_SHOTS");
-  std::vector<double> ms;
-  double calls = 0, tris = 0;
-  for (auto _ : state) {
+// The recorded race (bench/level01.mmr, or MM_RECORDING=FILE) set up to play in a window of the
+// recorded size, as --benchmark plays it.
+struct RecordedRace {
+  // Declared in this order so the window's hooks go first, then the window, then the game.
+  std::unique_ptr<app::Game> game;
+  std::unique_ptr<render::Desktop> desktop;
+  std::unique_ptr<app::WindowGlue> glue;
+
+  bool open(benchmark::State& state) {
+    const char* rec = std::getenv("MM_RECORDING");
     app::Options o;
     o.benchmark = rec ? rec : MM_SOURCE_DIR "/bench/level01.mmr";
     app::Recording recording;
     std::string error;
     if (!app::loadReplay(o, recording, error)) {
       state.SkipWithError(error.c_str());
-      return;
+      return false;
     }
     const int w = recording.frames.front().screenW, h = recording.frames.front().screenH;
-    auto game = std::make_unique<app::Game>(o);
+    game = std::make_unique<app::Game>(o);
     game->playBack(std::move(recording));
     if (!game->start(error)) {
       state.SkipWithError(error.c_str());
-      return;
+      return false;
     }
-    render::Desktop desktop(game->engine());
+    desktop = std::make_unique<render::Desktop>(game->engine());
     render::WindowOptions wo;
     wo.vsync = false;
     wo.audio = false;
     wo.title = "bench";
     wo.width = w;
     wo.height = h;
-    if (!desktop.open(wo, error)) {
+    if (!desktop->open(wo, error)) {
       state.SkipWithError(("no window: " + error).c_str());
-      return;
+      return false;
     }
-    app::WindowGlue glue(*game, desktop);
+    glue = std::make_unique<app::WindowGlue>(*game, *desktop);
+    return true;
+  }
+};
+
+void BM_RecordedRaceFrame(benchmark::State& state) {
+  const char* shots = std::getenv("MM_RENDER_SHOTS");
+  std::vector<double> ms;
+  double calls = 0, tris = 0;
+  for (auto _ : state) {
+    RecordedRace race;
+    if (!race.open(state)) return;
+    app::Game* game = race.game.get();
+    render::Desktop& desktop = *race.desktop;
     app::RunReplayer& replay = *game->replayer();
     // The scene load and the first frames' texture uploads are not timed.
     constexpr uint32_t kUntimed = 60, kShotEvery = 300;
@@ -164,37 +181,13 @@ double processCpuMs() {
 }
 
 void BM_HeldRaceFrame(benchmark::State& state) {
-  const char* rec = std::getenv("MM_RECORDING");
   std::vector<double> ms;
   double cpu = 0, submit = 0;
   for (auto _ : state) {
-    app::Options o;
-    o.benchmark = rec ? rec : MM_SOURCE_DIR "/bench/level01.mmr";
-    app::Recording recording;
-    std::string error;
-    if (!app::loadReplay(o, recording, error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    const int w = recording.frames.front().screenW, h = recording.frames.front().screenH;
-    auto game = std::make_unique<app::Game>(o);
-    game->playBack(std::move(recording));
-    if (!game->start(error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    render::Desktop desktop(game->engine());
-    render::WindowOptions wo;
-    wo.vsync = false;
-    wo.audio = false;
-    wo.title = "bench";
-    wo.width = w;
-    wo.height = h;
-    if (!desktop.open(wo, error)) {
-      state.SkipWithError(("no window: " + error).c_str());
-      return;
-    }
-    app::WindowGlue glue(*game, desktop);
+    RecordedRace race;
+    if (!race.open(state)) return;
+    app::Game* game = race.game.get();
+    render::Desktop& desktop = *race.desktop;
     app::RunReplayer& replay = *game->replayer();
     for (uint32_t held : {600u, 1200u, 1800u}) {
       // The way there is played without drawing; the first draws upload what is new.
