@@ -8,7 +8,6 @@
 #include "engine/graphics.h"
 #include "engine/log.h"
 #include "engine/ui/ui.h"
-#include "game/services/adComponents.h"
 #include "game/cameras/PhycamViews.h"
 #include "game/cameras/camFollow.h"
 #include "game/combat/weaponAI.h"
@@ -23,6 +22,7 @@
 #include "game/rider/revivePlayer.h"
 #include "game/rider/tiltControl.h"
 #include "game/rider/turnLevelcontrols.h"
+#include "game/services/adComponents.h"
 #include "game/services/playServices.h"
 #include "scenes/desert_parts.h"
 #include "scenes/hud_clearance.h"
@@ -528,6 +528,7 @@ void buildRaceInterface(eng::Engine& e) {
   g->clickSound = eng::AudioClips::get("click");
   if (!g->clickSound) g->clickSound = eng::AudioClips::add("click", eng::SoundKind::Click, 0.08f, 900);
   click->clip = g->clickSound;
+  root->addComponent<SoundManager>()->sound = click;  // the volume saved on the menu's panel
   if (rider.bike) g->player = rider.bike;
   g->bundleCloseScript = rider.weapons;
   g->timercloseScript = e.findObjectOfType<PhycamViews>(true);

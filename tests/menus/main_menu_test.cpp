@@ -5,6 +5,7 @@
 #include "contrast.h"
 
 #include "engine/animation.h"
+#include "engine/audio.h"
 #include "engine/graphics.h"
 
 namespace {
@@ -293,6 +294,51 @@ TEST_F(MainMenu, TheTwoShowBikesDoNotOverlapOnTheScreen) {
     EXPECT_FALSE(overlap) << w << "x" << h << ": " << a.x << ".." << a.xMax() << " and " << b.x << ".." << b.xMax();
   }
   eng::Screen::setSize(1280, 720);
+}
+
+}  // namespace
+
+namespace {
+
+// The volume panel under the settings gear: on a fresh installation it opens at full volume
+// (a volume never saved must not mute the game), the sound slider sets the menu's sounds and
+// the music slider its music, and SAVE keeps both for the next time and for the race.
+TEST_F(MainMenu, TheVolumePanelOpensAtFullVolumeAndSavesTheSliders) {
+  ASSERT_TRUE(tap("settingFtn"));
+  ASSERT_TRUE(tap("volumeBtn"));
+  ASSERT_TRUE(shown("volumePanel"));
+  auto* sound = obj("soundSlider")->getComponent<eng::Slider>();
+  auto* music = obj("musicSlider")->getComponent<eng::Slider>();
+  EXPECT_FLOAT_EQ(sound->value(), 1);
+  EXPECT_FLOAT_EQ(music->value(), 1);
+  EXPECT_FLOAT_EQ(eng::AudioListener::volume(), 1);
+
+  sound->setValue(0.4f);
+  music->setValue(0.25f);
+  EXPECT_FLOAT_EQ(obj("mainMenuScreen")->getComponent<eng::AudioSource>()->volume, 0.4f);
+  EXPECT_FLOAT_EQ(obj("BgMusic")->getComponent<eng::AudioSource>()->volume, 0.25f);
+  ASSERT_TRUE(tap("SaveVolumn"));
+  EXPECT_FLOAT_EQ(prefs.getFloat("VolumnValue"), 0.4f);
+  EXPECT_FLOAT_EQ(prefs.getFloat("MusiceValue"), 0.25f);
+  EXPECT_FLOAT_EQ(eng::AudioListener::volume(), 0.4f);
+
+  back();  // the back key closes it
+  EXPECT_FALSE(shown("volumePanel"));
+  open("mainMenuScreen");
+  ASSERT_TRUE(tap("settingFtn"));
+  ASSERT_TRUE(tap("volumeBtn"));
+  EXPECT_FLOAT_EQ(obj("soundSlider")->getComponent<eng::Slider>()->value(), 0.4f);
+  EXPECT_FLOAT_EQ(obj("musicSlider")->getComponent<eng::Slider>()->value(), 0.25f);
+}
+
+// The "more" panel's advert test row asks the advertising service for each kind.
+TEST_F(MainMenu, TheAdvertTestButtonsAskForAnInterstitialAndARewardedAdvert) {
+  ASSERT_TRUE(tap("openMoreFtn"));
+  const int interstitials = ads.count(platform::AdKind::Interstitial);
+  ASSERT_TRUE(tap("showInt"));
+  EXPECT_EQ(ads.count(platform::AdKind::Interstitial), interstitials + 1);
+  ASSERT_TRUE(tap("showRev"));
+  EXPECT_EQ(ads.count(platform::AdKind::Rewarded), 1);
 }
 
 }  // namespace

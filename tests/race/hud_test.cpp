@@ -5,6 +5,7 @@
 
 #include "contrast.h"
 
+#include "engine/audio.h"
 #include "engine/graphics.h"
 #include "engine/ui/ui.h"
 #include "game/rider/tiltControl.h"
@@ -292,6 +293,25 @@ TEST_F(Hud, ARivalsHealthBoardKeepsOffThePauseButtonAndTheSpeedPlate) {
       board->lateUpdate();
       EXPECT_EQ(face->enabled(), c.drawn) << board->gameObject()->transform().root()->gameObject()->name << " " << c.where;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The race's sounds play at the volume saved on the menu's volume panel, and at full volume
+// when none was ever saved.
+TEST_F(Hud, TheRaceSoundsPlayAtTheSavedVolume) {
+  for (const auto& [saved, expected] : {std::pair{-1.f, 1.f}, {0.3f, 0.3f}}) {
+    if (saved >= 0) prefs.setFloat("VolumnValue", saved);
+    prefs.setInt("levels", 1);
+    engine->scenes().load("desert");
+    engine->tick(1 / 60.f);
+    engine->tick(1 / 60.f);
+    eng::GameObject* g = engine->find("graphics");
+    ASSERT_NE(g, nullptr);
+    EXPECT_FLOAT_EQ(g->getComponent<eng::AudioSource>()->volume, expected) << saved;
   }
 }
 
