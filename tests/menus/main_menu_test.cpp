@@ -259,7 +259,8 @@ TEST_F(MainMenu, TheTitleStandsOutFromTheSkyBehindIt) {
 }
 
 // The two show bikes stand apart on the screen once the second has rolled up: the screen
-// boxes of their meshes, seen from the opening camera, do not meet on any screen shape.
+// boxes of their meshes do not meet on any screen shape, from the opening camera and all the
+// way round its circle.
 TEST_F(MainMenu, TheTwoShowBikesDoNotOverlapOnTheScreen) {
   seconds(2);
   eng::Camera* cam = eng::Camera::main();
@@ -286,14 +287,19 @@ TEST_F(MainMenu, TheTwoShowBikesDoNotOverlapOnTheScreen) {
     box.height = y1 - box.y;
     return box;
   };
-  for (auto [w, h] : {std::pair{2340, 1080}, {1280, 720}, {1024, 768}, {800, 600}, {1920, 1200}}) {
-    eng::Screen::setSize(w, h);
-    const eng::Rect a = screenBox("menuRider"), b = screenBox("harleyShow");
-    EXPECT_GT(a.width, 0);
-    const bool overlap = a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
-    EXPECT_FALSE(overlap) << w << "x" << h << ": " << a.x << ".." << a.xMax() << " and " << b.x << ".." << b.xMax();
+  // From the opening spot and then round the camera's whole circle (6 degrees a second).
+  for (int step = 0; step <= 12; ++step) {
+    for (auto [w, h] : {std::pair{2340, 1080}, {1280, 720}, {1024, 768}, {800, 600}, {1920, 1200}}) {
+      eng::Screen::setSize(w, h);
+      const eng::Rect a = screenBox("menuRider"), b = screenBox("harleyShow");
+      EXPECT_GT(a.width, 0);
+      const bool overlap = a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+      EXPECT_FALSE(overlap) << w << "x" << h << " after " << step * 5 << " s: " << a.x << ".." << a.xMax()
+                            << " and " << b.x << ".." << b.xMax();
+    }
+    eng::Screen::setSize(1280, 720);
+    seconds(5);
   }
-  eng::Screen::setSize(1280, 720);
 }
 
 }  // namespace
