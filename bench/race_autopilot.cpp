@@ -118,6 +118,10 @@ void BM_RaceSteadyAllocations(benchmark::State& state) {
 }
 BENCHMARK(BM_RaceSteadyAllocations)->Name("BM_Level1RaceSteadyAllocations")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RaceSteadyAllocations)->Name("BM_TrafficLevel14SteadyAllocations")->Arg(14)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The enemy levels: the jeep's rockets (7, 8), the car hunt's missiles (13, 14), the
+// helicopter's missiles (15, 16) and the bomb strike (16) all come from pools filled with the
+// scene (--benchmark_filter=EnemyLevel).
+BENCHMARK(BM_RaceSteadyAllocations)->Name("BM_EnemyLevelSteadyAllocations")->Arg(6)->Arg(7)->Arg(8)->Arg(13)->Arg(15)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/input.h"
+#include "engine/observer.h"
 #include "engine/physics/physics.h"
 #include "engine/time.h"
 #include "engine/ui/ui.h"
@@ -10,6 +11,7 @@
 #include "game/rider/bikeRider.h"
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/heavyBikeTurns.h"
+#include "game/rider/raceLink.h"
 #include "game/rider/tiltControl.h"
 #include "game/rider/turnLevelcontrols.h"
 #include "platform/services.h"
@@ -120,8 +122,15 @@ void Autopilot::setEnabled(bool on) {
                                  [](const eng::Touch& t) { return t.fingerId >= kFingerBase; }),
                   touches.end());
     engine_->stagedInput().acceleration.x = 0;
-    for (Finger* f : {&punch_, &kick_, &boost_, &revive_, &fire_, &shield_}) f->down = f->releasing = false;
+    if (backDown_) engine_->stagedInput().release(eng::Key::Escape);
+    backDown_ = false;
+    for (Finger* f : {&punch_, &kick_, &boost_, &revive_, &fire_, &shield_, &supply_}) f->down = f->releasing = false;
   }
+}
+
+void Autopilot::setTakesAdverts(bool on) {
+  takesAdverts_ = on;
+  supplies_.setTakesAdverts(on);
 }
 
 bool Autopilot::racing() const {
@@ -183,6 +192,7 @@ void Autopilot::scan() {
   std::sort(trackedSlots_.begin(), trackedSlots_.end());
 
   gunner_.scan(*engine_);
+  supplies_.scan(*engine_);
 
   // The boost button of the race HUD, wherever it sits (it is switched on and off by the HUD).
   std::vector<eng::Button*> buttons;
@@ -194,12 +204,15 @@ void Autopilot::scan() {
     }
   // The revival canvas's helmet buttons: a rider who goes down rides on with a helmet.
   reviveCount_ = 0;
+  helmetAdverts_ = helmetAdWait_ = 0;
+  helmetAdvert_.reset();
   declineButtons_[0].reset();
   declineButtons_[1].reset();
   for (eng::Button* b : buttons) {
     if (b->isBoundTo("revival") && reviveCount_ < 2) reviveButtons_[reviveCount_++] = b;
     if (b->isBoundTo("closeBundleFtn")) declineButtons_[0] = b;  // "out of helmets": close it
     if (b->isBoundTo("No_Thanks")) declineButtons_[1] = b;       // then decline to continue
+    if (b->isBoundTo("helmetAd")) helmetAdvert_ = b;
   }
 }
 
@@ -212,8 +225,26 @@ void Autopilot::reviveIfDown() {
     tapAt(revive_, b->rectTransform()->screenRect().center(), fired);
     return;
   }
-  // Out of helmets, the helmet panel and then the continue offer wait for an answer: the soak
-  // rider declines both, so an unattended race ends in the failure panel instead of waiting.
+  // Out of helmets, the helmet panel offers one for an advert, as a player would take it (a few
+  // times a race: a rider who keeps going down is not going to finish).
+  if (advertOnScreen()) return;
+  if (helmetAdWait_ > 0) {
+    --helmetAdWait_;  // (the advert pays on a later frame, and "Ride on" appears)
+    return;
+  }
+  if (eng::Button* ad = helmetAdvert_.get();
+      ad && takesAdverts_ && helmetAdverts_ < kMaxHelmetAdverts && ad->gameObject()->activeInHierarchy() &&
+      ad->canInteract() && rewardedAdvertReady()) {
+    bool fired = false;
+    tapAt(revive_, ad->rectTransform()->screenRect().center(), fired);
+    if (fired) {
+      ++helmetAdverts_;
+      helmetAdWait_ = 30;
+    }
+    return;
+  }
+  // Then the helmet panel and the continue offer wait for an answer: the soak rider declines
+  // both, so an unattended race ends in the failure panel instead of waiting.
   for (const eng::Ref<eng::Button>& ref : declineButtons_)
     if (eng::Button* b = ref.get(); b && b->gameObject()->activeInHierarchy() && b->canInteract()) {
       bool fired = false;
@@ -478,21 +509,27 @@ void Autopilot::steer() {
     }
   }
   // Held in by a rival alongside, with the road ahead closed on this side of it and clear for
-  // longer on the other: ride up to it and knock it off its bike before the bike gets there.
+  // longer on the other, or with the gun's target in a lane beyond it: ride up to it and knock
+  // it off its bike.
   const float run = clearRun(best);
-  if (run < kFarLookahead) {
+  float laneX = 0;
+  const bool lane = gunner_.targetLane(laneX);
+  if (run < kFarLookahead || lane) {
     for (int i = 0; i < rivalCount_; ++i) {
       const Alongside& r = rivals_[i];
       if (!r.hittable) continue;
-      bool open = false;
-      for (float xc : kLines)
-        if ((r.left ? xc < wallLo_ - 0.05f : xc > wallHi_ + 0.05f) && clearRun(xc) > run + 10.0f)
-          open = true;
+      const bool shutOut = lane && (r.left ? laneX < wallLo_ - 0.05f : laneX > wallHi_ + 0.05f);
+      bool open = shutOut;
+      if (run < kFarLookahead)
+        for (float xc : kLines)
+          if ((r.left ? xc < wallLo_ - 0.05f : xc > wallHi_ + 0.05f) && clearRun(xc) > run + 10.0f)
+            open = true;
       if (!open) continue;
       const float strike =
           eng::clamp(r.left ? r.x + kStrikeGap - 0.04f : r.x - kStrikeGap + 0.04f, wallLo_, wallHi_);
       // Not through something nearer on the way.
-      if (lineCost(x0, strike, lateralPerUnit) >= 1000.0f || clearRun(strike) < std::min(run, 60.0f))
+      if (lineCost(x0, strike, lateralPerUnit) >= 1000.0f ||
+          (!shutOut && clearRun(strike) < std::min(run, 60.0f)))
         continue;
       best = strike;
       break;
@@ -589,6 +626,26 @@ void Autopilot::fight() {
   }
 }
 
+void Autopilot::resupply() {
+  // (Asked only when a tap can follow: an answer is acted on the frame it is given.)
+  if (!supplies_.active() || supply_.down || supply_.releasing) return;
+  Supplies::Situation s;
+  s.racing = steering_ && racing();
+  s.airborne = steering_ && (steering_->flyoverStart || steering_->rampControl);
+  s.shieldOn = heavyBikeTurns::shieldOn;
+  s.targetLeft = gunner_.targetLeft();
+  s.threatNear = gunner_.incoming() < 1.5f;
+  s.boosting = heavyBikeTurns::boostbool;
+  const Supplies::Action a = supplies_.next(s);
+  if (eng::Button* b = a.tap) {
+    bool tapped = false;
+    tapAt(supply_, b->rectTransform()->screenRect().center(), tapped);
+  } else if (a.back && !backDown_) {
+    engine_->stagedInput().press(eng::Key::Escape);
+    backDown_ = true;
+  }
+}
+
 void Autopilot::flushTouches() {
   // The staged input may still hold last frame's touches of ours: replace them. A tap that
   // began last frame ends now, where it began.
@@ -596,7 +653,11 @@ void Autopilot::flushTouches() {
   touches.erase(std::remove_if(touches.begin(), touches.end(),
                                [](const eng::Touch& t) { return t.fingerId >= kFingerBase; }),
                 touches.end());
-  for (Finger* f : {&punch_, &kick_, &boost_, &revive_, &fire_, &shield_}) {
+  if (backDown_) {
+    engine_->stagedInput().release(eng::Key::Escape);
+    backDown_ = false;
+  }
+  for (Finger* f : {&punch_, &kick_, &boost_, &revive_, &fire_, &shield_, &supply_}) {
     f->releasing = false;
     if (!f->down) continue;
     touches.push_back({f->id, f->pos, {0, 0}, eng::TouchPhase::Ended});
@@ -607,6 +668,8 @@ void Autopilot::flushTouches() {
 
 void Autopilot::beforeTick() {
   if (!enabled_ || !engine_) return;
+  // It only looks: the game goes on as if it were a player's hand on the input.
+  eng::ObserverScope watching;
   if (engine_->scenes().loadCount() != sceneLoads_) {
     // The new scene's components start on the coming frame: until then the race flags still
     // read as the last race left them.
@@ -622,11 +685,13 @@ void Autopilot::beforeTick() {
   flushTouches();
   steer();
   fight();
+  resupply();
   reviveIfDown();
 }
 
-RaceOutcome playRace(eng::Engine& e, Autopilot& pilot, int64_t maxFrames,
-                     const std::function<void(eng::Engine&)>& afterLoad) {
+namespace {
+RaceOutcome ride(eng::Engine& e, Autopilot& pilot, int64_t maxFrames,
+                 const std::function<void(eng::Engine&)>& afterLoad, bool throughFalls) {
   RaceOutcome out;
   e.scenes().load("desert");
   e.tick(1.0f / 60.0f);  // the load happens at the end of this frame
@@ -637,6 +702,7 @@ RaceOutcome playRace(eng::Engine& e, Autopilot& pilot, int64_t maxFrames,
   float z0 = 0;
   bool haveZ0 = false;
   eng::Ref<eng::GameObject> bike = e.findWithTag("Player");
+  bool wasDown = false;
   while (out.frames < maxFrames) {
     pilot.beforeTick();
     e.tick(1.0f / 60.0f);
@@ -652,7 +718,10 @@ RaceOutcome playRace(eng::Engine& e, Autopilot& pilot, int64_t maxFrames,
       out.finished = true;
       break;
     }
-    if (harley ? turnLevelcontrols::isdead : heavyBikeTurnControls::isdead) {
+    const bool down = harley ? turnLevelcontrols::isdead : heavyBikeTurnControls::isdead;
+    if (down && !wasDown) ++out.falls;
+    wasDown = down;
+    if (down && (!throughFalls || raceMode::gameMode == raceMode::kGameOver)) {
       out.died = true;
       break;
     }
@@ -660,6 +729,16 @@ RaceOutcome playRace(eng::Engine& e, Autopilot& pilot, int64_t maxFrames,
   out.gameSeconds = eng::Time::timeAsDouble() - t0;
   if (bike && haveZ0) out.distance = bike->transform().position().z - z0;
   return out;
+}
+}  // namespace
+
+RaceOutcome playRace(eng::Engine& e, Autopilot& pilot, int64_t maxFrames,
+                     const std::function<void(eng::Engine&)>& afterLoad) {
+  return ride(e, pilot, maxFrames, afterLoad, false);
+}
+
+RaceOutcome playRaceThroughFalls(eng::Engine& e, Autopilot& pilot, int64_t maxFrames) {
+  return ride(e, pilot, maxFrames, {}, true);
 }
 
 }  // namespace app

@@ -4,8 +4,11 @@
 // anything that appeared since) and writes a tilt into the staged input that steers to the best
 // line: clear of hazards, over ramps, through pickups. A rival riding alongside is a wall to it
 // (the steering will not pass one); it taps the punch or kick button for a rival within that
-// blow's reach, rides up to knock off one that shuts it in ahead of a hurdle, taps the boost
-// button on clear road, and the helmet button of the revival canvas when the rider goes down.
+// blow's reach, rides up to knock off one that shuts it in ahead of a hurdle or out of its
+// target's lane, taps the boost button on clear road, and the helmet button of the revival
+// canvas when the rider goes down (out of helmets, the helmet panel's advert first). On the
+// enemy levels its gunner (autopilot_gunner.h) shoots and dodges and its quartermaster
+// (autopilot_supplies.h) keeps rounds, missiles, shields and boosts in stock.
 //
 //   app::Autopilot pilot;
 //   pilot.attach(engine);
@@ -16,6 +19,7 @@
 #pragma once
 
 #include "app/autopilot_gunner.h"
+#include "app/autopilot_supplies.h"
 #include "engine/math.h"
 #include "engine/object.h"
 
@@ -45,6 +49,12 @@ class Autopilot {
   void setEnabled(bool on);
   bool enabled() const { return enabled_; }
 
+  // Whether it may bring up an advert (a supply panel's, a helmet's, or the interstitial that a
+  // pause may show): only where adverts end without a watcher, as a headless run's do. With a
+  // scenario script (which answers adverts itself) or in a window it plays on what it has.
+  void setTakesAdverts(bool on);
+  bool takesAdverts() const { return takesAdverts_; }
+
   // Writes this frame's tilt and button touches into the engine's staged input.
   void beforeTick();
 
@@ -62,6 +72,7 @@ class Autopilot {
   };
   const Decision& decision() const { return decision_; }
   const Gunner& gunner() const { return gunner_; }
+  const Supplies& supplies() const { return supplies_; }
   // Objects followed on the current scene (after the scan at its start).
   size_t trackedCount() const { return tracked_.size(); }
 
@@ -113,6 +124,7 @@ class Autopilot {
 
   eng::Engine* engine_ = nullptr;
   bool enabled_ = false;
+  bool takesAdverts_ = true;
   int64_t sceneLoads_ = -1;  // load count of the scene that was scanned
 
   eng::Ref<eng::GameObject> bike_;
@@ -150,11 +162,18 @@ class Autopilot {
   float boostCooldown_ = 0;
   Finger punch_{kFingerBase + 1}, kick_{kFingerBase + 2}, boost_{kFingerBase + 3},
       revive_{kFingerBase + 4};
-  Finger fire_{kFingerBase + 5}, shield_{kFingerBase + 6};
+  Finger fire_{kFingerBase + 5}, shield_{kFingerBase + 6}, supply_{kFingerBase + 7};
+  Supplies supplies_;  // the supply panels: rounds, missiles, shields and boosts
+  bool backDown_ = false;  // it holds the back key this frame (released on the next)
+  void resupply();
   Gunner gunner_;  // the level enemies: their fire to dodge, the target to shoot
   std::vector<Gunner::Threat> threats_;
   eng::Ref<eng::Button> reviveButtons_[2];
   eng::Ref<eng::Button> declineButtons_[2];  // the helmet panel's close, the offer's "No Thanks"
+  eng::Ref<eng::Button> helmetAdvert_;  // the helmet panel's advert for a helmet
+  int helmetAdverts_ = 0;  // helmets watched for this race
+  int helmetAdWait_ = 0;   // frames left for the advert just asked for to pay
+  static constexpr int kMaxHelmetAdverts = 6;
   int reviveCount_ = 0;
   void reviveIfDown();  // taps a helmet button of the revival canvas while the rider is down
   Decision decision_;
@@ -163,7 +182,8 @@ class Autopilot {
 // One race ridden by the autopilot, headless: what happened and how long it took.
 struct RaceOutcome {
   bool finished = false;  // reached the finish (level cleared or a mission failed at the line)
-  bool died = false;      // the rider went down
+  bool died = false;      // the rider went down (and, riding on after falls, was not revived)
+  int falls = 0;          // times the rider went down
   int64_t frames = 0;
   double gameSeconds = 0;  // scaled time the race took
   float distance = 0;      // z travelled by the bike
@@ -175,5 +195,8 @@ struct RaceOutcome {
 // take parts of the scene out of the race there).
 RaceOutcome playRace(eng::Engine& e, Autopilot& pilot, int64_t maxFrames = 60 * 60 * 4,
                      const std::function<void(eng::Engine&)>& afterLoad = {});
+// The same, riding on after each fall as the autopilot's revival allows, until the finish or
+// the game is over.
+RaceOutcome playRaceThroughFalls(eng::Engine& e, Autopilot& pilot, int64_t maxFrames = 60 * 60 * 4);
 
 }  // namespace app

@@ -5,7 +5,9 @@
 #include "engine/ui/ui.h"
 #include "game/levels/levelRules.h"
 #include "game/combat/huntedCars.h"
+#include "game/combat/helicopter.h"
 #include "game/combat/jeepRockets.h"
+#include "game/combat/missileScript.h"
 #include "game/combat/weaponAI.h"
 #include "game/rider/heavyBikeTurns.h"
 #include "platform/services.h"
@@ -20,7 +22,12 @@ constexpr float kRocketHalfWidth = 0.25f;
 constexpr float kBombHalfWidth = 0.45f;
 constexpr float kMissileLaunchDelay = 0.85f;  // s from the fire button to the launch
 constexpr float kMissileSpeed = 30;           // units per second of the player's missile
-constexpr float kMissileReach = 0.55f;        // across the road, from the car's centre
+// How far across from a car's centre a missile launched from the bike still touches it: half
+// the car's width and the warhead's radius, less a margin for the bike's drift before launch.
+constexpr float kMissileMargin = 0.15f;
+// What riding out of the target's line costs the planner: more than a pickup or a coin row is
+// worth, less than any hazard, so the bike keeps to the line of fire unless something is in it.
+constexpr float kOutOfLine = 60.0f;
 }  // namespace
 
 void Gunner::scan(eng::Engine& e) {
@@ -31,6 +38,7 @@ void Gunner::scan(eng::Engine& e) {
   gangsters_ = row.gangsters;
   fire_from_above_ = row.jeep || row.helicopter || row.bombStrike;
   heliSpeed_ = rules.heliMissileSpeed;
+
   active_ = jeep_ || cars_ || gangsters_ || fire_from_above_;
   fire_.reset();
   soft_.reset();
@@ -56,6 +64,7 @@ void Gunner::scan(eng::Engine& e) {
 
 void Gunner::threats(eng::Vec3 bike, float speed, std::vector<Threat>& out) {
   incoming_ = 1e9f;
+
   if (!fire_from_above_) return;
   found_.clear();
   eng::Engine::current().findAllWithTag("rocket", found_);
@@ -79,6 +88,12 @@ void Gunner::threats(eng::Vec3 bike, float speed, std::vector<Threat>& out) {
     const float closing = speed - v.z;
     if (closing <= 1) continue;
     const float arrive = std::max(dz, 0.0f) / closing;
+    // A helicopter missile still homing turns onto the bike wherever it rides (and mostly homes
+    // until it is all but there): no line to steer clear of, only the shield to raise in time.
+    if (const auto* h = t->gameObject()->getComponent<heliMissileScript>(); h && h->follow && !h->bombHit) {
+      incoming_ = std::min(incoming_, arrive);
+      continue;
+    }
     const float y = p.y + v.y * arrive;
     if (y > 2.0f || y < -0.6f) continue;  // over the rider or into the road
     const float x = p.x + v.x * arrive;
@@ -100,7 +115,16 @@ float Gunner::laneCost(float x) const {
   if (!haveLane_ || !weaponAI::instance) return 0;
   // While a missile is about to leave, hold the car's line itself.
   const float hold = holdLine_ ? 40.0f * std::abs(x - laneX_) : 0.0f;
-  return hold + (weaponAI::instance->sameLane(laneX_, x) ? 0 : 6.0f);
+  const bool inLine = missileReach_ > 0 ? std::abs(x - laneX_) < missileReach_
+                                        : weaponAI::instance->sameLane(laneX_, x);
+  return hold + (inLine ? 0 : kOutOfLine);
+}
+
+bool Gunner::targetLeft() const {
+  if (!active_) return false;
+  if (cars_) return weaponAI::noOfCarsHit > 0;
+  if (jeep_) return eng::Engine::current().findWithTag("jeep") != nullptr;
+  return gangsters_;
 }
 
 bool Gunner::stockLeft() const {
@@ -113,6 +137,7 @@ bool Gunner::wantsToFire(eng::Vec3 bike) {
   haveLane_ = false;
   holdLine_ = false;
   shoot_ = false;
+  missileReach_ = 0;
   weaponAI* w = weaponAI::instance;
   if (!active_ || !w) return false;
   const bool ready = stockLeft() && !w->isAttacking && fire_ && fire_->canInteract();
@@ -136,7 +161,7 @@ void Gunner::aimAtJeep(eng::Vec3 bike, weaponAI& w, bool ready) {
   const eng::Vec3 j = jeep->transform().position();
   // It keeps its distance ahead: not a thing to steer round.
   if (eng::Transform* root = jeep->transform().parent()) soft_ = root->gameObject();
-  haveLane_ = true;
+  haveLane_ = stockLeft();
   laneX_ = j.x;
   const float d = eng::distance(j, bike);
   if (ready && d > 1 && d <= rangeOf(w) - 2 && w.sameLane(j.x, bike.x)) shoot_ = true;
@@ -168,6 +193,11 @@ void Gunner::aimAtCar(eng::Vec3 bike, weaponAI& w, bool ready) {
                               : best;
   const bool missile = w.pistolSelected > 1;
   if (!missile) {
+    // With nothing to shoot it with, the car is only traffic.
+    if (!stockLeft()) {
+      soft_.reset();
+      return;
+    }
     haveLane_ = true;
     laneX_ = c.x;
     soft_ = root;
@@ -182,15 +212,17 @@ void Gunner::aimAtCar(eng::Vec3 bike, weaponAI& w, bool ready) {
     if (bestDz < 14) soft_.reset();
     return;
   }
-  haveLane_ = true;
-  laneX_ = c.x;
   // Ridden at only while a missile is on its way to it or can leave for it now.
   const eng::GameObject* rocket = w.rocket.get();
   const bool inFlight = w.missileAttack || (rocket && rocket->activeSelf());
+  haveLane_ = inFlight || stockLeft();
+  laneX_ = c.x;
+  const eng::Collider* body = best->getComponent<eng::Collider>();
+  missileReach_ = body ? body->boundsExtents().x + missileScript::kRadius - kMissileMargin : 0.55f;
   holdLine_ = w.missileAttack && !(rocket && rocket->activeSelf());
   if (ready || inFlight) soft_ = root;
   else soft_.reset();
-  if (ready && std::abs(c.x - bike.x) < kMissileReach && atLaunch > 16 && atLaunch < 40) shoot_ = true;
+  if (ready && std::abs(c.x - bike.x) < missileReach_ && atLaunch > 16 && atLaunch < 40) shoot_ = true;
 }
 
 void Gunner::aimAtGangster(eng::Vec3 bike, weaponAI& w, bool ready) {

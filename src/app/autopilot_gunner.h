@@ -50,6 +50,15 @@ class Gunner {
   bool wantsShield(eng::Vec3 bike) const;
   eng::Button* shieldButton() const { return shield_.get(); }
   int shotsTaken() const { return shots_; }
+  // The lane of the target being lined up for a shot, when there is one.
+  bool targetLane(float& x) const {
+    x = laneX_;
+    return haveLane_;
+  }
+  // Whether the level still has something for the gun: the jeep, a car to hunt, gangsters.
+  bool targetLeft() const;
+  // Seconds until the nearest enemy fire reaches the bike's line (large when none).
+  float incoming() const { return incoming_; }
 
  private:
   bool stockLeft() const;
@@ -66,6 +75,7 @@ class Gunner {
   bool haveLane_ = false;
   bool holdLine_ = false;  // a missile is about to leave for the car at laneX_
   float laneX_ = 0;
+  float missileReach_ = 0;  // across from laneX_ a missile still wrecks the car; 0: the gun's lanes
   bool shoot_ = false;
   int shots_ = 0;
   std::vector<eng::GameObject*> found_;

@@ -23,6 +23,11 @@ std::optional<std::string> playbackConflict(const Options& o) {
     return "--record cannot be combined with --script: a script changes the game beyond its input "
            "(record a race with --level instead)";
   if (!o.replay.empty() && !o.benchmark.empty()) return "--replay and --benchmark cannot be combined";
+  if (o.laser && (!o.record.empty() || o.playsBack()))
+    return "--laser cannot be combined with --record, --replay or --benchmark: its pushes are not "
+           "in a recording";
+  if (!o.traceState.empty() && o.record.empty() && o.replay.empty())
+    return "--trace-state traces a recorded or replayed run: add --record FILE or --replay FILE";
   if (!o.playsBack()) return std::nullopt;
   const std::string opt = o.replay.empty() ? "--benchmark" : "--replay";
   if (!o.benchmark.empty() && o.headless)
@@ -41,7 +46,8 @@ std::string usageText() {
   return "usage: motomelee [--headless] [--script FILE] [--data-dir DIR] [--seed N] [--level N]\n"
          "                 [--bike heavy|harley] [--autopilot] [--screenshot FILE --frames N]\n"
          "                 [--width W --height H] [--fullscreen] [--scene NAME] [--record FILE]\n"
-         "                 [--replay FILE] [--benchmark FILE] [--help] [--version]\n"
+         "                 [--replay FILE] [--benchmark FILE] [--trace-state FILE] [--laser]\n"
+         "                 [--help] [--version]\n"
          "\n"
          "  --headless          run without a window, GL or sound (with --script, --frames, --level,\n"
          "                      --bike or --replay); a race started headless is played to its end\n"
@@ -62,6 +68,12 @@ std::string usageText() {
          "                      1 where it went another way, 2 when the file cannot be played\n"
          "  --benchmark FILE    play a recording back in the window as fast as it draws and print\n"
          "                      frame times, draw calls, triangles and the game's share of a frame\n"
+         "  --trace-state FILE  with --record or --replay: write every frame's hashed state to FILE\n"
+         "                      as text (diff a recording's trace with its replay's to see where\n"
+         "                      and what went another way)\n"
+         "  --laser             development aid: a laser pointer on the bike's gun; in a race T\n"
+         "                      switches it on (instead of slow motion) and holding the mouse\n"
+         "                      button shows the beam, logs what it hits and pushes it\n"
          "  --help, --version\n";
 }
 
@@ -118,11 +130,15 @@ ParseOutcome parseCommandLine(const std::vector<std::string>& args, Options& out
     } else if (opt == "--autopilot") {
       if (!flag()) return ParseOutcome::Error;
       out.autopilot = true;
+    } else if (opt == "--laser") {
+      if (!flag()) return ParseOutcome::Error;
+      out.laser = true;
     } else if (opt == "--fullscreen") {
       if (!flag()) return ParseOutcome::Error;
       out.fullscreen = true;
     } else if (opt == "--script" || opt == "--data-dir" || opt == "--screenshot" ||
-               opt == "--scene" || opt == "--record" || opt == "--replay" || opt == "--benchmark") {
+               opt == "--scene" || opt == "--record" || opt == "--replay" || opt == "--benchmark" ||
+               opt == "--trace-state") {
       if (!value(v)) return ParseOutcome::Error;
       if (v.empty()) {
         error = opt + " needs a non-empty value";
@@ -133,6 +149,7 @@ ParseOutcome parseCommandLine(const std::vector<std::string>& args, Options& out
                                       : opt == "--record"   ? out.record
                                       : opt == "--replay"   ? out.replay
                                       : opt == "--benchmark" ? out.benchmark
+                                      : opt == "--trace-state" ? out.traceState
                                                             : out.screenshot) = v;
 
     } else if (opt == "--seed") {

@@ -17,6 +17,7 @@ struct Options {
   std::optional<int> level;  // 1..16: start a race on this level
   std::optional<int> bike;   // 1 heavy, 2 harley
   bool autopilot = false;
+  bool laser = false;        // development aid: the laser pointer on the gun, on the T key
   std::string screenshot;    // PNG written after `frames` frames, then quit
   std::optional<int> frames; // run this many frames, then quit
   int width = 1280;
@@ -25,6 +26,7 @@ struct Options {
   std::string record;     // write a recording of the run to this file
   std::string replay;     // play this recording back (headless or in the window)
   std::string benchmark;  // play this recording back in the window as fast as it draws
+  std::string traceState; // with --record or --replay: every frame's hashed state, as text
 
   // Whether the run plays a recording back (--replay or --benchmark).
   bool playsBack() const { return !replay.empty() || !benchmark.empty(); }

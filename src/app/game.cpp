@@ -3,6 +3,7 @@
 #include "app/autopilot.h"
 #include "app/controller.h"
 #include "app/fixture_scene.h"
+#include "app/race_hash.h"
 #include "app/race_run.h"
 #include "app/ui_probe.h"
 #include "app/replay.h"
@@ -11,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/time.h"
+#include "game/combat/blastEffects.h"
 #include "game/race/endlessmodeGraphics.h"
 #include "platform/desktop_services.h"
 #include "platform/main_thread.h"
@@ -19,6 +21,7 @@
 #include "scenes/scenes.h"
 
 #include <chrono>
+#include <fstream>
 #include <iostream>
 
 namespace app {
@@ -51,6 +54,11 @@ Game::~Game() {
 
 bool Game::start(std::string& error) {
   eng::Engine& e = *engine_;
+  // A game starts as a fresh process would: every shared value at its default and no notice
+  // left over from an earlier game (tools and tests run several games in one process; a bike
+  // chosen with --bike in one must not ride the next).
+  eng::Inspector::resetAll();
+  platform::clearNotices();
   if (replayer_) {
     replayServices_ = std::make_unique<ReplayServices>(replayer_->recording());
     platform::attachTo(e);
@@ -89,6 +97,9 @@ bool Game::start(std::string& error) {
   autopilot_ = std::make_unique<Autopilot>();
   autopilot_->attach(e);
   autopilot_->setEnabled(opts_.autopilot);
+  // A headless run without a script ends its adverts at once; elsewhere someone answers them.
+  autopilot_->setTakesAdverts(opts_.headless && opts_.script.empty());
+  LaserScript::developmentMode = opts_.laser;
 
   if (opts_.bike && !scenes::bikeRideable(*opts_.bike)) {
     error = "there is no bike " + std::to_string(*opts_.bike);
@@ -120,7 +131,23 @@ bool Game::start(std::string& error) {
     };
   }
   if (replayer_) replayer_->restoreShared();
+  if (!opts_.traceState.empty()) {
+    trace_ = std::make_unique<std::ofstream>(opts_.traceState, std::ios::trunc);
+    if (!*trace_) {
+      error = "cannot write the state trace " + opts_.traceState;
+      return false;
+    }
+  }
   return true;
+}
+
+void Game::traceFrame() {
+  if (!trace_) return;
+  const Recording* r = recorder_ ? &recorder_->recording() : replayer_ ? &replayer_->recording() : nullptr;
+  if (!r) return;
+  const uint32_t frame = recorder_ ? recorder_->framesRecorded() : replayer_->frame();
+  *trace_ << "== frame " << frame - 1;
+  raceStateHash(*engine_, r->profile, platform::prefs(), trace_.get());
 }
 
 void Game::setWindowHooks(platform::DesktopOsHooks hooks) {
@@ -173,12 +200,14 @@ void Game::frame(float realSeconds) {
     }
     e.tick(replayer_->stageNext(e));
     replayer_->afterTick(e);
+    traceFrame();
     return;
   }
   beforeTick();
   if (recorder_) recorder_->beforeTick(e, realSeconds);
   e.tick(realSeconds);
   if (recorder_) recorder_->afterTick(e);
+  traceFrame();
 }
 
 void Game::playBack(Recording r) { replayer_ = std::make_unique<RunReplayer>(std::move(r)); }

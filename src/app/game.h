@@ -7,6 +7,7 @@
 #include "app/scenario.h"
 #include "engine/object.h"
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,6 +85,9 @@ class Game {
   std::unique_ptr<ReplayServices> replayServices_;
   std::unique_ptr<RunRecorder> recorder_;
   std::unique_ptr<RunReplayer> replayer_;
+  std::unique_ptr<std::ofstream> trace_;  // --trace-state
+  // After a recorded or replayed frame: its hashed state into the trace, when there is one.
+  void traceFrame();
   // Pauses the race while racing; true when it did.
   bool pauseRace();
   // The race controller of the scene loaded last (none outside a race).

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 namespace eng {
@@ -20,8 +21,11 @@ class PreferenceStore;
 namespace app {
 
 // `start` is the profile at the start of the run (the entries written since are hashed);
-// `now` the live store, which is left out when it cannot be listed.
-uint64_t raceStateHash(eng::Engine& e, const platform::PrefTable& start, platform::PreferenceStore& now);
+// `now` the live store, which is left out when it cannot be listed. With `trace`, every value
+// hashed is written there too, one labelled item a line, ending with "hash HEX": two traces of
+// a run diverging show the first value that differs.
+uint64_t raceStateHash(eng::Engine& e, const platform::PrefTable& start, platform::PreferenceStore& now,
+                       std::ostream* trace = nullptr);
 
 // 16 lower-case hexadecimal digits.
 std::string hashText(uint64_t h);

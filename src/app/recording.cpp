@@ -418,9 +418,17 @@ std::optional<RecordingError> decodeRecording(const std::vector<uint8_t>& bytes,
 
 std::optional<RecordingError> readRecording(const std::string& path, const std::string& build,
                                             Recording& out) {
+  // A folder or a device is refused by name (reading one threw out of the stream library).
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    return error(RecordingError::Kind::Unreadable, path + ": is not a file");
   std::ifstream in(path, std::ios::binary);
   if (!in) return error(RecordingError::Kind::Unreadable, path + ": cannot be opened");
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+    bytes.insert(bytes.end(), chunk, chunk + in.gcount());
   if (in.bad()) return error(RecordingError::Kind::Unreadable, path + ": cannot be read");
   auto e = decodeRecording(bytes, build, out);
   if (e) e->message = path + ": " + e->message;

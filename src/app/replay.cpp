@@ -6,12 +6,15 @@
 #include "engine/input.h"
 #include "engine/inspector.h"
 #include "engine/log.h"
+#include "engine/time.h"
 #include "game/menus/bikeSelection.h"
 #include "game/race/endlessmodeGraphics.h"
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/turnLevelcontrols.h"
 #include "platform/services.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 
@@ -255,7 +258,39 @@ int RunReplayer::report(uint64_t finalHash, std::ostream& out, std::ostream& err
         << ", its last checkpoint: state hash at the end " << hashText(finalHash) << ", recorded "
         << hashText(rec_.finalHash) << "\n";
   }
+  err << "motomelee: to see what differs, trace the recorded run and this replay with --trace-state FILE"
+         " and compare the two files\n";
   return 1;
+}
+
+// ---- the pace of a replay in a window ----
+
+ReplayPace::ReplayPace(const std::vector<RecordedFrame>& frames) {
+  ends_.reserve(frames.size());
+  double t = 0;
+  for (const RecordedFrame& f : frames) {
+    // A frame that lasted longer (a window dragged, the machine asleep) was only ever this long
+    // for the game: no replay waits minutes for it.
+    const float dt = std::isfinite(f.dt) ? std::clamp(f.dt, 0.0f, eng::Time::kMaximumDeltaTime) : 0.0f;
+    t += static_cast<double>(dt);
+    ends_.push_back(t);
+  }
+}
+
+ReplayPace::Step ReplayPace::step(size_t next, double now) const {
+  Step s;
+  if (next >= ends_.size()) return s;
+  if (ends_[next] > now) {
+    s.frames = 1;
+    s.waitSeconds = ends_[next] - now;
+    return s;
+  }
+  // Every frame whose time has come, up to the most for one shown frame.
+  const size_t due = static_cast<size_t>(std::upper_bound(ends_.begin() + static_cast<long>(next), ends_.end(), now) -
+                                         (ends_.begin() + static_cast<long>(next)));
+  s.frames = std::min(due, kMostFramesPerShow);
+  if (due > kMostFramesPerShow) s.lateBy = now - ends_[next + s.frames - 1];
+  return s;
 }
 
 bool loadReplay(Options& o, Recording& out, std::string& error) {

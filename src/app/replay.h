@@ -131,6 +131,32 @@ class RunReplayer {
   std::optional<Divergence> divergence_;
 };
 
+// The pace of a replay shown in a window: each recorded frame is shown when as much real time
+// has passed since the playback began as had passed in the recording by that frame's end. A
+// display slower than the recording plays several recorded frames for each frame it shows (only
+// the last is drawn); a faster one waits for the next frame's time. What it decides is the same
+// game either way: the recorded frames are all played, with their own frame times.
+class ReplayPace {
+ public:
+  // The most recorded frames played for one frame shown: past this (a stalled window, a very
+  // slow display) the playback falls behind the recording rather than racing to catch up.
+  static constexpr size_t kMostFramesPerShow = 30;
+
+  explicit ReplayPace(const std::vector<RecordedFrame>& frames);
+
+  struct Step {
+    size_t frames = 0;       // recorded frames to play now (0 at the end)
+    double waitSeconds = 0;  // to wait before playing them
+    double lateBy = 0;       // s the playback gives up on catching up (add to its start time)
+  };
+  // With `next` the next recorded frame, `now` s of real time after the playback began.
+  Step step(size_t next, double now) const;
+
+ private:
+  std::vector<double> ends_;  // recorded time at each frame's end; a frame counts for at most
+                              // the longest frame the game itself takes
+};
+
 // Reads the recording `--replay` or `--benchmark` names and sets the run up as it was recorded
 // (level, bike, scene, seed). False with the message to print; the run then exits with 2.
 bool loadReplay(Options& o, Recording& out, std::string& error);

@@ -1,5 +1,6 @@
-// Playing a recording back in the window: --replay at the pace the display shows it, and
-// --benchmark as fast as it draws, with the frame-time figures at the end. Header-only, because
+// Playing a recording back in the window: --replay at the recorded pace (ReplayPace), and
+// --benchmark one recorded frame for each frame drawn, as fast as it draws, with the frame-time
+// figures at the end. Header-only, because
 // only the programs that have a window link the front end.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <thread>
 #include <vector>
 
 namespace app {
@@ -80,19 +82,35 @@ inline int runWindowPlayback(Game& game, bool benchmark) {
   }
   using Clock = std::chrono::steady_clock;
   auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
-  Clock::time_point last = Clock::now();
-  while (!replay.done() && desktop.pumpEvents()) {
-    const Clock::time_point t0 = Clock::now();
-    game.frame(0);  // the recording's input and frame time
-    const Clock::time_point t1 = Clock::now();
-    if (benchmark) {
+  if (!benchmark) {
+    // At the recorded pace: the frames whose time has come, only the last of them drawn.
+    const ReplayPace pace(replay.recording().frames);
+    Clock::time_point start = Clock::now();
+    eng::Engine& e = game.engine();
+    while (!replay.done() && desktop.pumpEvents()) {
+      const double now = std::chrono::duration<double>(Clock::now() - start).count();
+      const ReplayPace::Step step = pace.step(replay.frame(), now);
+      if (step.waitSeconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(step.waitSeconds));
+      start += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(step.lateBy));
+      for (size_t i = 0; i < step.frames; ++i) {
+        e.setFrontEnd(i + 1 < step.frames ? nullptr : &desktop);  // drawing changes nothing
+        game.frame(0);  // the recording's input and frame time
+      }
+      e.setFrontEnd(&desktop);
+    }
+  } else {
+    Clock::time_point last = Clock::now();
+    while (!replay.done() && desktop.pumpEvents()) {
+      const Clock::time_point t0 = Clock::now();
+      game.frame(0);
+      const Clock::time_point t1 = Clock::now();
       const render::Desktop::FrameStats& s = desktop.frameStats();
       figures.frameMs.push_back(ms(t1 - last));
       figures.logicMs.push_back(std::max(0.0, ms(t1 - t0) - s.drawMs));
       figures.drawCalls.push_back(s.drawCalls);
       figures.triangles.push_back(s.triangles);
+      last = t1;
     }
-    last = t1;
   }
   if (!replay.done()) {
     std::cerr << "motomelee: the window was closed at frame " << replay.frame() << " of "

@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include "engine/log.h"
+#include "engine/observer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,7 +87,10 @@ void Engine::tick(float realSeconds) {
   runList(lateList_, Component::kLateUpdate);
   doSceneLoad();
   runGuiPass();
-  if (frontEnd_) frontEnd_->draw(*this);
+  if (frontEnd_) {
+    ObserverScope drawing;  // drawing shows the game and changes nothing in it
+    frontEnd_->draw(*this);
+  }
   processDestroys();
   compactLists();
   for (auto& s : systems_) s->endOfFrame();
@@ -113,7 +117,10 @@ void Engine::tickSuspended(float) {
   for (auto& s : systems_)
     if (s->runsWhileSuspended()) s->beforeGui();
   runList(guiList_, Component::kGui, true);
-  if (frontEnd_) frontEnd_->draw(*this);
+  if (frontEnd_) {
+    ObserverScope drawing;  // drawing shows the game and changes nothing in it
+    frontEnd_->draw(*this);
+  }
   processDestroys();
   compactLists();
   for (auto& s : systems_) s->endOfFrame();  // what was written meanwhile is still committed

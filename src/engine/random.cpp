@@ -1,18 +1,31 @@
 #include "engine/random.h"
 
+#include "engine/observer.h"
+
 #include <random>
 
 namespace eng {
 namespace {
 // std::mt19937's output is fixed by the standard, but the library's distributions are not, so
 // the ranges are mapped here: the same seed gives the same race with every standard library.
-std::mt19937& gen() {
+// An observer (see observer.h) draws from a stream of its own, seeded with the game's, so what
+// it draws never moves the game's.
+constexpr uint32_t kObserverStream = 0x9e3779b9u;
+std::mt19937& gameGen() {
   static std::mt19937 g(Random::kDefaultSeed);
   return g;
 }
+std::mt19937& observerGen() {
+  static std::mt19937 g(Random::kDefaultSeed ^ kObserverStream);
+  return g;
+}
+std::mt19937& gen() { return ObserverScope::active() ? observerGen() : gameGen(); }
 }  // namespace
 
-void Random::seed(uint32_t s) { gen().seed(s); }
+void Random::seed(uint32_t s) {
+  gameGen().seed(s);
+  observerGen().seed(s ^ kObserverStream);
+}
 
 uint32_t Random::next() { return static_cast<uint32_t>(gen()()); }
 

@@ -41,11 +41,13 @@ using eng::Vec3;
 using roadside::look;
 
 constexpr int kProbeLayer = 11;  // what the bike's forward probe sees
+constexpr int kPlayerLayer = 9;  // the bike and its rider
+constexpr const char* kShieldPickup = "shield pickup";  // the road's shield supply
 constexpr std::array<float, 4> kLanes{1.46f, 2.42f, 3.32f, 4.11f};
 
 struct Looks {
   Material *suit, *skin, *hat, *axeHead, *wood, *barrel, *fire, *armour, *armourDark, *tyre,
-      *glass, *launcher, *rocket, *flame, *burnt, *flash, *heli, *heliDark, *rotor, *warning,
+      *glass, *launcher, *rocket, *fireball, *burnt, *flash, *heli, *heliDark, *rotor, *warning,
       *bomb, *barFull, *barHigh, *barLow, *barEmpty;
 };
 
@@ -65,7 +67,7 @@ const Looks& looks() {
     k.glass = look("enemy_glass", {0.1f, 0.14f, 0.18f});
     k.launcher = look("enemy_launcher", {0.22f, 0.24f, 0.26f});
     k.rocket = look("enemy_rocket", {0.85f, 0.85f, 0.8f});
-    k.flame = look("enemy_flame", {1, 0.7f, 0.2f}, Color{1, 0.7f, 0.25f});
+    k.fireball = look("enemy_fireball", {1, 0.62f, 0.18f, 0.7f}, Color{1, 0.6f, 0.2f}, true);
     k.burnt = look("enemy_burnt", {0.1f, 0.09f, 0.08f});
     k.flash = look("enemy_flash", {1, 0.9f, 0.5f}, Color{1, 0.9f, 0.5f});
     k.heli = look("enemy_heli", {0.2f, 0.25f, 0.2f});
@@ -105,9 +107,10 @@ GameObject* blast(Engine& e, const std::string& name, Transform* parent, Vec3 at
                                             .duration = 0.45f, .rate = 140, .lifetime = 0.9f,
                                             .speed = 4 * size, .spread = 1, .size = 0.4f * size,
                                             .endSize = 1.4f * size});
-  fx->maxParticles = 96;
-  part(e, "fireball", &b->transform(), {0, 0, 0}, Mesh::sphere(1.6f * size), looks().flame)
-      ->getComponent<eng::MeshRenderer>()->castShadows = false;
+  fx->maxParticles = 64;  // its burst (0.45 s at 140 a second) fits the room an emitter is made with
+  GameObject* ball = part(e, "fireball", &b->transform(), {0, 0, 0}, Mesh::sphere(1.6f * size), looks().fireball);
+  ball->getComponent<eng::MeshRenderer>()->castShadows = false;
+  b->addComponent<fireballBurst>()->fireball = &ball->transform();
   b->setActive(false);
   return b;
 }
@@ -309,6 +312,9 @@ void buildJeep(Engine& e, GameObject* bike, GameObject* finish) {
   blast(e, "jeepBlast", &wreck->transform(), {0, 1, 0}, 1.5f)->setActive(true);
 
   auto* jc = root->addComponent<jeepControl>();
+  // The shield supply of the road is the jeep's shield pickup: shown with the jeep.
+  jc->shieldPickup = e.findIncludingInactive(kShieldPickup);
+  if (!jc->shieldPickup) eng::logLine("enemies: no shield pickup on the road for the jeep's levels");
   jc->enemyCar = car;
   jc->playerBike = bike;
   jc->healthBar = bar;
@@ -434,6 +440,22 @@ void buildBombStrike(Engine& e, GameObject* bike, GameObject* finish) {
   mf->missile2 = bombHolder(e, "bombHolder 2", shake);
 }
 
+// ---- The development laser -------------------------------------------------------------------
+
+// The laser pointer on the pistol's muzzle (on the bike when it has none), its beam a thin red
+// box that the pointer stretches; only in the development mode.
+void buildLaser(Engine& e, GameObject* bike) {
+  GameObject* gun = e.findIncludingInactive("pistolLauncher");
+  Transform* at = gun ? &gun->transform() : &bike->transform();
+  GameObject* pointer = node(e, "laserPointer", at, gun ? Vec3{0, 0, 0.15f} : Vec3{0.25f, 0.95f, 0.65f});
+  auto* laser = pointer->addComponent<LaserScript>();
+  laser->layerMask = eng::kAllLayers & ~eng::layerBit(kPlayerLayer);  // not the bike and rider
+  GameObject* beam = part(e, "laserBeam", nullptr, {0, 0, 0}, Mesh::box({0.015f, 0.015f, 1}),
+                          look("laser_beam", {1, 0.1f, 0.1f}, Color{1, 0.05f, 0.05f}));
+  laser->line = beam->getComponent<eng::MeshRenderer>();
+  laser->line->castShadows = false;
+}
+
 }  // namespace
 
 void buildLevelEnemies(Engine& e) {
@@ -450,6 +472,7 @@ void buildLevelEnemies(Engine& e) {
   if (on.jeep) buildJeep(e, bike, finish);
   if (on.helicopter) buildHelicopter(e, bike);
   if (on.bombStrike) buildBombStrike(e, bike, finish);
+  if (LaserScript::developmentMode) buildLaser(e, bike);
 }
 
 }  // namespace scenes

@@ -308,6 +308,7 @@ void registerWeaponPrefabs(Engine& e, const Mats& m) {
     part(en, "flash", &f->transform(), {0, 0, 0.05f}, {eng::MeshKind::Sphere, {0.1f, 0.1f, 0.18f}}, m.flash)
         ->getComponent<eng::MeshRenderer>()
         ->castShadows = false;
+    f->addComponent<projectileMover>()->lifetime = 0.06f;  // a flash that stays where it was fired
     return f;
   });
   e.registerPrefab("shellCase", [m](Engine& en) {

@@ -51,6 +51,9 @@ TEST(CommandLine, DefaultsAndScreenshotFrames) {
   EXPECT_TRUE(o.playsBack());
   ASSERT_EQ(parse({"--benchmark", "r.mmr"}, o, err), ParseOutcome::Run);
   EXPECT_EQ(o.benchmark, "r.mmr");
+  EXPECT_FALSE(o.laser);
+  ASSERT_EQ(parse({"--level", "7", "--laser"}, o, err), ParseOutcome::Run);
+  EXPECT_TRUE(o.laser);
 }
 
 TEST(CommandLine, HelpAndVersionWinOverOtherArguments) {
@@ -92,6 +95,9 @@ TEST(CommandLine, BadArgumentsAreRejectedWithAReason) {
       {{"--replay", "r.mmr", "--record", "s.mmr"}, "cannot be combined with --record"},
       {{"--replay", "r.mmr", "--benchmark", "r.mmr"}, "cannot be combined"},
       {{"--headless", "--benchmark", "r.mmr"}, "drop --headless"},
+      {{"--level", "7", "--laser", "--record", "r.mmr"}, "--laser cannot be combined"},
+      {{"--replay", "r.mmr", "--laser"}, "--laser cannot be combined"},
+      {{"--headless", "--level", "2", "--trace-state", "t.txt"}, "add --record FILE or --replay FILE"},
   };
   for (const auto& c : cases) {
     Options o;

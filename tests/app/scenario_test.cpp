@@ -5,6 +5,7 @@
 #include "engine/time.h"
 #include "engine/ui/ui.h"
 #include "game/profile/profile.h"
+#include "game/race/endlessmodeGraphics.h"
 #include "platform/test_services.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +94,11 @@ class FakeHost : public app::ScenarioHost {
       addButton(e, canvas, "LockedButton", {600, 300}, menu)->interactable = false;
     });
   }
-  ~FakeHost() override { gEvents = nullptr; }
+  ~FakeHost() override {
+    gEvents = nullptr;
+    // Hand the field back to the race, so a real race later in this program reads its own mode.
+    eng::Inspector::add("endlessmodeGraphics.gameMode", &endlessmodeGraphics::gameMode);
+  }
 
   eng::Engine& engine() override { return engine_; }
   void frame() override {

@@ -292,6 +292,29 @@ TEST_F(Flying, AFiredProjectileGoesAQuarterSecondAfterThePlayerPassesIt) {
   EXPECT_FALSE(engine->find("heliMissile"));
 }
 
+TEST_F(Flying, ABlastsFireballSwellsAtOnceAndDiesAwayEachTimeItIsSetOff) {
+  race(16);
+  holdBike();
+  missileRocket* bomb = find<missileRocket>();
+  ASSERT_NE(bomb, nullptr);
+  bomb->transform().root()->gameObject()->setActive(true);  // its holder placed for a strike
+  bomb->setEnabled(false);  // held up there: the blast is set off by hand
+  eng::GameObject* blast = bomb->explotion.get();
+  ASSERT_NE(blast, nullptr);
+  fireballBurst* burst = blast->getComponent<fireballBurst>();
+  ASSERT_NE(burst, nullptr);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    blast->setActive(false);
+    blast->setActive(true);
+    EXPECT_LT(burst->fireball->localScale().x, 0.5f);
+    gameSeconds(burst->life * fireballBurst::kSwell);
+    EXPECT_GT(burst->fireball->localScale().x, 0.9f);
+    gameSeconds(burst->life);
+    EXPECT_FLOAT_EQ(burst->fireball->localScale().x, 0);
+  }
+}
+
 TEST_F(Flying, AWreckComesApartIntoLooseBodiesThatSettle) {
   race(8);
   ExplosionOnContact* apart = find<ExplosionOnContact>();

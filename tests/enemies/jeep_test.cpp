@@ -4,6 +4,7 @@
 #include "game/combat/helicopter.h"
 #include "game/combat/jeepControl.h"
 #include "game/rider/playerHealthBar.h"
+#include "game/world/boostercollision.h"
 
 #include <vector>
 
@@ -232,6 +233,50 @@ TEST_F(Jeep, NoJeepOutsideItsLevels) {
   race(6);
   EXPECT_EQ(find<jeepControl>(), nullptr);
   EXPECT_EQ(engine->findWithTag("jeep"), nullptr);
+}
+
+TEST_F(Jeep, ItsShieldPickupIsTheRoadsShieldSupplyShownInBothJeepLevelsAndGivesAShield) {
+  extraContent = [content = extraContent](eng::Engine& e) {
+    scenes::buildDesertPickups(e);  // the road's supplies, before the jeep looks for its shield
+    content(e);
+  };
+  for (const int level : {7, 8}) {
+    SCOPED_TRACE(level);
+    jeepRace(level);
+    holdBike();
+    eng::GameObject* pickup = jeep->shieldPickup.get();
+    ASSERT_NE(pickup, nullptr);
+    EXPECT_EQ(pickup->getComponent<boostercollision>()->distance, 350);
+    pickup->setActive(false);  // whatever hid it, the jeep's set-up shows it
+    jeep->awake();  // the set-up it runs when it is made
+    EXPECT_TRUE(pickup->activeInHierarchy());
+    // The bike rides into it: one shield more, and it waits 350 further on.
+    const eng::Vec3 at = pickup->transform().position();
+    prefs.setInt("shields", 1);
+    body->setPosition({at.x, bikePos().y, at.z - 0.3f});
+    bikeObj->transform().setPosition({at.x, bikePos().y, at.z - 0.3f});
+    frames(3);
+    EXPECT_EQ(prefs.getInt("shields"), 2);
+    EXPECT_NEAR(pickup->transform().position().z, at.z + 350, 0.01f);
+  }
+}
+
+TEST_F(Jeep, AJeepOutsideItsLevelsHidesItselfItsBarAndItsShieldPickup) {
+  eng::GameObject* pickup = nullptr;
+  eng::GameObject* bar = nullptr;
+  jeepControl* jc = nullptr;
+  extraContent = [&, content = extraContent](eng::Engine& e) {
+    content(e);
+    pickup = e.createObject("shield pickup");
+    bar = e.createObject("bar");
+    jc = e.createObject("jeep")->addComponent<jeepControl>();
+    jc->shieldPickup = pickup;
+    jc->healthBar = bar;
+  };
+  race(6);
+  EXPECT_FALSE(pickup->activeSelf());
+  EXPECT_FALSE(bar->activeSelf());
+  EXPECT_FALSE(jc->gameObject()->activeSelf());
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // The recording file: what goes in comes out bit for bit, and a file that is not a whole
 // recording of this build is refused before anything in it is believed.
 #include "app/recording.h"
+#include "app/replay.h"
+#include "engine/time.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/temp_dir.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -186,6 +189,59 @@ TEST(RecordingFile, WritingReplacesTheFileWhole) {
   EXPECT_EQ(e->kind, RecordingError::Kind::Unreadable);
   EXPECT_NE(e->message.find(path), std::string::npos);
   EXPECT_FALSE(app::writeRecording(dir.file("no/such/folder/x.mmr"), fixture(), error));
+}
+
+}  // namespace
+
+namespace {
+
+// The pace of a window replay, as a display of a given speed would meet it: every recorded
+// frame is played once, in order, and the playback ends when the recording did.
+TEST(ReplayPace, ADisplayOfAnySpeedPlaysEveryFrameAtTheRecordedPace) {
+  std::vector<app::RecordedFrame> frames(600);  // ten seconds at 60 frames a second
+  const double recorded = 600.0 / 60.0;
+  const app::ReplayPace pace(frames);
+  struct Display {
+    const char* what;
+    double drawSeconds;   // what showing a frame takes
+    size_t mostPerShow;   // recorded frames it may play for one shown
+  } displays[] = {{"fast: waits", 1.0 / 240, 1}, {"on time", 1.0 / 60, 2}, {"slow: several a frame", 1.0 / 25, 4}};
+  for (const Display& d : displays) {
+    SCOPED_TRACE(d.what);
+    double clock = 0, start = 0, lastPlayed = 0;
+    size_t next = 0, shows = 0, most = 0;
+    for (app::ReplayPace::Step s; (s = pace.step(next, clock - start)).frames > 0;) {
+      clock += s.waitSeconds;
+      start += s.lateBy;
+      next += s.frames;
+      most = std::max(most, s.frames);
+      lastPlayed = clock;
+      clock += d.drawSeconds;
+      ++shows;
+    }
+    EXPECT_EQ(next, frames.size());
+    // The last frame is shown at its time, or within one shown frame after it.
+    EXPECT_GE(lastPlayed, recorded - 1e-3);
+    EXPECT_LE(lastPlayed, recorded + d.drawSeconds + 1e-3) << "played in " << shows << " shown frames";
+    EXPECT_LE(most, d.mostPerShow);
+  }
+}
+
+TEST(ReplayPace, LongFramesAndStallsAreNotWaitedForOrRacedThrough) {
+  std::vector<app::RecordedFrame> frames(3);
+  frames[1].dt = 600;  // the recording machine slept: the game took a third of a second
+  const app::ReplayPace pace(frames);
+  const app::ReplayPace::Step sleep = pace.step(1, 1.0 / 60);
+  EXPECT_EQ(sleep.frames, 1u);
+  EXPECT_NEAR(sleep.waitSeconds, eng::Time::kMaximumDeltaTime, 1e-6);
+  EXPECT_EQ(pace.step(3, 10).frames, 0u) << "past the end";
+
+  // A window stalled for two seconds plays the most a frame allows and gives up the rest.
+  const app::ReplayPace steady(std::vector<app::RecordedFrame>(600));
+  const app::ReplayPace::Step late = steady.step(0, 2.0);
+  EXPECT_EQ(late.frames, app::ReplayPace::kMostFramesPerShow);
+  EXPECT_NEAR(late.lateBy, 2.0 - 30.0 / 60, 1e-4);
+  EXPECT_EQ(late.waitSeconds, 0);
 }
 
 }  // namespace

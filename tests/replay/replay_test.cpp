@@ -22,33 +22,29 @@ using replaytest::runGame;
 // the commit that does.
 constexpr const char* kPinnedLevel1Hash = "619acbfb4756c699";
 
-GameRun record(const Scratch& s, int level, const std::string& file, const std::string& extra = "") {
+// An autopilot race on `level` (seeded with the level number unless `seed` is given), on a
+// profile kept per level.
+GameRun record(const Scratch& s, int level, const std::string& file, const std::string& extra = "",
+               int seed = 0) {
   return runGame(s, "--headless --data-dir '" + s.file("profile-" + std::to_string(level)) +
                         "' --level " + std::to_string(level) + " --autopilot --seed " +
-                        std::to_string(level) + " --record '" + file + "' " + extra);
+                        std::to_string(seed ? seed : level) + " --record '" + file + "' " + extra);
 }
 
-// Level 15's autopilot race (seed 15) does not replay yet: it leaves the recording one second
-// after the helicopter starts firing (frame 1619), although two recordings of it agree. Until the
-// state the autopilot reaches outside its input there is found, that level is ridden but its
-// replay is only reported, not required.
-constexpr int kReplayDivergesOn = 15;
-
+// Two races a level: the first on a fresh profile, the second on another seed and the profile
+// the first one left (its cash, stock and counters).
 TEST(Replay, EveryLevelPlaysBackToItsRecordedHash) {
   Scratch s;
-  for (int level = 1; level <= 16; ++level) {
-    SCOPED_TRACE("level " + std::to_string(level));
+  for (int race = 0; race < 32; ++race) {
+    const int level = race % 16 + 1, seed = race < 16 ? level : 100 + level;
+    SCOPED_TRACE("level " + std::to_string(level) + ", seed " + std::to_string(seed));
     const std::string file = s.file("level" + std::to_string(level) + ".mmr");
-    const GameRun rec = record(s, level, file);
+    const GameRun rec = record(s, level, file, "", seed);
     ASSERT_EQ(rec.status, 0) << rec.out << rec.err;
     EXPECT_NE(rec.out.find("level " + std::to_string(level) + ": "), std::string::npos) << rec.out;
     ASSERT_EQ(rec.hash().size(), 16u) << rec.out;
     // The replay runs on a profile of its own: the folder it is given stays untouched.
     const GameRun play = runGame(s, "--headless --data-dir '" + s.file("untouched") + "' --replay '" + file + "'");
-    if (level == kReplayDivergesOn) {
-      if (play.status != 0) std::cout << "level " << level << " replay: " << play.err;
-      continue;
-    }
     EXPECT_EQ(play.status, 0) << play.out << play.err;
     EXPECT_EQ(play.hash(), rec.hash());
     EXPECT_FALSE(std::filesystem::exists(s.file("untouched")));
@@ -85,6 +81,32 @@ TEST(Replay, AReplayThatGoesAnotherWayNamesTheFirstCheckpointThatDiffers) {
   EXPECT_EQ(play.status, 1) << play.out << play.err;
   EXPECT_NE(play.err.find("diverged at frame " + std::to_string(firstAfter) + " "), std::string::npos) << play.err;
   EXPECT_EQ(play.hash().size(), 16u);
+}
+
+// The state trace, a developer's tool for finding where a replay leaves its recording: a replay
+// traces the same text as its recording, and a steered one differs first in the frame it was
+// steered on.
+TEST(Replay, AStateTraceShowsTheFirstFrameThatWentAnotherWay) {
+  Scratch s;
+  const std::string file = s.file("traced.mmr");
+  ASSERT_EQ(record(s, 1, file, "--frames 600 --trace-state '" + s.file("rec.txt") + "'").status, 0);
+  const std::string recorded = replaytest::slurp(s.file("rec.txt"));
+  ASSERT_EQ(runGame(s, "--headless --replay '" + file + "' --trace-state '" + s.file("play.txt") + "'").status, 0);
+  EXPECT_EQ(replaytest::slurp(s.file("play.txt")), recorded);
+  EXPECT_NE(recorded.find("== frame 599\n"), std::string::npos);
+
+  app::Recording r;
+  ASSERT_FALSE(app::readRecording(file, app::versionText(), r));
+  for (uint32_t f = 400; f < 430; ++f) r.frames[f].acceleration.x = -1;
+  std::string error;
+  ASSERT_TRUE(app::writeRecording(file, r, error)) << error;
+  runGame(s, "--headless --replay '" + file + "' --trace-state '" + s.file("steered.txt") + "'");
+  const std::string steered = replaytest::slurp(s.file("steered.txt"));
+  size_t at = 0;
+  while (at < steered.size() && at < recorded.size() && steered[at] == recorded[at]) ++at;
+  const size_t frameLine = recorded.rfind("== frame ", at);
+  ASSERT_NE(frameLine, std::string::npos);
+  EXPECT_EQ(recorded.substr(frameLine, recorded.find('\n', frameLine) - frameLine), "== frame 400");
 }
 
 TEST(Replay, FilesThatCannotBePlayedAreRefusedWithExitTwo) {
@@ -127,6 +149,10 @@ TEST(Replay, FilesThatCannotBePlayedAreRefusedWithExitTwo) {
   const GameRun missing = runGame(s, "--headless --replay '" + s.file("missing.mmr") + "'");
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.err.find("cannot be opened"), std::string::npos) << missing.err;
+  std::filesystem::create_directories(s.file("folder.mmr"));
+  const GameRun folder = runGame(s, "--headless --replay '" + s.file("folder.mmr") + "'");
+  EXPECT_EQ(folder.status, 2) << "a folder given as the recording: " << folder.err;
+  EXPECT_NE(folder.err.find("is not a file"), std::string::npos) << folder.err;
 }
 
 TEST(Replay, ARaceStartedHeadlessIsPlayedToItsEnd) {

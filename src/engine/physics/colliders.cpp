@@ -39,20 +39,20 @@ RigidBody* Collider::attachedRigidbody() const {
 }
 
 namespace {
+// A read: it changes nothing in the world, so asking for bounds at any moment leaves the run as
+// it was. A shape the world has not remade yet for a new dimension or scale is made here for the
+// answer alone.
 void worldBounds(const Collider& c, btVector3& lo, btVector3& hi) {
   auto& I = *c.impl();
-  if (I.registered && I.world) {
-    // The shape Bullet uses, remade if a dimension changed; a full sync (which moves every
-    // moved collider) only when the scale changed too.
-    I.world->flushPending();
-    if (glm::any(glm::greaterThan(glm::abs(c.transform().lossyScale() - I.builtScale), Vec3(1e-5f))))
-      I.world->sync();
-  } else if (!I.shape || I.shapeDirty) {
-    PhysicsCore::buildShape(const_cast<Collider*>(&c));  // not in the world: nobody shares it
-  }
   const Transform& t = c.transform();
+  const bool current = I.shape && !I.shapeDirty &&
+                       !glm::any(glm::greaterThan(glm::abs(t.lossyScale() - I.builtScale), Vec3(1e-5f)));
+  Vec3 offset = I.shapeOffset, scale;
+  std::unique_ptr<btCollisionShape> made;
+  if (!current) made = PhysicsCore::makeShape(c, offset, scale);
+  const btCollisionShape& shape = current ? *I.shape : *made;
   const Quat q = t.rotation();
-  I.shape->getAabb(poseOf(t.position() + q * I.shapeOffset, q), lo, hi);
+  shape.getAabb(poseOf(t.position() + q * offset, q), lo, hi);
 }
 }  // namespace
 

@@ -219,6 +219,8 @@ struct PhysicsCore {
   // Building.
   void rebind(Collider* c);
   static void buildShape(Collider* c);
+  // The shape `c` describes now, with its centre offset and the scale it was made for.
+  static std::unique_ptr<btCollisionShape> makeShape(const Collider& c, Vec3& offset, Vec3& scale);
   void placeStandalone(Collider* c);
   void detach(Collider* c);
   void rebuildBody(RigidBody* b);

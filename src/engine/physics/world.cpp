@@ -3,6 +3,7 @@
 #include "engine/physics/core.h"
 
 #include "engine/log.h"
+#include "engine/observer.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -363,6 +364,13 @@ RigidBody* PhysicsCore::findBody(const Transform& from) const {
 
 void PhysicsCore::buildShape(Collider* c) {
   auto& I = *c->impl_;
+  I.shape = makeShape(*c, I.shapeOffset, I.builtScale);
+  I.shapeDirty = false;
+}
+
+std::unique_ptr<btCollisionShape> PhysicsCore::makeShape(const Collider& collider, Vec3& offset,
+                                                         Vec3& scale) {
+  Collider* c = const_cast<Collider*>(&collider);  // the shape's user pointer
   const Vec3 sc = c->transform().lossyScale();
   const Vec3 s = glm::abs(sc);
   const float maxS = std::max(s.x, std::max(s.y, s.z));
@@ -399,10 +407,9 @@ void PhysicsCore::buildShape(Collider* c) {
     shape = std::make_unique<btSphereShape>(0.5f * maxS);
   }
   shape->setUserPointer(c);
-  I.shape = std::move(shape);
-  I.shapeOffset = center * sc;
-  I.builtScale = sc;
-  I.shapeDirty = false;
+  offset = center * sc;
+  scale = sc;
+  return shape;
 }
 
 void PhysicsCore::detach(Collider* c) {
@@ -621,6 +628,7 @@ void PhysicsCore::rebuildBody(RigidBody* b) {
 // Moving colliders to their transforms
 
 void PhysicsCore::flushPending() {
+  if (ObserverScope::active()) return;  // an observer's query changes nothing
   if (!pending.empty() || !pendingBodies.empty()) {
     scratchColliders.swap(pending);
     for (Collider* c : scratchColliders) {
@@ -637,6 +645,7 @@ void PhysicsCore::flushPending() {
 }
 
 void PhysicsCore::sync(bool checkLayers) {
+  if (ObserverScope::active()) return;  // an observer's query changes nothing
   flushPending();
   std::vector<Transform*>& queue = Transform::physicsQueue();
   if (!filterDirty && queue.empty()) return;

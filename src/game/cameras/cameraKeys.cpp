@@ -2,13 +2,15 @@
 
 #include "engine/ui/ui.h"
 #include "game/cameras/PhycamViews.h"
+#include "game/combat/blastEffects.h"
 
 #include <algorithm>
 
 void cameraKeys::update() {
   PhycamViews* v = views ? views : PhycamViews::instance;
   if (!v) return;
-  if (eng::Input::keyDown(kSlowMotionKey)) {
+  // In the development mode the key is the laser pointer's.
+  if (eng::Input::keyDown(kSlowMotionKey) && !LaserScript::developmentMode) {
     eng::GameObject* b = slowMotionButton.get();
     if (b && b->activeInHierarchy()) v->SlowMotion();
   }

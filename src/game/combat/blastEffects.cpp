@@ -6,22 +6,32 @@
 #include "engine/log.h"
 #include "engine/physics/physics.h"
 #include "engine/random.h"
+#include "engine/time.h"
 #include "game/combat/enemyRider.h"
 
 // ---- MissleDestroy --------------------------------------------------------------------------
 
-void MissleDestroy::awake() {
+MissleDestroy::MissleDestroy() {
+  defineOp("putAway", [this] { putAway(); });
+}
+
+void MissleDestroy::onEnable() {
   car = combat::playerBike();
   player_ = car;
+  going_ = false;
+  cancelInvoke("putAway");
 }
 
 void MissleDestroy::update() {
   const eng::GameObject* p = player_.get();
   if (going_ || !p || p->transform().position().z <= transform().position().z) return;
   going_ = true;
-  eng::Engine& e = gameObject()->engine();
-  if (eng::GameObject* fx = explosionEffect.get()) e.destroy(fx, kAfter);
-  e.destroy(gameObject(), kAfter);
+  invoke("putAway", kAfter);
+}
+
+void MissleDestroy::putAway() {
+  if (eng::GameObject* fx = explosionEffect.get()) fx->setActive(false);
+  gameObject()->setActive(false);
 }
 
 // ---- missileHitEffect -----------------------------------------------------------------------
@@ -89,6 +99,27 @@ eng::Routine ExplosionOnContact::settle() {
   }
 }
 
+// ---- fireballBurst --------------------------------------------------------------------------
+
+float fireballBurst::sizeAt(float age) const {
+  if (life <= 0) return 0;
+  const float t = age / life;
+  if (t >= 1) return 0;
+  if (t < kSwell) return kFrom + (1 - kFrom) * t / kSwell;
+  return 1 - (t - kSwell) / (1 - kSwell);
+}
+
+void fireballBurst::onEnable() {
+  age_ = 0;
+  if (fireball) fireball->setLocalScale(eng::Vec3{1, 1, 1} * sizeAt(0));
+}
+
+void fireballBurst::update() {
+  if (!fireball || age_ > life) return;
+  age_ += eng::Time::deltaTime();
+  fireball->setLocalScale(eng::Vec3{1, 1, 1} * sizeAt(age_));
+}
+
 // ---- LaserScript ----------------------------------------------------------------------------
 
 void LaserScript::start() {
@@ -96,7 +127,7 @@ void LaserScript::start() {
 }
 
 void LaserScript::update() {
-  if (!eng::Input::keyDown(eng::Key::T)) return;
+  if (!eng::Input::keyDown(kKey)) return;
   stopRoutine(beam_);
   beam_ = startRoutine(beam());
 }
@@ -112,7 +143,7 @@ eng::Routine LaserScript::beam() {
     const eng::Vec3 dir = transform().forward();
     float reach = kReach;
     eng::RaycastHit hit;
-    if (eng::Physics::raycast(from, dir, hit, kReach)) {
+    if (eng::Physics::raycast(from, dir, hit, kReach, layerMask)) {
       reach = hit.distance;
       eng::GameObject* o = hit.gameObject();
       if (o && !(lastHit == o)) eng::logLine("laser: " + o->name);

@@ -104,9 +104,15 @@ heliMissileShoot::heliMissileShoot() {
   defineOp("Shoot", [this] { Shoot(); });
   defineOp("revive", [this] { revive(); });
   defineOp("Target", [this] { Target(); });
+  defineOp("fillPool", [this] { fillPool(); });
 }
 
+void heliMissileShoot::awake() { missiles.configure(rocket1, kMissiles); }
+
+void heliMissileShoot::fillPool() { missiles.fill(gameObject()->engine()); }
+
 void heliMissileShoot::start() {
+  invoke("fillPool", combat::ProjectilePool::kFillAfter);
   if (!bike) bike = combat::playerBike();
   if (!bikeScript && bike) bikeScript = bike->getComponent<heavyBikeTurns>();
   levelID = combat::enemyLevelID(bikeScript);
@@ -123,10 +129,8 @@ void heliMissileShoot::update() {
 void heliMissileShoot::Shoot() {
   const combat::RiderState s = refreshCopies(bikeScript, levelID);
   if (!combat::raceRunning() || !s.fair()) return;
-  eng::Engine& e = gameObject()->engine();
-  if (!e.hasPrefab(rocket1)) return;
-  e.instantiate(rocket1, transform().position() - kBelowLauncher, transform().rotation());
-  ++shots;
+  if (missiles.take(gameObject()->engine(), transform().position() - kBelowLauncher, transform().rotation()))
+    ++shots;
 }
 
 void heliMissileShoot::revive() {
@@ -145,9 +149,19 @@ void heliMissileShoot::Target() {
 heliMissileScript::heliMissileScript() {
   defineOp("followPlayerOff", [this] { followPlayerOff(); });
   defineOp("reset", [this] { reset(); });
+  defineOp("putAway", [this] { putAway(); });
 }
 
-void heliMissileScript::start() {
+void heliMissileScript::onEnable() {
+  if (eng::GameObject* x = explotion.get()) {
+    if (x->transform().parent() != &transform()) x->transform().setParent(&transform(), false);
+    x->transform().setLocalPosition({0, 0, 0});
+    x->setActive(false);
+  }
+  if (explosion) explosion->stop();
+  if (eng::GameObject* body = gameObject()->child(0)) body->setActive(true);
+  cancelInvoke();
+  if (combat::ProjectilePool::priming()) return;
   once = follow = true;
   bombHit = false;
   bomb = combat::playerBike();
@@ -157,7 +171,13 @@ void heliMissileScript::start() {
   const levels::LevelRules& rules = levels::rules(levelID);
   if (rules.heliMissileSpeed > 0) speed = rules.heliMissileSpeed;
   if (rules.heliFollowOffTime > 0) invoke("followPlayerOff", rules.heliFollowOffTime);
-  gameObject()->engine().destroy(gameObject(), kLifetime);
+  invoke("putAway", kLifetime);
+}
+
+void heliMissileScript::putAway() {
+  cancelInvoke();
+  if (eng::GameObject* x = explotion.get()) combat::ProjectilePool::putAway(x);
+  combat::ProjectilePool::putAway(gameObject());
 }
 
 void heliMissileScript::update() {

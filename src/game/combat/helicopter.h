@@ -7,6 +7,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "game/combat/enemyRider.h"
+#include "game/combat/projectilePool.h"
 
 namespace eng {
 class AudioSource;
@@ -48,6 +49,10 @@ class heliMissileShoot : public eng::Component, public combat::riderCopies {
   ENG_COMPONENT(heliMissileShoot)
   heliMissileShoot();
 
+  // Missiles made with the scene: one leaves every 4 s and each is gone 8 s later at the
+  // latest (mostly once the player has passed it), so three are out at the most.
+  static constexpr int kMissiles = 4;
+
   const char* rocket1 = "heliMissile";  // prefab of a missile
   const char* target = "heliTarget";    // prefab of a target marker
   eng::Vec3 targetPos{0, 0, 0};
@@ -55,15 +60,20 @@ class heliMissileShoot : public eng::Component, public combat::riderCopies {
   heavyBikeTurns* bikeScript = nullptr;
   int levelID = 2;  // the copies of the rider's state come from riderCopies
   int shots = 0;  // missiles fired this race
+  combat::ProjectilePool missiles;  // of `rocket1`, filled a second into the race
 
   void Shoot();
   void revive();
   void Target();
+  void fillPool();
 
+  void awake() override;
   void start() override;
   void update() override;
 };
 
+// A missile is armed each time it is switched on (fresh from its prefab or taken from the
+// launcher's pool): its body shown, its blast back on it and off.
 class heliMissileScript : public eng::Component {
  public:
   ENG_COMPONENT(heliMissileScript)
@@ -81,8 +91,9 @@ class heliMissileScript : public eng::Component {
 
   void followPlayerOff();
   void reset();
+  void putAway();  // the missile and its blast, wherever that went
 
-  void start() override;
+  void onEnable() override;
   void update() override;
   void onCollisionEnter(const eng::Collision& c) override;
   void onTriggerEnter(eng::Collider& other) override;

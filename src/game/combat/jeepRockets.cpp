@@ -26,14 +26,21 @@ Rocketshoot::Rocketshoot() {
   defineOp("Shoot", [this] { Shoot(); });
   defineOp("reviveOff", [this] { reviveOff(); });
   defineOp("revive", [this] { revive(); });
+  defineOp("fillPool", [this] { fillPool(); });
 }
 
-void Rocketshoot::awake() { shootRange = 5; }
+void Rocketshoot::awake() {
+  shootRange = 5;
+  rockets.configure(rocket, kRockets);
+}
+
+void Rocketshoot::fillPool() { rockets.fill(gameObject()->engine()); }
 
 void Rocketshoot::start() {
   if (!bike) bike = combat::playerBike();
   if (!bikeScript && bike) bikeScript = bike->getComponent<heavyBikeTurns>();
   levelID = combat::enemyLevelID(bikeScript);
+  invoke("fillPool", combat::ProjectilePool::kFillAfter);
   invoke("Shoot", kFirstShot);
 }
 
@@ -55,11 +62,8 @@ void Rocketshoot::Shoot() {
     if (s.fair() && jeep && jeep->health > 0) {
       if (b && missileFireSound && !combat::soundOff())
         if (auto* a = b->getComponent<eng::AudioSource>()) a->playOneShot(missileFireSound);
-      eng::Engine& e = gameObject()->engine();
-      if (e.hasPrefab(rocket)) {
-        e.instantiate(rocket, transform().position() - kBelowLauncher, transform().rotation());
+      if (rockets.take(gameObject()->engine(), transform().position() - kBelowLauncher, transform().rotation()))
         ++shots;
-      }
     }
     invoke("Shoot", shootRange);
   }
@@ -78,8 +82,15 @@ void Rocketshoot::revive() { jeepRevive = true; }
 
 // ---- A rocket -------------------------------------------------------------------------------
 
-void RocketDestroy::awake() {
-  gameObject()->engine().destroy(gameObject(), kLifetime);
+RocketDestroy::RocketDestroy() {
+  defineOp("putAway", [this] { putAway(); });
+}
+
+void RocketDestroy::onEnable() {
+  if (combat::ProjectilePool::priming()) return;
+  done_ = false;
+  cancelInvoke("putAway");
+  invoke("putAway", kLifetime);
   bike = combat::playerBike();
   player_ = bike;
   if (eng::GameObject* b = bike.get()) {
@@ -97,8 +108,7 @@ void RocketDestroy::update() {
     turnLevelcontrols::score += kMissPay;
     heavyBikeTurns::opponentCrashedCash += kMissPay;
     heavyBikeTurns::score += kMissPay;
-    done_ = true;
-    gameObject()->engine().destroy(gameObject());
+    putAway();
     return;
   }
   if (!hit) transform().setPosition(transform().position() + transform().forward() * (kSpeed * eng::Time::deltaTime()));
@@ -107,8 +117,13 @@ void RocketDestroy::update() {
 void RocketDestroy::struck(const eng::GameObject* other) {
   if (done_ || !combat::partOfPlayer(other)) return;
   hit = true;
+  putAway();
+}
+
+void RocketDestroy::putAway() {
   done_ = true;
-  gameObject()->engine().destroy(gameObject());
+  cancelInvoke("putAway");
+  combat::ProjectilePool::putAway(gameObject());
 }
 
 void RocketDestroy::onCollisionEnter(const eng::Collision& c) { struck(c.gameObject); }

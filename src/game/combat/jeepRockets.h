@@ -8,6 +8,7 @@
 #include "engine/component.h"
 #include "engine/object.h"
 #include "game/combat/enemyRider.h"
+#include "game/combat/projectilePool.h"
 
 namespace eng {
 struct AudioClip;
@@ -24,6 +25,9 @@ class Rocketshoot : public eng::Component, public combat::riderCopies {
   static constexpr float kRetryAfterDown = 7; // s after the player went down
   static constexpr float kReviveHold = 10;    // s of silence after a revival
   static constexpr float kNear = 1500, kNearer = 700;  // units left to the finish
+  // Rockets made with the scene: one leaves every 2 s at the most and each is gone within a
+  // second or two (past the player or on him), so four are never all in the air.
+  static constexpr int kRockets = 4;
 
   // Shared race state (registered, so every race starts from its default).
   static inline float shootRange = 5;     // s between shots
@@ -36,18 +40,23 @@ class Rocketshoot : public eng::Component, public combat::riderCopies {
   const eng::AudioClip* missileFireSound = nullptr;
   int levelID = 2;  // the copies of the rider's state come from riderCopies
   int shots = 0;  // rockets fired this race
+  combat::ProjectilePool rockets;  // of `rocket`, filled a second into the race
 
   void Shoot();
   void reviveOff();
   void revive();
+  void fillPool();
 
   void awake() override;
   void start() override;
 };
 
+// A rocket is armed each time it is switched on (fresh from its prefab or taken from the
+// launcher's pool) and put away by switching it off.
 class RocketDestroy : public eng::Component {
  public:
   ENG_COMPONENT(RocketDestroy)
+  RocketDestroy();
 
   static constexpr float kLifetime = 12;  // s
   static constexpr float kSpeed = 50;     // units per second
@@ -59,13 +68,14 @@ class RocketDestroy : public eng::Component {
   static inline bool hit = false;  // a rocket has just hit the player
   static inline eng::Ref<eng::GameObject> bike;  // the player, as the last rocket found it
 
-  void awake() override;
+  void onEnable() override;
   void update() override;
   void onCollisionEnter(const eng::Collision& c) override;
   void onTriggerEnter(eng::Collider& other) override;
 
  private:
   void struck(const eng::GameObject* other);
+  void putAway();
   eng::Ref<eng::GameObject> player_;
   bool done_ = false;
 };

@@ -8,6 +8,7 @@
 #include "game/cameras/camShake.h"
 #include "game/levels/levelRules.h"
 #include "game/combat/enemyRider.h"
+#include "game/combat/projectilePool.h"
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rider/playerHealthBar.h"
 #include "platform/services.h"
@@ -17,6 +18,8 @@ void MissileFire::awake() {
   minDistance = 100;
   if (eng::GameObject* c = car.get()) z = c->transform().position().z;
   lastPos = z + 100;
+  combat::ProjectilePool::prime(missile1.get());
+  combat::ProjectilePool::prime(missile2.get());
 }
 
 void MissileFire::place(eng::GameObject* holder, float xMin, float xMax) {

@@ -1,5 +1,6 @@
 // What flies out of a gun when it has no physics body: moves by its velocity, falls by
-// `gravity` and removes itself after `lifetime`.
+// `gravity` and switches itself off after `lifetime` (for its pool to use again); each time it
+// is switched on it starts over.
 #pragma once
 
 #include "engine/component.h"
@@ -12,6 +13,7 @@ class projectileMover : public eng::Component {
   float gravity = 0;            // units per second squared, downwards
   float lifetime = 0.6f;        // s
 
+  void onEnable() override;
   void update() override;
 
  private:
