@@ -206,8 +206,6 @@ RectTransform* Graphic::rectTransform() {
   return rect_.get();
 }
 void Graphic::awake() { rectTransform(); }
-void Graphic::onEnable() { UiSystem::of(gameObject()->engine()).addTouchTarget(this); }
-void Graphic::onDisable() { UiSystem::of(gameObject()->engine()).removeTouchTarget(this); }
 
 void Image::setFillAmount(float f) { fillAmount_ = std::isnan(f) ? 0.0f : clamp01(f); }
 
@@ -216,8 +214,6 @@ RectTransform* Selectable::rectTransform() {
   return rect_.get();
 }
 void Selectable::awake() { rectTransform(); }
-void Selectable::onEnable() { UiSystem::of(gameObject()->engine()).addTouchTarget(this); }
-void Selectable::onDisable() { UiSystem::of(gameObject()->engine()).removeTouchTarget(this); }
 
 void Button::bind(Component* target, std::string op) {
   if (!target) {
@@ -262,15 +258,11 @@ void Button::click() {
   for (const auto& fn : fns) fn();
 }
 
-void Button::onEnable() {
-  Selectable::onEnable();
-  UiSystem::of(gameObject()->engine()).addButton(this);
-}
+void Button::onEnable() { UiSystem::of(gameObject()->engine()).addButton(this); }
 
 void Button::onDisable() {
   pressed_ = false;
   UiSystem::of(gameObject()->engine()).removeButton(this);
-  Selectable::onDisable();
 }
 
 float Slider::clampValue(float v) const {
@@ -361,7 +353,7 @@ bool Selectable::focused() const { return EventSystem::focused() == this; }
 
 UiSystem::UiSystem() {
   pointers_.reserve(10);
-  touchTargets_.reserve(128);
+  candidates_.reserve(64);
   drawList_.reserve(128);
 }
 
@@ -373,28 +365,13 @@ void UiSystem::removeButton(Button* b) {
   buttons_.erase(std::remove(buttons_.begin(), buttons_.end(), b), buttons_.end());
 }
 
-void UiSystem::addTouchTarget(Component* c) {
-  if (std::find(touchTargets_.begin(), touchTargets_.end(), c) == touchTargets_.end()) touchTargets_.push_back(c);
-}
-
-void UiSystem::removeTouchTarget(Component* c) {
-  touchTargets_.erase(std::remove(touchTargets_.begin(), touchTargets_.end(), c), touchTargets_.end());
-}
-
-namespace {
-// An object's rect: its first rect component that is not being destroyed.
-RectTransform* rectOf(GameObject* obj) {
-  for (const auto& c : obj->components())
-    if (c->uiKind() == Component::kUiRect && !c->destroyPending()) return static_cast<RectTransform*>(c.get());
-  return nullptr;
-}
-}  // namespace
-
-void UiSystem::walk(GameObject* obj, Canvas* canvas, const RectTransform::Frame& parent, float rotation) {
+void UiSystem::walk(GameObject* obj, Canvas* canvas, const RectTransform::Frame& parent,
+                    float rotation, bool forDraw) {
   if (!obj->activeInHierarchy() || obj->destroyPending()) return;
   RectTransform* rt = nullptr;
   Graphic* graphics[4];
   int graphicCount = 0;
+  bool target = false;
   for (const auto& c : obj->components()) {
     Component* comp = c.get();
     if (comp->destroyPending()) continue;
@@ -404,9 +381,14 @@ void UiSystem::walk(GameObject* obj, Canvas* canvas, const RectTransform::Frame&
         break;
       case Component::kUiGraphic: {
         auto* g = static_cast<Graphic*>(comp);
-        if (g->enabled() && graphicCount < 4) graphics[graphicCount++] = g;
+        if (!g->enabled()) continue;
+        if (forDraw && graphicCount < 4) graphics[graphicCount++] = g;
+        if (g->raycastTarget) target = true;
         break;
       }
+      case Component::kUiSelectable:
+        if (comp->enabled()) target = true;
+        break;
       default: break;
     }
   }
@@ -416,99 +398,42 @@ void UiSystem::walk(GameObject* obj, Canvas* canvas, const RectTransform::Frame&
     own = rt->frameIn(parent);
     rotation += zTurn(obj->transform());
   }
-  if (rt && graphicCount > 0) {
+  if (rt && (graphicCount > 0 || target)) {
     const Rect screen = RectTransform::toScreen(own);
-    for (int i = 0; i < graphicCount; ++i)
-      drawList_.push_back({graphics[i], screen, rotation, rt->pivot, std::abs(own.scale.y), canvas->sortOrder});
+    if (forDraw) {
+      for (int i = 0; i < graphicCount; ++i)
+        drawList_.push_back({graphics[i], screen, rotation, rt->pivot, std::abs(own.scale.y), canvas->sortOrder});
+    } else if (target) {
+      candidates_.push_back({obj, screen});
+    }
   }
-  for (Transform* ch : obj->transform().children()) walk(ch->gameObject(), canvas, own, rotation);
+  for (Transform* ch : obj->transform().children()) walk(ch->gameObject(), canvas, own, rotation, forDraw);
 }
 
-namespace {
-// The canvas whose walk draws `c`: c itself unless it sits inside another canvas (any canvas
-// component above it, enabled or not, makes it part of that one).
-bool nestedCanvas(const Canvas* c) {
-  for (const Transform* t = c->transform().parent(); t; t = t->parent())
-    if (t->gameObject()->getComponent<Canvas>()) return true;
-  return false;
-}
-}  // namespace
-
-void UiSystem::collectDrawList() {
-  drawList_.clear();
+void UiSystem::collect(bool forDraw) {
+  if (forDraw) drawList_.clear();
+  else candidates_.clear();
   for (Canvas* c : Canvas::all()) {
-    if (!c->isActiveAndEnabled() || nestedCanvas(c)) continue;
+    if (!c->isActiveAndEnabled()) continue;
+    // A canvas inside another one is drawn as part of the outer canvas.
+    bool nested = false;
+    for (const Transform* t = c->transform().parent(); t && !nested; t = t->parent())
+      if (t->gameObject()->getComponent<Canvas>()) nested = true;
+    if (nested) continue;
+    // Under a cover only the cover takes touches.
+    if (!forDraw && c->gameObject()->engine().suspended() && !Engine::runsWhileSuspended(c->gameObject()))
+      continue;
     const float s = c->scaleFactor();
     const RectTransform::Frame top{c->rect(), {0, 0}, {s, s}};
-    walk(c->gameObject(), c, top, 0);
+    walk(c->gameObject(), c, top, 0, forDraw);
   }
 }
 
-// The topmost touch target under a point, as the drawing order stacks them: the canvases in
-// their order, and within one canvas later siblings and children over earlier ones. Only the
-// listed targets are looked at (the widgets that are enabled on active objects), each with the
-// chain of rects from its canvas down to it; the order is settled between the ones that contain
-// the point.
 GameObject* UiSystem::hitTest(Vec2 p) {
-  const std::vector<Canvas*>& canvases = Canvas::all();
-  GameObject* best = nullptr;
-  size_t bestCanvas = 0;
-  chain_.clear();
-  bestChain_.clear();
-  for (Component* c : touchTargets_) {
-    if (c->destroyPending() || !c->enabled()) continue;
-    if (c->uiKind() == Component::kUiGraphic && !static_cast<Graphic*>(c)->raycastTarget) continue;
-    GameObject* obj = c->gameObject();
-    if (obj == best || obj->destroyPending() || !obj->activeInHierarchy()) continue;
-    RectTransform* own = rectOf(obj);
-    if (!own) continue;
-    // The path up to the outermost canvas.
-    chain_.clear();
-    Canvas* canvas = nullptr;
-    bool gone = false;
-    for (Transform* t = &obj->transform(); t; t = t->parent()) {
-      GameObject* o = t->gameObject();
-      gone |= o->destroyPending();
-      chain_.push_back(t);
-      if (auto* cv = o->getComponent<Canvas>()) {
-        canvas = cv;
-        path_.assign(chain_.begin(), chain_.end());
-      }
-    }
-    if (gone || !canvas || !canvas->isActiveAndEnabled()) continue;
-    if (canvas->gameObject()->engine().suspended() && !Engine::runsWhileSuspended(canvas->gameObject())) continue;
-    const auto at = std::find(canvases.begin(), canvases.end(), canvas);
-    if (at == canvases.end()) continue;
-    const size_t order = static_cast<size_t>(at - canvases.begin());
-    if (best && order < bestCanvas) continue;
-    // The rect, from the canvas down (path_ runs from the object up to the canvas).
-    const float s = canvas->scaleFactor();
-    RectTransform::Frame f{canvas->rect(), {0, 0}, {s, s}};
-    for (size_t i = path_.size() - 1; i-- > 0;)
-      if (RectTransform* rt = rectOf(path_[i]->gameObject())) f = rt->frameIn(f);
-    if (!RectTransform::toScreen(f).contains(p)) continue;
-    if (best && order == bestCanvas && !drawnAfter(path_, bestChain_)) continue;
-    best = obj;
-    bestCanvas = order;
-    bestChain_ = path_;
-  }
-  return best;
-}
-
-// Whether the object at the foot of `a` is drawn after the one at the foot of `b`; both paths
-// run from the object up to the same canvas.
-bool UiSystem::drawnAfter(const std::vector<Transform*>& a, const std::vector<Transform*>& b) {
-  size_t i = a.size(), j = b.size();
-  while (i > 0 && j > 0 && a[i - 1] == b[j - 1]) --i, --j;
-  if (i == 0) return false;  // a is b or an ancestor of it: drawn before
-  if (j == 0) return true;   // a lies inside b: drawn after
-  // Siblings under the last shared parent: the later child is drawn after.
-  const auto& kids = a[i]->children();
-  for (Transform* k : kids) {
-    if (k == a[i - 1]) return false;
-    if (k == b[j - 1]) return true;
-  }
-  return false;
+  collect(false);
+  for (auto it = candidates_.rbegin(); it != candidates_.rend(); ++it)
+    if (it->rect.contains(p)) return it->object;
+  return nullptr;
 }
 
 Selectable* UiSystem::selectableFor(GameObject* hit) const {
@@ -701,7 +626,7 @@ void UiSystem::beforeSceneLoad() {
 }
 
 const std::vector<UiDrawItem>& UiSystem::drawList() {
-  collectDrawList();
+  collect(true);
   return drawList_;
 }
 

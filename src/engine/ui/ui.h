@@ -128,8 +128,6 @@ class Graphic : public Component {
 
   RectTransform* rectTransform();
   void awake() override;
-  void onEnable() override;   // listed with the UI system's touch targets while enabled
-  void onDisable() override;
 
  protected:
   Ref<RectTransform> rect_;
@@ -186,8 +184,6 @@ class Selectable : public Component {
   bool navigable = true;
 
   void awake() override;
-  void onEnable() override;   // listed with the UI system's touch targets while enabled
-  void onDisable() override;
 
  protected:
   friend class UiSystem;
@@ -336,27 +332,26 @@ class UiSystem : public EngineSystem {
 
   void addButton(Button* b);
   void removeButton(Button* b);
-  // What a touch can land on: enabled graphics (those that are raycast targets block touches)
-  // and selectables, listed while enabled on an active object, in no particular order.
-  void addTouchTarget(Component* c);
-  void removeTouchTarget(Component* c);
 
  private:
+  struct Candidate {
+    GameObject* object;
+    Rect rect;
+  };
   struct Pointer {
     int fingerId;
     Ref<Selectable> target;
   };
-  void collectDrawList();
-  static bool drawnAfter(const std::vector<Transform*>& a, const std::vector<Transform*>& b);
-  void walk(GameObject* obj, Canvas* canvas, const RectTransform::Frame& parent, float rotation);
+  void collect(bool forDraw);
+  void walk(GameObject* obj, Canvas* canvas, const RectTransform::Frame& parent, float rotation,
+            bool forDraw);
   Selectable* selectableFor(GameObject* hit) const;
   void release(Pointer& p, Vec2 at, bool canceled);
   void moveFocus(Vec2 direction);
   void hover();
 
   std::vector<Button*> buttons_;
-  std::vector<Component*> touchTargets_;
-  std::vector<Transform*> chain_, path_, bestChain_;  // reused by hitTest
+  std::vector<Candidate> candidates_;
   std::vector<UiDrawItem> drawList_;
   std::vector<Pointer> pointers_;
   std::vector<Button*> reachable_;
