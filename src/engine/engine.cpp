@@ -33,6 +33,7 @@ Engine::Engine() {
   Input::reset();
   calls_.reserve(64);
   routines_.reserve(32);
+  staged_.touches.reserve(kTouchRoom);
   activationScratch_.reserve(256);
   registerMediaSystems(*this);
   registerPhysicsSystem(*this);

@@ -114,7 +114,12 @@ void Input::publish(const InputState& staged) {
 }
 
 void Input::reset() {
+  // The touch list keeps its room: a new engine's first tap allocates nothing.
+  std::vector<Touch> touches = std::move(current_.touches);
+  touches.clear();
+  touches.reserve(kTouchRoom);
   current_ = InputState{};
+  current_.touches = std::move(touches);
   previous_ = {};
 }
 

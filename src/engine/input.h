@@ -34,6 +34,9 @@ enum class Key : uint8_t {
 std::string_view keyName(Key k);
 Key keyFromName(std::string_view name);  // case-insensitive; Key::None when unknown
 
+// Touches a frame holds without growing its lists (ten fingers, and a few ending).
+inline constexpr size_t kTouchRoom = 16;
+
 // What the feeder says for one frame.
 struct InputState {
   std::vector<Touch> touches;

@@ -5,14 +5,15 @@
 namespace eng {
 namespace {
 
-// Slot table behind Ref<T>: a slot keeps its generation when freed, so old handles miss.
-struct Slot {
-  Object* ptr = nullptr;
-  uint32_t generation = 0;
-};
+using detail::Slot;
 std::vector<Slot>& slots() {
   static std::vector<Slot> s(1);  // slot 0 is never used
   return s;
+}
+// The inline lookup's view of the table, refreshed whenever the table grows.
+void publishSlots(std::vector<Slot>& s) {
+  detail::g_slotTable.slots = s.data();
+  detail::g_slotTable.size = static_cast<uint32_t>(s.size());
 }
 std::vector<uint32_t>& freeSlots() {
   static std::vector<uint32_t> f;
@@ -30,6 +31,7 @@ Object::Object() {
   } else {
     slot_ = static_cast<uint32_t>(s.size());
     s.push_back({});
+    publishSlots(s);
   }
   Slot& e = s[slot_];
   e.generation += 1;
@@ -44,14 +46,5 @@ Object::~Object() {
   s[slot_].generation += 1;
   freeSlots().push_back(slot_);
 }
-
-namespace detail {
-Object* lookupObject(uint32_t slot, uint32_t generation) {
-  const auto& s = slots();
-  if (slot >= s.size()) return nullptr;
-  const Slot& e = s[slot];
-  return e.generation == generation ? e.ptr : nullptr;
-}
-}  // namespace detail
 
 }  // namespace eng

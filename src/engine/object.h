@@ -28,8 +28,26 @@ class Object {
 };
 
 namespace detail {
+// Slot table behind Ref<T>: a slot keeps its generation when freed, so old handles miss.
+// Plain data with constant initialisation (objects may be made during static start-up), read
+// inline by every Ref lookup, which the game does hundreds of times a frame.
+struct Slot {
+  Object* ptr = nullptr;
+  uint32_t generation = 0;
+};
+struct SlotTable {
+  Slot* slots = nullptr;
+  uint32_t size = 0;
+};
+inline constinit SlotTable g_slotTable{};
+
 // Looks up a live object by slot and generation; nullptr when it is gone.
-Object* lookupObject(uint32_t slot, uint32_t generation);
+inline Object* lookupObject(uint32_t slot, uint32_t generation) {
+  const SlotTable& t = g_slotTable;
+  if (slot >= t.size) return nullptr;
+  const Slot& e = t.slots[slot];
+  return e.generation == generation ? e.ptr : nullptr;
+}
 }  // namespace detail
 
 // A generation-checked reference: empty once the object has been destroyed.

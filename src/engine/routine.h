@@ -12,6 +12,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -21,9 +22,21 @@ namespace eng {
 
 enum class WaitKind : uint8_t { None, NextFrame, Scaled, Real, Until, NextStep };
 
+namespace detail {
+// Coroutine frames come from free lists by size, so a routine started in the middle of a race
+// reuses the room of one that ended (routine.cpp). Main thread only, like the routines.
+void* routineFrameAlloc(std::size_t bytes);
+void routineFrameFree(void* frame, std::size_t bytes) noexcept;
+}  // namespace detail
+
 class Routine {
  public:
   struct promise_type {
+    static void* operator new(std::size_t bytes) { return detail::routineFrameAlloc(bytes); }
+    static void operator delete(void* frame, std::size_t bytes) noexcept {
+      detail::routineFrameFree(frame, bytes);
+    }
+
     WaitKind wait = WaitKind::None;
     double wakeAt = 0;          // scaled or real time, by kind
     int64_t afterFrame = 0;     // NextFrame: resume in a later frame than this one

@@ -35,13 +35,36 @@ void Transform::markDirty() {
   for (Transform* c : children_) c->markDirty();
 }
 
+namespace {
+
+// translate · rotate · scale written out: the two products only multiply by ones and add
+// zeros, so these are the values they give, at a fraction of the work.
+Mat4 localMatrix(Vec3 p, Quat q, Vec3 s) {
+  Mat4 m = glm::mat4_cast(q);
+  m[0] *= s.x;
+  m[1] *= s.y;
+  m[2] *= s.z;
+  m[3] = Vec4(p, 1.0f);
+  return m;
+}
+
+// a · b for matrices whose last row is 0 0 0 1 (every local and world matrix here), summed in
+// the order of the general product, which adds only zeros beyond these terms.
+Mat4 affineProduct(const Mat4& a, const Mat4& b) {
+  Mat4 r;
+  for (int j = 0; j < 3; ++j) r[j] = a[0] * b[j][0] + a[1] * b[j][1] + a[2] * b[j][2];
+  r[3] = a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3];
+  return r;
+}
+
+}  // namespace
+
 void Transform::updateCache() const {
   if (!dirty_) return;
-  const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                     glm::scale(Mat4(1.0f), localScale_);
+  const Mat4 local = localMatrix(localPosition_, localRotation_, localScale_);
   if (parent_) {
     parent_->updateCache();
-    world_ = parent_->world_ * local;
+    world_ = affineProduct(parent_->world_, local);
     worldRotation_ = parent_->worldRotation_ * localRotation_;
     worldScale_ = parent_->worldScale_ * localScale_;
   } else {

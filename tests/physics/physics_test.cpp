@@ -556,6 +556,38 @@ TEST_F(PhysicsFixture, ContactCallbacksReachEveryOverrideAndSkipTheRest) {
   EXPECT_EQ(counter->stays, 59);
 }
 
+// A pair whose components take neither enter nor stay is followed quietly: its exit still
+// comes, and a stay listener added while it touches hears it from then on, with its contacts.
+TEST_F(PhysicsFixture, APairNobodyHearsStillExitsAndReportsOnceSomeoneListens) {
+  struct ExitOnly : Component {
+    ENG_COMPONENT(ExitOnly)
+    int exits = 0;
+    void onCollisionExit(const Collision&) override { ++exits; }
+  };
+  struct StayCounter : Component {
+    ENG_COMPONENT(StayCounter)
+    int stays = 0;
+    size_t contacts = 0;
+    void onCollisionStay(const Collision& c) override {
+      ++stays;
+      contacts = c.contacts.size();
+    }
+  };
+  ground();
+  GameObject* b = box("crate", {0, 0.25f, 0}, {0.5f, 0.5f, 0.5f});
+  b->addComponent<RigidBody>();
+  auto* exitOnly = b->addComponent<ExitOnly>();
+  run(3);  // asleep on the ground
+  auto* late = b->addComponent<StayCounter>();
+  run(0.2f);
+  EXPECT_EQ(late->stays, 10);
+  EXPECT_EQ(late->contacts, 4u);  // every corner, not the one point kept while nobody listened
+  late->setEnabled(false);
+  b->transform().setPosition({0, 5, 0});
+  run(0.1f);
+  EXPECT_EQ(exitOnly->exits, 1);
+}
+
 TEST_F(PhysicsFixture, BoundsFollowTheTransformAndTheShapeWithoutAStep) {
   GameObject* o = box("crate", {0, 0, 0}, {2, 2, 2});
   auto* c = o->getComponent<BoxCollider>();
@@ -678,6 +710,70 @@ TEST_F(PhysicsFixture, RaysHitLoneSpheresExactly) {
   }
 }
 
+// Capsules (the riders) and the box parts of a body are hit by exact tests too: the side, the
+// caps, the capsule's pose, never from inside; a body's nearest part on the mask is named.
+TEST_F(PhysicsFixture, RaysHitCapsulesAndTheBoxPartsOfABodyExactly) {
+  GameObject* rider = engine.createObject("rider");
+  rider->transform().setPosition({0, 1, 10});
+  auto* cap = rider->addComponent<CapsuleCollider>();
+  cap->setRadius(0.25f);
+  cap->setHeight(1.5f);  // caps included: the core runs from y 0.5 to 1.5
+  cap->setTrigger(true);
+  struct Case {
+    const char* what;
+    Vec3 from, dir;
+    bool hit;
+    float distance;
+    Vec3 normal;
+  } cases[] = {
+      {"side", {0, 1, 0}, {0, 0, 1}, true, 9.75f, {0, 0, -1}},
+      {"upper cap", {0, 1.65f, 0}, {0, 0, 1}, true, 9.8f, {0, 0.6f, -0.8f}},
+      {"top", {0, 5, 10}, {0, -1, 0}, true, 3.25f, {0, 1, 0}},
+      {"beside", {0.3f, 1, 0}, {0, 0, 1}, false, 0, {}},
+      {"above", {0, 1.8f, 0}, {0, 0, 1}, false, 0, {}},
+      {"from inside", {0, 1.2f, 10}, {0, 0, 1}, false, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RaycastHit hit;
+    ASSERT_EQ(Physics::raycast(c.from, c.dir, hit, 20), c.hit);
+    if (!c.hit) continue;
+    EXPECT_EQ(hit.gameObject(), rider);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+    EXPECT_NEAR(distance(hit.normal, c.normal), 0, 1e-4f);
+  }
+  // Lying along x, it reaches 0.75 to the side.
+  EXPECT_FALSE(Physics::raycast({0.6f, 1, 0}, vec3::forward, 20));
+  rider->transform().setEulerAngles({0, 0, 90});
+  EXPECT_TRUE(Physics::raycast({0.6f, 1, 0}, vec3::forward, 20));
+  rider->setActive(false);
+
+  GameObject* bike = engine.createObject("bike");
+  bike->transform().setPosition({0, 0, 20});
+  bike->addComponent<RigidBody>()->setKinematic(true);
+  auto part = [&](const char* name, float z, int layer) {
+    GameObject* o = engine.createObject(name, &bike->transform());
+    o->transform().setLocalPosition({0, 0, z});
+    o->addComponent<BoxCollider>()->setSize({1, 1, 1});
+    o->setLayer(layer);
+    return o;
+  };
+  GameObject* front = part("front", -1, 9);
+  GameObject* seat = part("seat", 1, 10);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast({0, 0, 0}, vec3::forward, hit, 30));
+  EXPECT_EQ(hit.gameObject(), front);
+  EXPECT_NEAR(hit.distance, 18.5f, 1e-4f);
+  EXPECT_EQ(hit.transform, &bike->transform());
+  ASSERT_TRUE(Physics::raycast({0, 0, 0}, vec3::forward, hit, 30, layerBit(10)));
+  EXPECT_EQ(hit.gameObject(), seat);  // through the part on another layer
+  EXPECT_NEAR(hit.distance, 20.5f, 1e-4f);
+  std::vector<RaycastHit> all;
+  Physics::raycastAll({0, 0, 0}, vec3::forward, 30, kAllLayers, all);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[1].gameObject(), seat);
+}
+
 TEST_F(PhysicsFixture, AMovedTransformMovesItsColliderBeforeTheNextRay) {
   GameObject* car = box("car", {0, 0, 5}, {1, 1, 1});
   car->addComponent<RigidBody>()->setKinematic(true);
@@ -691,6 +787,47 @@ TEST_F(PhysicsFixture, AMovedTransformMovesItsColliderBeforeTheNextRay) {
   EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
   ASSERT_TRUE(Physics::raycast({0, 0, 0}, vec3::forward, hit, 20));
   EXPECT_EQ(hit.gameObject(), post);
+}
+
+// Rays find colliders wherever they are now: many moved along the road one after another,
+// one taken out of the world, a body made after the first rays.
+TEST_F(PhysicsFixture, RaysFindCollidersMovedAddedAndRemovedAlongTheRoad) {
+  std::vector<GameObject*> posts;
+  for (int i = 0; i < 40; ++i)
+    posts.push_back(box("post " + std::to_string(i), {0, 0, 10.0f * static_cast<float>(i)}, {1, 1, 1}));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast({0, 0, 5}, vec3::forward, hit, 20));
+  EXPECT_EQ(hit.gameObject(), posts[1]);
+  for (int i = 0; i < 40; ++i) {  // each to the side of where it stood, beyond its neighbours
+    posts[static_cast<size_t>(i)]->transform().setPosition({3, 0, 10.0f * static_cast<float>(i) + 5});
+    ASSERT_TRUE(Physics::raycast({3, 0, 10.0f * static_cast<float>(i) + 4}, vec3::forward, hit, 2)) << i;
+    EXPECT_EQ(hit.gameObject(), posts[static_cast<size_t>(i)]);
+    EXPECT_NEAR(hit.distance, 0.5f, 1e-4f);
+    EXPECT_FALSE(Physics::raycast({0, 0, 10.0f * static_cast<float>(i) - 2}, vec3::forward, 4)) << i;
+  }
+  posts[7]->setActive(false);
+  EXPECT_FALSE(Physics::raycast({3, 0, 74}, vec3::forward, 2));
+  GameObject* crate = ball("crate", {-3, 0, 400});
+  crate->getComponent<RigidBody>()->setKinematic(true);
+  ASSERT_TRUE(Physics::raycast({-3, 0, 390}, vec3::forward, hit, 20));
+  EXPECT_EQ(hit.gameObject(), crate);
+}
+
+// Rays on some layers and then on others each see the colliders of their layers where they
+// were just moved to.
+TEST_F(PhysicsFixture, RaysOnEachLayerSeeItsCollidersWhereTheyWereMoved) {
+  GameObject* car = box("car", {0, 0, 5}, {1, 1, 1});
+  car->setLayer(8);
+  GameObject* post = box("post", {0, 0, 20}, {1, 1, 1});
+  RaycastHit hit;
+  car->transform().setPosition({0, 0, 10});
+  post->transform().setPosition({0, 0, 15});
+  ASSERT_TRUE(Physics::raycast({0, 0, 0}, vec3::forward, hit, 30, ~layerBit(8)));
+  EXPECT_EQ(hit.gameObject(), post);
+  EXPECT_NEAR(hit.distance, 14.5f, 1e-3f);
+  ASSERT_TRUE(Physics::raycast({0, 0, 0}, vec3::forward, hit, 30, layerBit(8)));
+  EXPECT_EQ(hit.gameObject(), car);
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
 }
 
 TEST_F(PhysicsFixture, ACapsuleRadiusChangeTakesEffect) {
@@ -838,6 +975,27 @@ TEST_F(PhysicsFixture, AWheelPressedIntoTheGroundIsPushedBackOut) {
   EXPECT_TRUE(b.front->isGrounded());
   EXPECT_TRUE(b.rear->isGrounded());
   EXPECT_NEAR(b.root->transform().position().y, -0.1f, 0.05f);  // the ride height
+}
+
+// The wheels find the ground where it is now: moved from under them to far down the road.
+TEST_F(PhysicsFixture, WheelsFollowGroundThatMovesFarAhead) {
+  GameObject* slab = box("slab", {0, -0.5f, 0}, {10, 1, 50});
+  box("far slab", {0, -0.5f, 3000}, {10, 1, 50});
+  Bike b = bike({0, 0.05f, 0});
+  run(0.5f);
+  ASSERT_TRUE(b.rear->isGrounded());
+  const float rideHeight = b.root->transform().position().y;
+  slab->transform().setPosition({0, -0.5f, 1500});
+  engine.tick(kStep);
+  EXPECT_FALSE(b.rear->isGrounded());
+  EXPECT_FALSE(b.front->isGrounded());
+  b.body->setPosition({0, 0.05f, 1510});
+  b.body->setVelocity({0, 0, 0});
+  run(0.5f);
+  WheelHit hit;
+  ASSERT_TRUE(b.front->getGroundHit(hit));
+  EXPECT_EQ(hit.collider->gameObject(), slab);
+  EXPECT_NEAR(b.root->transform().position().y, rideHeight, 0.01f);  // carried, not sunk
 }
 
 TEST_F(PhysicsFixture, AWheelOffTheGroundIsNotGrounded) {

@@ -44,6 +44,12 @@ namespace {
 // answer alone.
 void worldBounds(const Collider& c, btVector3& lo, btVector3& hi) {
   auto& I = *c.impl();
+  // Asked for its centre and then its extents, with nothing moved in between: computed once.
+  if (I.boundsValid && I.boundsMoveCount == Transform::moveCount() && !I.shapeDirty) {
+    lo = I.boundsLo;
+    hi = I.boundsHi;
+    return;
+  }
   const Transform& t = c.transform();
   const bool current = I.shape && !I.shapeDirty &&
                        !glm::any(glm::greaterThan(glm::abs(t.lossyScale() - I.builtScale), Vec3(1e-5f)));
@@ -53,6 +59,13 @@ void worldBounds(const Collider& c, btVector3& lo, btVector3& hi) {
   const btCollisionShape& shape = current ? *I.shape : *made;
   const Quat q = t.rotation();
   shape.getAabb(poseOf(t.position() + q * offset, q), lo, hi);
+  // Kept only for the shape the world uses (a shape made for this answer alone is not).
+  I.boundsValid = current;
+  if (current) {
+    I.boundsLo = lo;
+    I.boundsHi = hi;
+    I.boundsMoveCount = Transform::moveCount();
+  }
 }
 }  // namespace
 
@@ -70,6 +83,7 @@ Vec3 Collider::boundsExtents() const {
 
 void Collider::shapeChanged() {
   impl_->shapeDirty = true;
+  impl_->boundsValid = false;
   if (impl_->registered) impl_->world->colliderChanged(this, true);
 }
 

@@ -7,6 +7,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,6 +27,7 @@ struct PhysEntry {
   bool dynamic = false;       // a non-kinematic body
   bool hasSolid = true;       // a body without solid colliders collides with nothing
   uint32_t layerBits = 0;     // layers of the colliders in this object
+  uint32_t rayStamp = 0;      // the last ray query that tested it (RayIndex)
 };
 
 struct Collider::Impl {
@@ -46,6 +48,7 @@ struct Collider::Impl {
   PhysEntry entry;
   bool inWorld = false;
   bool awake = false;  // in the world's list of standalone objects tested this step
+  bool roaming = false;  // moved since the ray index was made (tested by every ray)
   int layer = 0;
 
   // Part of a body's compound.
@@ -53,6 +56,11 @@ struct Collider::Impl {
   bool isPart = false;
   int childIndex = -1;
   btTransform localInBody;  // the shape's pose relative to the body's transform
+
+  // The world bounds last asked for, while no transform has moved since (Transform::moveCount).
+  bool boundsValid = false;
+  uint64_t boundsMoveCount = 0;
+  btVector3 boundsLo, boundsHi;
 };
 
 struct RigidBody::Impl {
@@ -145,13 +153,23 @@ struct PhysicsCore {
   void ignoreLayerCollision(int a, int b, bool ignore);
   void setGravity(Vec3 g);
 
-  // Exact ray against a box object (Bullet's iterative cast is centimetres off on long boxes):
-  // false when it misses or starts inside. `fraction` is along from..to.
-  // The same, exactly, against a lone sphere (Bullet's convex cast iterates for it).
+  // Exact rays against a lone box or sphere object, and against a box, sphere or capsule at a
+  // pose (Bullet's iterative cast is centimetres off on long boxes and costs a few thousand
+  // instructions a shape): false when it misses or starts inside. `fraction` is along from..to.
   static bool raySphere(const btCollisionObject* o, const btVector3& from, const btVector3& to,
                         float& fraction, btVector3& normal);
   static bool rayBox(const btCollisionObject* o, const btVector3& from, const btVector3& to,
                      float& fraction, btVector3& normal);
+  static bool rayBoxAt(const btTransform& pose, const btBoxShape* box, const btVector3& from,
+                       const btVector3& to, float& fraction, btVector3& normal);
+  static bool raySphereAt(const btVector3& center, float radius, const btVector3& from,
+                          const btVector3& to, float& fraction, btVector3& normal);
+  static bool rayCapsuleAt(const btTransform& pose, const btCapsuleShape* capsule, const btVector3& from,
+                           const btVector3& to, float& fraction, btVector3& normal);
+
+  // An object's broadphase bounds meet the box lo..hi (a ray's bounds): the cheap cull of the
+  // indexed queries before their exact tests.
+  static bool boundsMeet(const btCollisionObject* o, const btVector3& lo, const btVector3& hi);
 
   // Which collider of a collision object a contact or ray part index names.
   static Collider* colliderOf(const btCollisionObject* o, int childIndex);
@@ -160,7 +178,17 @@ struct PhysicsCore {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  // Bullet's world, except that bodies asleep are not damped and predicted at every step
+  // (their velocities are zero, so both would leave them as they are), bodies without Bullet
+  // damping (all of ours: drag is applied by us) are not damped at all, and the kinematic
+  // bodies are found among the bodies rather than among every collision object (a body here
+  // never becomes kinematic after it is added: it is remade).
+  struct DynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void predictUnconstraintMotion(btScalar dt) override;
+    void saveKinematicState(btScalar dt) override;
+  };
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   struct PairFilter : btOverlapFilterCallback {
     const PhysicsCore* core = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
@@ -179,6 +207,7 @@ struct PhysicsCore {
   std::vector<Collider*> scratchColliders;
   std::vector<WheelCollider*> scratchWheels;
   std::vector<Transform*> syncQueue;  // the moved transforms a sync works through
+  std::vector<uint32_t> scratchCells;
   bool filterDirty = false;
 
   // Contacts of the step, by collider pair.
@@ -189,6 +218,7 @@ struct PhysicsCore {
     Vec3 point;
     Vec3 normal;  // from b towards a
     uint32_t seq;
+    bool quiet;  // nobody takes this pair's enter or stay (see quietPair)
   };
   struct Pair {
     uint64_t idA, idB;
@@ -210,6 +240,7 @@ struct PhysicsCore {
   Collision scratchCollision;
 
   void collectContacts();
+  static bool quietPair(const Collider* a, const Collider* b);
   void dispatchEvents();
   void deliver(Collider* self, Collider* other, const Event& ev, bool sideA);
   // The report a contact callback gets on `self`'s side (scratchCollision).
@@ -250,6 +281,67 @@ struct PhysicsCore {
     }
     v.pop_back();
   }
+
+  // Collision objects by the z cells (along the road) their broadphase bounds cover, so that
+  // a short ray tests the few objects near it instead of walking Bullet's broadphase trees
+  // (cell_index.cpp). Objects longer than kWideCells cells are tested by every query.
+  struct CellIndex {
+    float z0 = 0, cell = 4;
+    std::vector<uint32_t> start;  // cell i: items[start[i], start[i + 1])
+    std::vector<const btCollisionObject*> items;
+    std::vector<const btCollisionObject*> wide;
+    std::vector<const btCollisionObject*> objects;  // what build() indexes: filled by the caller
+    static constexpr uint32_t kMaxCells = 4096, kWideCells = 64;
+    void build(std::vector<uint32_t>& scratch);
+    // Calls f for the wide objects, then for those of every cell from zLo to zHi (an object in
+    // several of those cells is visited once per cell).
+    template <class F>
+    void visit(float zLo, float zHi, F&& f) const {
+      for (const btCollisionObject* o : wide) f(o);
+      if (start.size() < 2) return;
+      const uint32_t cells = static_cast<uint32_t>(start.size()) - 1;
+      const float f0 = (zLo - z0) / cell, f1 = (zHi - z0) / cell;
+      if (!(f1 >= 0)) return;
+      const float last = static_cast<float>(cells - 1);
+      const uint32_t a = f0 > 0 ? static_cast<uint32_t>(std::min(f0, last)) : 0u;  // also NaN
+      const uint32_t b = static_cast<uint32_t>(std::min(f1, last));
+      for (uint32_t i = a; i <= b; ++i)
+        for (uint32_t k = start[i]; k < start[i + 1]; ++k) f(items[k]);
+    }
+  };
+
+  // Wheels stand on static solid colliders only: the ground index holds those, remade before
+  // the next wheel ray whenever one is placed, moved or removed.
+  struct GroundIndex : CellIndex {
+    bool dirty = true;
+  } ground;
+  void groundChanged(const Collider* c) {
+    if (c->impl_->entry.kind == PhysEntry::Static) ground.dirty = true;
+  }
+  void rebuildGround();
+
+  // Ray casts test the bodies in the world, the colliders that have moved since the index was
+  // made ("roaming": the riders' hit boxes, a coin holder, a sign), and the settled ones of the
+  // cells the ray crosses. Remade when a collider is placed or removed, or too many roam.
+  struct RayIndex {
+    bool dirty = true;
+    CellIndex settled;
+    std::vector<Collider*> roaming;
+    std::vector<RigidBody*> bodies;
+    uint32_t stamp = 0;  // one per query: an object met twice is tested once
+    static constexpr size_t kMostRoaming = 24;
+  } rays;
+  void roams(Collider* c) {
+    auto& I = *c->impl_;
+    if (I.roaming) return;
+    I.roaming = true;
+    rays.roaming.push_back(c);
+    if (rays.roaming.size() > RayIndex::kMostRoaming) rays.dirty = true;
+  }
+  void rebuildRays();
+  // Bullet's rayTest over the index: the same objects are tested the same way (the callback's
+  // needsCollision, then Bullet's single-object ray test), in another order.
+  void castRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb);
 
   // Wheels.
   void wheelRays();

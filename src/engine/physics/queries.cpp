@@ -41,19 +41,60 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
   RaycastHit best;
   bool any = false;
   RayQuery(int m, Vec3 f, Vec3 d, float l) : mask(m), from(f), dir(d), length(l) {}
-  // Lone boxes (the road, walls, props, most triggers) and spheres (coins) are tested here
-  // exactly, and Bullet is told to skip them; everything else goes through Bullet's own test.
+  // Boxes (the road, walls, props, most triggers), spheres (coins) and capsules (riders), alone
+  // or as the parts of a body, are tested here exactly, and Bullet is told to skip them;
+  // anything else (hulls, bodies with a hull part) goes through Bullet's own test.
+  static bool exactShape(int type) {
+    return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE;
+  }
+  static bool rayShape(const btCollisionShape* s, const btTransform& pose, const btVector3& a,
+                       const btVector3& b, float& f, btVector3& n) {
+    switch (s->getShapeType()) {
+      case BOX_SHAPE_PROXYTYPE: return PhysicsCore::rayBoxAt(pose, static_cast<const btBoxShape*>(s), a, b, f, n);
+      case SPHERE_SHAPE_PROXYTYPE:
+        return PhysicsCore::raySphereAt(pose.getOrigin(), static_cast<const btSphereShape*>(s)->getRadius(), a, b, f, n);
+      default: return PhysicsCore::rayCapsuleAt(pose, static_cast<const btCapsuleShape*>(s), a, b, f, n);
+    }
+  }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (!o->getUserPointer()) return false;
-    const int type = o->getCollisionShape()->getShapeType();
-    if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE) return true;
+    const auto* e = static_cast<const PhysEntry*>(o->getUserPointer());
+    if (!e || !(e->layerBits & static_cast<uint32_t>(mask) || seenNow(o))) return false;
+    const btCollisionShape* s = o->getCollisionShape();
+    const btVector3 a = toBt(from), b = toBt(from + dir * length);
     float f;
     btVector3 n;
-    const bool hit = type == BOX_SHAPE_PROXYTYPE
-                         ? PhysicsCore::rayBox(o, toBt(from), toBt(from + dir * length), f, n)
-                         : PhysicsCore::raySphere(o, toBt(from), toBt(from + dir * length), f, n);
-    if (hit) const_cast<RayQuery*>(this)->take(o, -1, f, n);
+    auto* self = const_cast<RayQuery*>(this);
+    if (!s->isCompound()) {
+      if (!exactShape(s->getShapeType())) return true;
+      if (rayShape(s, o->getWorldTransform(), a, b, f, n)) self->take(o, -1, f, n);
+      return false;
+    }
+    const auto* cs = static_cast<const btCompoundShape*>(s);
+    const int parts = cs->getNumChildShapes();
+    for (int i = 0; i < parts; ++i)
+      if (!exactShape(cs->getChildShape(i)->getShapeType())) return true;
+    for (int i = 0; i < parts; ++i) {
+      const auto* c = static_cast<const Collider*>(cs->getChildShape(i)->getUserPointer());
+      if (!c || !onMask(c, mask)) continue;
+      if (rayShape(cs->getChildShape(i), o->getWorldTransform() * cs->getChildTransform(i), a, b, f, n))
+        self->take(o, i, f, n);
+    }
+    return false;
+  }
+  // An object placed on no layer of the mask may still hold a collider moved onto one since
+  // (the step places layer changes; until then a ray sees the layer the collider has now).
+  bool seenNow(const btCollisionObject* o) const {
+    const btCollisionShape* s = o->getCollisionShape();
+    if (!s->isCompound()) {
+      const auto* c = static_cast<const Collider*>(s->getUserPointer());
+      return c && onMask(c, mask);
+    }
+    const auto* cs = static_cast<const btCompoundShape*>(s);
+    for (int i = 0; i < cs->getNumChildShapes(); ++i) {
+      const auto* c = static_cast<const Collider*>(cs->getChildShape(i)->getUserPointer());
+      if (c && onMask(c, mask)) return true;
+    }
     return false;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
@@ -142,7 +183,7 @@ bool PhysicsCore::raycast(Vec3 origin, Vec3 dir, float maxDistance, int mask, Ra
   if (syncFirst) sync();
   RayQuery q(mask, origin, dir, maxDistance);
   q.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  world.rayTest(toBt(origin), toBt(origin + dir * maxDistance), q);
+  castRay(toBt(origin), toBt(origin + dir * maxDistance), q);
   if (q.any && hit) *hit = q.best;
   return q.any;
 }
@@ -155,7 +196,7 @@ void PhysicsCore::raycastAll(Vec3 origin, Vec3 dir, float maxDistance, int mask,
   RayQuery q(mask, origin, dir, maxDistance);
   q.all = &out;
   q.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  world.rayTest(toBt(origin), toBt(origin + dir * maxDistance), q);
+  castRay(toBt(origin), toBt(origin + dir * maxDistance), q);
   std::sort(out.begin() + static_cast<long>(first), out.end(),
             [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
 }

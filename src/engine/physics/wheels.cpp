@@ -81,6 +81,23 @@ struct GroundRay : btCollisionWorld::RayResultCallback {
   }
 };
 
+// One wheel's ray against the ground index: the solids near it, each culled by its bounds and
+// then tested as the broadphase would have (boxes exactly in needsCollision, other shapes by
+// Bullet's own single-object ray test).
+void castGround(const PhysicsCore::GroundIndex& g, GroundRay& ray) {
+  btVector3 lo = ray.from, hi = ray.from;
+  lo.setMin(ray.to);
+  hi.setMax(ray.to);
+  const btTransform fromT(btQuaternion::getIdentity(), ray.from);
+  const btTransform toT(btQuaternion::getIdentity(), ray.to);
+  g.visit(lo.z(), hi.z(), [&](const btCollisionObject* o) {
+    if (ray.m_closestHitFraction == 0.0f || !PhysicsCore::boundsMeet(o, lo, hi)) return;
+    auto* obj = const_cast<btCollisionObject*>(o);
+    if (ray.needsCollision(obj->getBroadphaseHandle()))
+      btCollisionWorld::rayTestSingle(fromT, toT, obj, obj->getCollisionShape(), obj->getWorldTransform(), ray);
+  });
+}
+
 float effectiveMass(const btRigidBody& rb, const btVector3& rel, const btVector3& d) {
   const btVector3 rxd = rel.cross(d);
   const float lin = rb.getInvMass() * (d * rb.getLinearFactor()).dot(d);
@@ -91,7 +108,18 @@ float effectiveMass(const btRigidBody& rb, const btVector3& rel, const btVector3
 
 }  // namespace
 
+void PhysicsCore::rebuildGround() {
+  ground.dirty = false;
+  ground.objects.clear();
+  for (Collider* c : colliders) {
+    const auto& I = *c->impl_;
+    if (I.inWorld && I.entry.kind == PhysEntry::Static) ground.objects.push_back(I.object.get());
+  }
+  ground.build(scratchCells);
+}
+
 void PhysicsCore::wheelRays() {
+  if (ground.dirty) rebuildGround();
   for (RigidBody* b : bodies) b->impl_->groundedWheels = b->impl_->wheelCount = 0;
   for (WheelCollider* w : wheels) {
     auto& W = *w->impl_;
@@ -112,7 +140,7 @@ void PhysicsCore::wheelRays() {
     GroundRay ray(this, w->gameObject()->layer());
     ray.from = a;
     ray.to = z;
-    world.rayTest(a, z, ray);
+    castGround(ground, ray);
     w->grounded_ = ray.collider != nullptr;
     if (!w->grounded_) {
       w->hit_ = WheelHit{};

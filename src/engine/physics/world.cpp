@@ -96,6 +96,16 @@ PhysicsCore::PhysicsCore() {
   previous.reserve(128);
   events.reserve(128);
   scratchCollision.contacts.reserve(8);
+  // The cell indexes are remade in the middle of a race: room for a long level up front.
+  for (CellIndex* c : {static_cast<CellIndex*>(&ground), &rays.settled}) {
+    c->start.reserve(CellIndex::kMaxCells + 1);
+    c->items.reserve(4096);
+    c->objects.reserve(1024);
+    c->wide.reserve(64);
+  }
+  scratchCells.reserve(CellIndex::kMaxCells + 1);
+  rays.roaming.reserve(RayIndex::kMostRoaming + 1);
+  rays.bodies.reserve(128);
 }
 
 PhysicsCore::~PhysicsCore() {
@@ -210,6 +220,7 @@ void PhysicsCore::followWrittenBodies() {
       const Quat q = t.rotation();
       I.object->setWorldTransform(poseOf(t.position() + q * I.shapeOffset, q));
       world.updateSingleAabb(I.object.get());
+      roams(c);
       testThisStep(c);
     }
   }
@@ -366,6 +377,7 @@ void PhysicsCore::buildShape(Collider* c) {
   auto& I = *c->impl_;
   I.shape = makeShape(*c, I.shapeOffset, I.builtScale);
   I.shapeDirty = false;
+  I.boundsValid = false;
 }
 
 std::unique_ptr<btCollisionShape> PhysicsCore::makeShape(const Collider& collider, Vec3& offset,
@@ -425,6 +437,12 @@ void PhysicsCore::detach(Collider* c) {
     wakeAround(I.object.get());  // what rested on it must fall
     world.removeCollisionObject(I.object.get());
     I.inWorld = false;
+    groundChanged(c);
+    rays.dirty = true;
+    if (I.roaming) {
+      rays.roaming.erase(std::find(rays.roaming.begin(), rays.roaming.end(), c));
+      I.roaming = false;
+    }
   }
   if (I.awake) {
     awakeStandalone.erase(std::find(awakeStandalone.begin(), awakeStandalone.end(), c));
@@ -454,6 +472,8 @@ void PhysicsCore::placeStandalone(Collider* c) {
   o->setWorldTransform(poseOf(t.position() + q * I.shapeOffset, q));
   world.addCollisionObject(o, btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
   I.inWorld = true;
+  groundChanged(c);
+  rays.dirty = true;
   // Tested in the next step against everything it overlaps, sleeping bodies included; then it
   // sleeps until it is moved (a trigger riding on a body is moved with it).
   testThisStep(c);
@@ -498,6 +518,7 @@ void PhysicsCore::removeBodyFromWorld(RigidBody* b) {
   wakeAround(B.rb.get());
   world.removeRigidBody(B.rb.get());
   B.inWorld = false;
+  if (auto it = std::find(rays.bodies.begin(), rays.bodies.end(), b); it != rays.bodies.end()) rays.bodies.erase(it);
 }
 
 void PhysicsCore::applyBodyFlags(RigidBody* b) {
@@ -622,6 +643,7 @@ void PhysicsCore::rebuildBody(RigidBody* b) {
   }
   B.inWorld = true;
   B.rebuild = false;
+  if (B.entry.hasSolid) rays.bodies.push_back(b);  // a body without solid parts is never hit
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -758,12 +780,22 @@ bool PhysicsCore::syncCollider(Collider* c, Transform& t, bool moved) {
       I.entry.layerBits = 1u << I.layer;
       world.refreshBroadphaseProxy(I.object.get());
     }
-    // Sleepers where it was and where it is now must notice the move.
+    // Tested in the next step against what it overlaps, sleepers included. A solid one wakes
+    // the sleepers where it was and where it is now (what rested on it must fall, what it
+    // pushes into must move); a trigger pushes nothing, and its pairs with sleepers are
+    // tested anyway while it is awake.
     testThisStep(c);
+    roams(c);
+    if (c->isTrigger()) {
+      I.object->setWorldTransform(pose);
+      world.updateSingleAabb(I.object.get());
+      return true;
+    }
     const btBroadphaseProxy* proxy = I.object->getBroadphaseHandle();
     const btVector3 oldLo = proxy->m_aabbMin, oldHi = proxy->m_aabbMax;
     I.object->setWorldTransform(pose);
     world.updateSingleAabb(I.object.get());
+    groundChanged(c);
     btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
     lo.setMin(oldLo);
     hi.setMax(oldHi);
@@ -774,6 +806,22 @@ bool PhysicsCore::syncCollider(Collider* c, Transform& t, bool moved) {
 
 // ---------------------------------------------------------------------------------------------
 // The step
+
+void PhysicsCore::DynamicsWorld::saveKinematicState(btScalar dt) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* b = m_nonStaticRigidBodies[i];
+    if (b->getActivationState() != ISLAND_SLEEPING && b->isKinematicObject()) b->saveKinematicState(dt);
+  }
+}
+
+void PhysicsCore::DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* b = m_nonStaticRigidBodies[i];
+    if (b->isStaticOrKinematicObject() || !b->isActive()) continue;
+    if (b->getLinearDamping() != 0 || b->getAngularDamping() != 0) b->applyDamping(dt);
+    b->predictIntegratedTransform(dt, b->getInterpolationWorldTransform());
+  }
+}
 
 void PhysicsCore::step(float dt) {
   if (!(dt > 0)) return;
@@ -888,8 +936,12 @@ void PhysicsCore::step(float dt) {
 
 bool PhysicsCore::rayBox(const btCollisionObject* o, const btVector3& from, const btVector3& to,
                          float& fraction, btVector3& normal) {
-  const auto* box = static_cast<const btBoxShape*>(o->getCollisionShape());
-  const btTransform& pose = o->getWorldTransform();
+  return rayBoxAt(o->getWorldTransform(), static_cast<const btBoxShape*>(o->getCollisionShape()), from,
+                  to, fraction, normal);
+}
+
+bool PhysicsCore::rayBoxAt(const btTransform& pose, const btBoxShape* box, const btVector3& from,
+                           const btVector3& to, float& fraction, btVector3& normal) {
   const btTransform inv = pose.inverse();
   const btVector3 a = inv * from;
   const btVector3 d = inv * to - a;
@@ -923,9 +975,13 @@ bool PhysicsCore::rayBox(const btCollisionObject* o, const btVector3& from, cons
 
 bool PhysicsCore::raySphere(const btCollisionObject* o, const btVector3& from, const btVector3& to,
                             float& fraction, btVector3& normal) {
-  const auto* sphere = static_cast<const btSphereShape*>(o->getCollisionShape());
-  const btVector3 c = o->getWorldTransform().getOrigin();
-  const float r = sphere->getRadius();
+  return raySphereAt(o->getWorldTransform().getOrigin(),
+                     static_cast<const btSphereShape*>(o->getCollisionShape())->getRadius(), from, to,
+                     fraction, normal);
+}
+
+bool PhysicsCore::raySphereAt(const btVector3& c, float r, const btVector3& from, const btVector3& to,
+                              float& fraction, btVector3& normal) {
   const btVector3 d = to - from, m = from - c;
   const float dd = d.dot(d), b = m.dot(d), cc = m.dot(m) - r * r;
   if (!(dd > 0) || cc <= 0) return false;  // no ray, or it starts inside
@@ -939,6 +995,52 @@ bool PhysicsCore::raySphere(const btCollisionObject* o, const btVector3& from, c
   return true;
 }
 
+bool PhysicsCore::rayCapsuleAt(const btTransform& pose, const btCapsuleShape* cap, const btVector3& from,
+                               const btVector3& to, float& fraction, btVector3& normal) {
+  const int axis = cap->getUpAxis();
+  const float r = cap->getRadius(), h = cap->getHalfHeight();
+  const btTransform inv = pose.inverse();
+  const btVector3 a = inv * from;
+  const btVector3 d = inv * to - a;
+  // Starting inside (within r of the core segment) sees nothing, as for the other shapes.
+  btVector3 core(0, 0, 0);
+  core[axis] = std::clamp(a[axis], -h, h);
+  if ((a - core).length2() <= r * r) return false;
+  float best = 2;
+  btVector3 n(0, 0, 0);
+  // The side: the ray across the axis against a circle of radius r, within the core's length.
+  btVector3 a2 = a, d2 = d;
+  a2[axis] = 0;
+  d2[axis] = 0;
+  const float A = d2.dot(d2), B = a2.dot(d2), C = a2.dot(a2) - r * r;
+  if (A > 1e-12f && C > 0 && B < 0) {
+    const float disc = B * B - A * C;
+    if (disc >= 0) {
+      const float t = (-B - std::sqrt(disc)) / A;
+      const float along = a[axis] + t * d[axis];
+      if (t >= 0 && t <= 1 && along >= -h && along <= h) {
+        best = t;
+        n = (a2 + d2 * t) / r;
+      }
+    }
+  }
+  // The caps: a sphere at each end (a hit on a cap inside the side's span comes after the side).
+  for (const float end : {-h, h}) {
+    btVector3 c(0, 0, 0);
+    c[axis] = end;
+    float t;
+    btVector3 m;
+    if (raySphereAt(c, r, a, a + d, t, m) && t < best) {
+      best = t;
+      n = m;
+    }
+  }
+  if (best > 1) return false;
+  fraction = best;
+  normal = pose.getBasis() * n;
+  return true;
+}
+
 Collider* PhysicsCore::colliderOf(const btCollisionObject* o, int childIndex) {
   const btCollisionShape* s = o->getCollisionShape();
   if (s->isCompound()) {
@@ -949,6 +1051,27 @@ Collider* PhysicsCore::colliderOf(const btCollisionObject* o, int childIndex) {
     return static_cast<Collider*>(cs->getChildShape(childIndex)->getUserPointer());
   }
   return static_cast<Collider*>(s->getUserPointer());
+}
+
+// No component that a contact of a and b reaches takes its enter or stay calls (a component
+// takes them until it is found not to, the first time it is called): the pair is still
+// tracked for its exit, but one point stands for all and no stay is sent.
+bool PhysicsCore::quietPair(const Collider* a, const Collider* b) {
+  const bool trigger = a->isTrigger() || b->isTrigger();
+  const Component::Hook enter = trigger ? Component::kTriggerEnter : Component::kCollisionEnter;
+  const Component::Hook stay = trigger ? Component::kTriggerStay : Component::kCollisionStay;
+  auto listens = [&](const GameObject* o) {
+    for (const auto& comp : o->components())
+      if (comp->hasHook(enter) || comp->hasHook(stay)) return true;
+    return false;
+  };
+  for (const Collider* c : {a, b}) {
+    const auto& I = *c->impl_;
+    if (listens(c->gameObject())) return false;
+    if (I.registered && I.body && I.body->gameObject() != c->gameObject() && listens(I.body->gameObject()))
+      return false;
+  }
+  return true;
 }
 
 void PhysicsCore::collectContacts() {
@@ -966,12 +1089,21 @@ void PhysicsCore::collectContacts() {
     if (!e0 || !e1) continue;
     const bool trigger = e0->kind == PhysEntry::Trigger || e1->kind == PhysEntry::Trigger;
     const float limit = trigger ? 0.0f : kTouchDistance;
+    const Collider *lastA = nullptr, *lastB = nullptr;
+    bool lastQuiet = false;
     for (int j = 0; j < n; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
       if (pt.getDistance() > limit) continue;
       Collider* a = colliderOf(o0, pt.m_index0);
       Collider* b = colliderOf(o1, pt.m_index1);
       if (!a || !b || a == b) continue;
+      if (a == lastA && b == lastB) {
+        if (lastQuiet) continue;  // its first point stands for the pair
+      } else {
+        lastA = a;
+        lastB = b;
+        lastQuiet = quietPair(a, b);
+      }
       uint64_t ia = a->impl_->id, ib = b->impl_->id;
       Vec3 normal = toVec(pt.m_normalWorldOnB);  // from b towards a
       if (ia > ib) {
@@ -979,7 +1111,7 @@ void PhysicsCore::collectContacts() {
         std::swap(ia, ib);
         normal = -normal;
       }
-      points.push_back({ia, ib, a, b, toVec(pt.getPositionWorldOnB()), normal, 0});
+      points.push_back({ia, ib, a, b, toVec(pt.getPositionWorldOnB()), normal, 0, lastQuiet});
     }
   }
   // By collider pair, keeping each pair's points in the order Bullet gave them.
@@ -1008,7 +1140,11 @@ void PhysicsCore::collectContacts() {
       phase = Phase::Stay;
       ++prev;
     }
-    events.push_back({pair, phase, static_cast<uint32_t>(p), static_cast<uint32_t>(end)});
+    // A quiet pair (all of its points are) has nobody to tell that it goes on touching.
+    bool quiet = true;
+    for (size_t k = p; k < end && quiet; ++k) quiet = points[k].quiet;
+    if (!(quiet && phase == Phase::Stay))
+      events.push_back({pair, phase, static_cast<uint32_t>(p), static_cast<uint32_t>(end)});
     current.push_back(pair);
     p = end;
   }
