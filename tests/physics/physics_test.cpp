@@ -591,6 +591,8 @@ TEST_F(PhysicsFixture, APairNobodyHearsStillExitsAndReportsOnceSomeoneListens) {
 TEST_F(PhysicsFixture, BoundsFollowTheTransformAndTheShapeWithoutAStep) {
   GameObject* o = box("crate", {0, 0, 0}, {2, 2, 2});
   auto* c = o->getComponent<BoxCollider>();
+  GameObject* cart = engine.createObject("cart");
+  GameObject* other = box("other", {0, 0, 9}, {1, 1, 1});
   engine.tick(kStep);
   struct Case {
     const char* what;
@@ -601,6 +603,10 @@ TEST_F(PhysicsFixture, BoundsFollowTheTransformAndTheShapeWithoutAStep) {
       {"moved", [&] { o->transform().setPosition({5, 0, 0}); }, {5, 0, 0}, {1, 1, 1}},
       {"resized", [&] { c->setSize({4, 2, 2}); }, {5, 0, 0}, {2, 1, 1}},
       {"scaled", [&] { o->transform().setLocalScale({1, 3, 1}); }, {5, 0, 0}, {2, 3, 1}},
+      {"something else moved", [&] { other->transform().setPosition({0, 0, 12}); }, {5, 0, 0}, {2, 3, 1}},
+      {"put on a cart", [&] { o->transform().setParent(&cart->transform(), true); }, {5, 0, 0}, {2, 3, 1}},
+      {"the cart moved", [&] { cart->transform().setPosition({0, 0, 3}); }, {5, 0, 3}, {2, 3, 1}},
+      {"the cart turned", [&] { cart->transform().setRotation(euler(0, 90, 0)); }, {0, 0, -2}, {1, 3, 2}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);

@@ -57,9 +57,9 @@ struct Collider::Impl {
   int childIndex = -1;
   btTransform localInBody;  // the shape's pose relative to the body's transform
 
-  // The world bounds last asked for, while no transform has moved since (Transform::moveCount).
+  // The world bounds last asked for, while its transform has not moved since (poseVersion).
   bool boundsValid = false;
-  uint64_t boundsMoveCount = 0;
+  uint64_t boundsPose = 0;
   btVector3 boundsLo, boundsHi;
 };
 
