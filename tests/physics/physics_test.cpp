@@ -878,6 +878,34 @@ TEST_F(PhysicsFixture, SphereCastAndOverlapFindWhatIsNear) {
   EXPECT_TRUE(near.empty());
 }
 
+// A trigger moved several times between steps (its broadphase leaf waits for the step or a
+// query that walks the broadphase) is met where it is now, and only there.
+TEST_F(PhysicsFixture, ATriggerMovedBetweenStepsIsMetWhereItIsNow) {
+  GameObject* gate = box("gate", {0, 0, 0}, {1, 1, 1}, true);
+  auto* gateLog = gate->addComponent<Recorder>();
+  GameObject* b = ball("b", {0, 0, 20}, 0.4f);
+  b->getComponent<RigidBody>()->setUseGravity(false);
+  engine.tick(kStep);
+  EXPECT_EQ(gateLog->countPrefix("tenter:"), 0);
+  for (float z : {10.0f, 15.0f, 20.0f}) {
+    gate->transform().setPosition({0, 0, z});
+    Physics::syncTransforms();
+  }
+  std::vector<Collider*> near;
+  Physics::overlapSphere({0, 0, 10}, 0.3f, kAllLayers, near);
+  EXPECT_TRUE(near.empty());
+  Physics::overlapSphere({0, 0, 20}, 0.3f, kAllLayers, near);
+  EXPECT_EQ(near.size(), 2u);  // the gate and the ball
+  gate->transform().setPosition({0, 0, 30});
+  Physics::syncTransforms();
+  gate->transform().setPosition({0, 0, 20.5f});
+  engine.tick(kStep);
+  EXPECT_EQ(gateLog->count("tenter:b"), 1);
+  gate->transform().setPosition({0, 0, 40});
+  engine.tick(kStep);
+  EXPECT_EQ(gateLog->count("texit:b"), 1);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Wheels
 
