@@ -3,8 +3,15 @@
 // as p50 / p99 / max (the goal is p99 within 16.7 ms with two software-rendering threads on two
 // cores). Needs a display; for the figure that counts use:
 //   LP_NUM_THREADS=2 taskset -c 0,1 xvfb-run -a -s "-screen 0 1280x720x24" build/bench/bench_render_frame
+// BM_RecordedRaceFrame plays bench/level01.mmr instead (MM_RECORDING=FILE another): the same
+// frames every run, so two builds are compared on the same pictures. With MM_RENDER_SHOTS=DIR
+// it also writes DIR/frameNNNN.png every 300 frames (those frames are left out of the figures),
+// for comparing the picture before and after a change to the renderer.
 // The fixture scene's frame is kept beside it for the renderer's own cost on a small scene.
 #include "app/fixture_scene.h"
+#include "app/game.h"
+#include "app/replay.h"
+#include "app/window_glue.h"
 #include "engine/engine.h"
 #include "engine/render/desktop.h"
 #include "race_bench.h"
@@ -13,6 +20,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -75,6 +87,136 @@ void BM_RaceFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The recorded race (bench/level01.mmr, or MM_RECORDING=FILE) set up to play in a window of the
+// recorded size, as --benchmark plays it.
+struct RecordedRace {
+  // Declared in this order so the window's hooks go first, then the window, then the game.
+  std::unique_ptr<app::Game> game;
+  std::unique_ptr<render::Desktop> desktop;
+  std::unique_ptr<app::WindowGlue> glue;
+
+  bool open(benchmark::State& state) {
+    const char* rec = std::getenv("MM_RECORDING");
+    app::Options o;
+    o.benchmark = rec ? rec : MM_SOURCE_DIR "/bench/level01.mmr";
+    app::Recording recording;
+    std::string error;
+    if (!app::loadReplay(o, recording, error)) {
+      state.SkipWithError(error.c_str());
+      return false;
+    }
+    const int w = recording.frames.front().screenW, h = recording.frames.front().screenH;
+    game = std::make_unique<app::Game>(o);
+    game->playBack(std::move(recording));
+    if (!game->start(error)) {
+      state.SkipWithError(error.c_str());
+      return false;
+    }
+    desktop = std::make_unique<render::Desktop>(game->engine());
+    render::WindowOptions wo;
+    wo.vsync = false;
+    wo.audio = false;
+    wo.title = "bench";
+    wo.width = w;
+    wo.height = h;
+    if (!desktop->open(wo, error)) {
+      state.SkipWithError(("no window: " + error).c_str());
+      return false;
+    }
+    glue = std::make_unique<app::WindowGlue>(*game, *desktop);
+    return true;
+  }
+};
+
+void BM_RecordedRaceFrame(benchmark::State& state) {
+  const char* shots = std::getenv("MM_RENDER_SHOTS");
+  std::vector<double> ms;
+  double calls = 0, tris = 0;
+  for (auto _ : state) {
+    RecordedRace race;
+    if (!race.open(state)) return;
+    app::Game* game = race.game.get();
+    render::Desktop& desktop = *race.desktop;
+    app::RunReplayer& replay = *game->replayer();
+    // The scene load and the first frames' texture uploads are not timed.
+    constexpr uint32_t kUntimed = 60, kShotEvery = 300;
+    ms.reserve(replay.recording().frames.size());
+    while (!replay.done() && desktop.pumpEvents()) {
+      const uint32_t frame = replay.frame();
+      const bool shot = shots && frame > 0 && frame % kShotEvery == 0;
+      if (shot) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame%04u.png", frame);
+        desktop.requestScreenshot(std::string(shots) + name);
+      }
+      const auto t0 = std::chrono::steady_clock::now();
+      game->frame(0);  // the recording's input and frame time
+      const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      if (frame < kUntimed || shot) continue;
+      ms.push_back(took);
+      calls += desktop.frameStats().drawCalls;
+      tris += static_cast<double>(desktop.frameStats().triangles);
+    }
+    const double n = static_cast<double>(std::max<size_t>(1, ms.size()));
+    state.counters["draw_calls"] = calls / n;
+    state.counters["triangles"] = tris / n;
+    reportFrames(state, ms, desktop);
+  }
+}
+BENCHMARK(BM_RecordedRaceFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The renderer alone: the recording is played to frames 600, 1200 and 1800 and each of those
+// pictures is drawn and shown 100 times without the game moving on, so the figures are the
+// drawing's cost with nothing of the race's variation in them (the steadiest A/B figure for a
+// renderer change on a shared machine). p50/p99 are over all 300 draws; cpu_ms is the CPU time
+// of all the process's threads per draw, submit_ms the time spent handing the frame to GL
+// before the buffer swap (where a software renderer then draws it).
+// CPU time of every thread of the process (the software renderer's among them), in ms: on a
+// shared machine it moves far less with the other work than the wall clock does.
+double processCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+void BM_HeldRaceFrame(benchmark::State& state) {
+  std::vector<double> ms;
+  double cpu = 0, submit = 0;
+  for (auto _ : state) {
+    RecordedRace race;
+    if (!race.open(state)) return;
+    app::Game* game = race.game.get();
+    render::Desktop& desktop = *race.desktop;
+    app::RunReplayer& replay = *game->replayer();
+    for (uint32_t held : {600u, 1200u, 1800u}) {
+      // The way there is played without drawing; the first draws upload what is new.
+      game->engine().setFrontEnd(nullptr);
+      while (!replay.done() && replay.frame() < held) game->frame(0);
+      game->engine().setFrontEnd(&desktop);
+      desktop.pumpEvents();
+      for (int i = 0; i < 3; ++i) desktop.draw(game->engine());
+      std::vector<double> one;
+      const double cpu0 = processCpuMs();
+      for (int i = 0; i < 100; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        desktop.draw(game->engine());
+        one.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        submit += desktop.frameStats().renderMs;
+      }
+      cpu += processCpuMs() - cpu0;
+      ms.insert(ms.end(), one.begin(), one.end());
+      std::nth_element(one.begin(), one.begin() + 50, one.end());
+      state.counters["p50_ms_at_" + std::to_string(held)] = one[50];
+    }
+    state.counters["draw_calls"] = desktop.frameStats().drawCalls;
+    state.counters["triangles"] = static_cast<double>(desktop.frameStats().triangles);
+    state.counters["cpu_ms"] = cpu / static_cast<double>(std::max<size_t>(1, ms.size()));
+    state.counters["submit_ms"] = submit / static_cast<double>(std::max<size_t>(1, ms.size()));
+    reportFrames(state, ms, desktop);
+  }
+}
+BENCHMARK(BM_HeldRaceFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_FixtureFrame(benchmark::State& state) {
   eng::Engine engine;

@@ -845,9 +845,12 @@ GameObject* buildPlayerBike(Engine& e, Vec3 at) {
   // The race camera's anchor. Its riding view looks at a point 0.35 above the anchor from 1.1
   // behind, pitched 20.4 degrees down; with the anchor this high the camera looks over the
   // rider's helmet, the rider sits in the lower third of the screen and the road ahead is clear
-  // up to the horizon.
-  constexpr float kAnchorY = 0.72f;
-  GameObject* anchor = node(e, "cameraTarget", bt, {0, kAnchorY, 0});
+  // up to the horizon. It sits over the rear wheel rather than the middle of the bike: a rival
+  // rides level with the player, half a unit across, and from the middle the camera would be
+  // only a unit behind it, close enough for the rival to fill a third of the picture.
+  constexpr float kAnchorY = 0.95f;
+  constexpr float kAnchorZ = -0.45f;
+  GameObject* anchor = node(e, "cameraTarget", bt, {0, kAnchorY, kAnchorZ});
 
   auto* turns = bike->addComponent<heavyBikeTurns>();
   auto* gv = bike->addComponent<global_var>();
@@ -925,7 +928,7 @@ GameObject* buildPlayerBike(Engine& e, Vec3 at) {
   openingAnim->playAutomatically = false;
   // Where the race camera takes over: its riding view's place relative to the bike.
   const Vec3 chase{20.3678f, 0, 0};
-  const Vec3 behind = Vec3{0, kAnchorY + 0.35f, 0} + eng::euler(chase) * Vec3{0, 0, -1.1f};
+  const Vec3 behind = Vec3{0, kAnchorY + 0.35f, kAnchorZ} + eng::euler(chase) * Vec3{0, 0, -1.1f};
   openingAnim->addClip(cameraMove("cam3start1",
                                   {{0, {0.997f, 0.518f, 0.081f}},
                                    {1.6f, {1.05f, 0.35f, 1.25f}},

@@ -8,6 +8,7 @@
 // look for the player on layer 9.
 #include "scenes/desert_parts.h"
 #include "scenes/desert_player.h"
+#include "scenes/hud_clearance.h"
 #include "scenes/scene_nodes.h"
 
 #include "engine/animation.h"
@@ -290,20 +291,6 @@ std::vector<AnimationClip> rivalClips(const char* bikePath) {
   return clips;
 }
 
-// The health bar turns about y to face the chase camera behind the rider.
-class faceCamera : public eng::Component {
- public:
-  ENG_COMPONENT(faceCamera)
-  void lateUpdate() override {
-    eng::Camera* cam = eng::Camera::main();
-    if (!cam) return;
-    Vec3 d = transform().position() - cam->transform().position();
-    d.y = 0;
-    if (eng::magnitude(d) < 1e-3f) return;
-    transform().setRotation(eng::lookRotation(d));
-  }
-};
-
 struct RivalSpec {
   const char* rootName;
   float x;
@@ -369,8 +356,10 @@ GameObject* buildRival(Engine& e, const RivalSpec& s, GameObject* playerBike) {
 
   // Health bar above the helmet and the blob shadow under the fallen bike.
   GameObject* bar = node(e, "healthBar", rt, {0, s.fat ? 1.25f : 1.4f, 0});
-  part(e, "face", &bar->transform(), {0, 0, 0}, Mesh::box({0.56f, 0.14f, 0.01f}), m.bar);
-  bar->addComponent<faceCamera>();
+  GameObject* face = part(e, "face", &bar->transform(), {0, 0, 0}, Mesh::box({0.56f, 0.14f, 0.01f}), m.bar);
+  auto* board = bar->addComponent<rivalHealthBoard>();
+  board->halfSize = {0.28f, 0.07f, 0};
+  board->face = face->getComponent<eng::MeshRenderer>();
   GameObject* shadow = part(e, "shadow", rt, {0.25f, 0.012f, 0.1f}, Mesh::plane(1.0f, 1.3f), m.shadow);
   shadow->getComponent<eng::MeshRenderer>()->castShadows = false;
   shadow->setActive(false);

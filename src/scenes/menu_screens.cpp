@@ -11,11 +11,13 @@
 #include "game/menus/boot.h"
 #include "game/menus/dailyBonus.h"
 #include "game/services/RewardManager.h"
+#include "game/services/adComponents.h"
 #include "game/services/events_manager.h"
 #include "game/services/playServices.h"
 #include "game/services/gameServices.h"
 #include "scenes/daily_rewards_screens.h"
 #include "scenes/menu_stage.h"
+#include "scenes/menu_settings.h"
 #include "scenes/menu_widgets.h"
 #include "scenes/ui_kit.h"
 
@@ -132,6 +134,8 @@ void buildLoadingScreen(eng::Engine& e) {
   backdrop(e, r, {0.12f, 0.1f, 0.09f, 1});
   menu::heading(e, r, "GARAGE", kCenter, {0, 150}, 84);
   loadingPanel(e, r, "loadingPanel", "bikeSelection", "Rolling the bikes out", true);
+  // The advert banner across the top, where nothing of this screen lies; it goes with the screen.
+  e.createObject("topBanner", r)->addComponent<topBanner>();
 }
 
 // ---- main menu ----
@@ -148,7 +152,8 @@ void buildMainMenuScreen(eng::Engine& e) {
   e.createObject("dailyBonus", r)->addComponent<dailyBonus>();
   e.createObject("achievements", r)->addComponent<achievementsPreference>();
   m->clickSound = eng::AudioClips::add("menuClick", eng::SoundKind::Click, 0.08f, 900);
-  root->addComponent<eng::AudioSource>()->volume = 0.6f;
+  auto* clicks = root->addComponent<eng::AudioSource>();
+  clicks->volume = 0.6f;
   eng::GameObject* music = e.createObject("BgMusic");
   auto* tune = music->addComponent<eng::AudioSource>(
       eng::AudioClips::add("menuMusic", eng::SoundKind::Music, 4.0f, 220));
@@ -223,16 +228,17 @@ void buildMainMenuScreen(eng::Engine& e) {
   m->comingSoonPlayer = soon->gameObject();
 
   // Settings slide-in under the gear.
-  eng::GameObject* settings = ui::box(e, r, "settingPanel", kTopRight, {-60, -150}, {110, 372}, Palette::panel);
+  eng::GameObject* settings = ui::box(e, r, "settingPanel", kTopRight, {-60, -150}, {206, 372}, Palette::panel);
   settings->getComponent<eng::RectTransform>()->pivot = {0.5f, 1};
-  settings->getComponent<eng::RectTransform>()->anchoredPosition = {-100, -152};
+  settings->getComponent<eng::RectTransform>()->anchoredPosition = {-118, -152};
   slideClips(settings, "settingPanelOpen", "settingPanelClose", MainMenuScript::kSettingClose, true);
   eng::Transform* st = &settings->transform();
   eng::Button* sound = menu::iconButton(e, st, "soundBtn", "soundOn", "Sound", m, "soundFtn", kTop, {0, -34}, 66);
   eng::Button* tuneBtn = menu::iconButton(e, st, "musicBtn", "musicOn", "Music", m, "musicFtn", kTop, {0, -126}, 66);
   eng::Button* helpBtn = ui::button(e, st, "helpBtn", "?", m, "helpFtn", kTop, {0, -218}, {66, 66}, {0, 0, 0, 0.55f}, 44);
   ui::label(e, &helpBtn->transform(), "caption", "Help", kBottom, {0, -16}, {100, 26}, 20)->bold = true;
-  ui::button(e, st, "privacyBtn", "Privacy", m, "PrivacyPolicy", kTop, {0, -302}, {96, 58}, Palette::buttonAlt, 18);
+  ui::button(e, st, "privacyBtn", "Privacy", m, "PrivacyPolicy", kTop, {-49, -302}, {92, 58}, Palette::buttonAlt, 18);
+  menu::volumePanel(e, r, st, {49, -302}, clicks, tune);
   m->soundBG = sound->gameObject()->find("icon")->getComponent<eng::Image>();
   m->musicBG = tuneBtn->gameObject()->find("icon")->getComponent<eng::Image>();
   settings->setActive(false);
@@ -273,7 +279,8 @@ void buildMainMenuScreen(eng::Engine& e) {
              Palette::good, 30);
   m->helpScreenPanel = help.layer;
 
-  menu::Dialog morePanel = menu::dialog(e, r, "morePanel", "MORE", {720, 440});
+  menu::Dialog morePanel = menu::dialog(e, r, "morePanel", "MORE", {720, 540});
+  menu::advertTestButtons(e, morePanel.box, 110);
   ui::button(e, &morePanel.box->transform(), "moreGames", "Our games", m, "MoreGamesFtn", kCenter, {-140, 20},
              {240, 68}, Palette::button, 26);
   ui::button(e, &morePanel.box->transform(), "promoted", "Moto Stunts", m, "openApp", kCenter, {140, 20},

@@ -170,7 +170,7 @@ void buildMainMenuStage(eng::Engine& e) {
   anim->shadow = show.shadow;
 
   // A second bike rolls up beside it a moment later, a lane over and a length behind: from the
-  // opening camera it stands clear to the left of the first instead of behind it.
+  // camera it stands clear to the left of the first instead of behind it.
   const ShowroomBike second = buildShowroomBike(e, true, "harleyShow", nullptr, {1.7f, 0, -1.4f}, 10);
   second.root->setActive(false);
   auto* act = pad->addComponent<activate>();
@@ -179,6 +179,10 @@ void buildMainMenuStage(eng::Engine& e) {
   GameObject* cam = node(e, "menuCamera", nullptr, {2.7f, 1.15f, 3.4f});
   camera(cam, 45);
   cam->transform().lookAt({0.3f, 0.45f, 0});
+  // The second bike keeps its place beside the camera while the camera circles the show
+  // rider: the two stand apart on the screen at every angle of the circle, as they do from the
+  // opening spot (a bike left standing would pass in front of the rider twice a turn).
+  second.root->transform().setParent(&cam->transform(), true);
   auto* orbit = cam->addComponent<Rotate1>();
   orbit->Target = show.root;
   orbit->RotationFactor = 6;

@@ -8,7 +8,6 @@
 #include "engine/graphics.h"
 #include "engine/log.h"
 #include "engine/ui/ui.h"
-#include "game/services/adComponents.h"
 #include "game/cameras/PhycamViews.h"
 #include "game/cameras/camFollow.h"
 #include "game/combat/weaponAI.h"
@@ -23,8 +22,10 @@
 #include "game/rider/revivePlayer.h"
 #include "game/rider/tiltControl.h"
 #include "game/rider/turnLevelcontrols.h"
+#include "game/services/adComponents.h"
 #include "game/services/playServices.h"
 #include "scenes/desert_parts.h"
+#include "scenes/hud_clearance.h"
 #include "scenes/ui_kit.h"
 
 namespace scenes {
@@ -229,8 +230,9 @@ eng::GameObject* plate(eng::Engine& e, eng::Transform* parent, std::string name,
 void buildHud(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g, const Rider& rider) {
   eng::GameObject* hud = ui::group(e, &root->transform(), "gamePlayPanel");
   g->gamePlayPanel = hud;
-  ui::button(e, &hud->transform(), "pauseBtn", "II", g, "Paused", kTopRight, {-24, -24},
-             {96, 96}, Palette::buttonAlt, 40);
+  auto* keepClear = hud->addComponent<hudKeepClear>();
+  keepClear->add(ui::button(e, &hud->transform(), "pauseBtn", "II", g, "Paused", kTopRight,
+                            {-24, -24}, {96, 96}, Palette::buttonAlt, 40)->gameObject());
   eng::GameObject* levelPlate = plate(e, &hud->transform(), "levelPlate", kTop, {0, -24}, {300, 56});
   g->leveltext = ui::label(e, &levelPlate->transform(), "levelText", "Level No:", kCenter, {0, 0},
                            {290, 56}, 32);
@@ -240,6 +242,8 @@ void buildHud(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g, con
   g->gamePlayCoins = ui::label(e, &coinPlate->transform(), "coinsText", "0", {0, 0.5f}, {60, 0},
                                {170, 52}, 34);
   g->gamePlayCoins->alignment = eng::TextAnchor::MiddleLeft;
+  keepClear->add(levelPlate);
+  keepClear->add(coinPlate);
 
   // Above the kick button, which is as tall as an eighth of the screen width. The charges left
   // sit on a dark badge at its corner.
@@ -277,6 +281,8 @@ void buildHud(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g, con
                             {190, 56}, 34);
   hb->speedText->alignment = eng::TextAnchor::MiddleRight;
   hb->speedText->bold = true;
+  keepClear->add(health->gameObject());
+  keepClear->add(speedPlate);
 
   // The blinking lights are the tilt arrows: a reminder, under the health bar, that the bike
   // steers by tilting left and right.
@@ -292,6 +298,7 @@ void buildHud(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g, con
   left->bold = right->bold = true;
   fl->leftIndicator = left->gameObject();
   fl->rightIndicator = right->gameObject();
+  keepClear->add(tiltPlate);
 
   auto* attacks = hud->addComponent<attackButtons>();
   attacks->rider = rider.riding;
@@ -521,6 +528,7 @@ void buildRaceInterface(eng::Engine& e) {
   g->clickSound = eng::AudioClips::get("click");
   if (!g->clickSound) g->clickSound = eng::AudioClips::add("click", eng::SoundKind::Click, 0.08f, 900);
   click->clip = g->clickSound;
+  root->addComponent<SoundManager>()->sound = click;  // the volume saved on the menu's panel
   if (rider.bike) g->player = rider.bike;
   g->bundleCloseScript = rider.weapons;
   g->timercloseScript = e.findObjectOfType<PhycamViews>(true);

@@ -10,6 +10,7 @@
 #include "game/cameras/camFollow.h"
 #include "game/profile/profile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -217,6 +218,28 @@ TEST_F(CameraRigTest, TheChaseViewPutsTheRiderLowAndTheRoad20UnitsAheadOnScreen)
   EXPECT_LT(hurdle.x, w);
   EXPECT_LT(helmet.y, 0.5f * h);  // the rider sits in the lower half
   EXPECT_GT(helmet.y, 0);
+}
+
+// A rival rides level with the rider, half a unit across, to strike. The camera stays far
+// enough behind that the rival's bike and rider (a box 0.4 wide from the road to the top of the
+// helmet) cover less than a tenth of the picture.
+TEST_F(CameraRigTest, ARivalRidingLevelWithTheRiderCoversLessThanATenthOfThePicture) {
+  loadRace();
+  gameSeconds(7);
+  eng::Camera* cam = eng::Camera::main();
+  const eng::Vec3 bike = bikeObj->transform().position();
+  const float w = static_cast<float>(eng::Screen::width());
+  const float h = static_cast<float>(eng::Screen::height());
+  for (const float across : {-0.45f, 0.45f}) {
+    float x0 = w, x1 = 0, y0 = h, y1 = 0;
+    for (const eng::Vec3 corner : {eng::Vec3{-0.2f, 0, 0}, {0.2f, 0, 0}, {-0.2f, 1.3f, 0}, {0.2f, 1.3f, 0}}) {
+      const eng::Vec3 p = cam->worldToScreenPoint(bike + eng::Vec3{across, 0, 0} + corner);
+      ASSERT_GT(p.z, 0);
+      x0 = std::min(x0, std::max(p.x, 0.f)), x1 = std::max(x1, std::min(p.x, w));
+      y0 = std::min(y0, std::max(p.y, 0.f)), y1 = std::max(y1, std::min(p.y, h));
+    }
+    EXPECT_LT((x1 - x0) * (y1 - y0), w * h / 10) << across;
+  }
 }
 
 TEST_F(CameraRigTest, TheRaceCameraIsShownOnlyFromTheOpeningsHandOver) {

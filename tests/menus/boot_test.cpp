@@ -118,3 +118,27 @@ TEST_F(Boot, QuitIconBlinksOnRealTimeWhilePaused) {
 }
 
 }  // namespace
+
+namespace {
+
+struct BannerAds : racetest::FakeAds {
+  void showBanner(bool top) override { up = true, atTop = top; }
+  void hideBanner() override { up = false; }
+  bool bannerVisible() override { return up; }
+  bool up = false, atTop = false;
+};
+
+// The loading screen in front of the garage carries the advert banner across its top, where
+// nothing of the screen lies; the banner goes when the garage opens.
+TEST_F(Boot, TheLoadingScreenShowsABannerAtTheTopUntilTheGarageOpens) {
+  BannerAds banner;
+  platform::services().ads = &banner;
+  open("loading");
+  EXPECT_TRUE(banner.up);
+  EXPECT_TRUE(banner.atTop);
+  seconds(4);
+  ASSERT_EQ(scene(), "bikeSelection");
+  EXPECT_FALSE(banner.up);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include "contrast.h"
 
 #include "engine/animation.h"
+#include "engine/audio.h"
 #include "engine/graphics.h"
 
 namespace {
@@ -258,7 +259,8 @@ TEST_F(MainMenu, TheTitleStandsOutFromTheSkyBehindIt) {
 }
 
 // The two show bikes stand apart on the screen once the second has rolled up: the screen
-// boxes of their meshes, seen from the opening camera, do not meet on any screen shape.
+// boxes of their meshes do not meet on any screen shape, from the opening camera and all the
+// way round its circle.
 TEST_F(MainMenu, TheTwoShowBikesDoNotOverlapOnTheScreen) {
   seconds(2);
   eng::Camera* cam = eng::Camera::main();
@@ -285,14 +287,64 @@ TEST_F(MainMenu, TheTwoShowBikesDoNotOverlapOnTheScreen) {
     box.height = y1 - box.y;
     return box;
   };
-  for (auto [w, h] : {std::pair{2340, 1080}, {1280, 720}, {1024, 768}, {800, 600}, {1920, 1200}}) {
-    eng::Screen::setSize(w, h);
-    const eng::Rect a = screenBox("menuRider"), b = screenBox("harleyShow");
-    EXPECT_GT(a.width, 0);
-    const bool overlap = a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
-    EXPECT_FALSE(overlap) << w << "x" << h << ": " << a.x << ".." << a.xMax() << " and " << b.x << ".." << b.xMax();
+  // From the opening spot and then round the camera's whole circle (6 degrees a second).
+  for (int step = 0; step <= 12; ++step) {
+    for (auto [w, h] : {std::pair{2340, 1080}, {1280, 720}, {1024, 768}, {800, 600}, {1920, 1200}}) {
+      eng::Screen::setSize(w, h);
+      const eng::Rect a = screenBox("menuRider"), b = screenBox("harleyShow");
+      EXPECT_GT(a.width, 0);
+      const bool overlap = a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+      EXPECT_FALSE(overlap) << w << "x" << h << " after " << step * 5 << " s: " << a.x << ".." << a.xMax()
+                            << " and " << b.x << ".." << b.xMax();
+    }
+    eng::Screen::setSize(1280, 720);
+    seconds(5);
   }
-  eng::Screen::setSize(1280, 720);
+}
+
+}  // namespace
+
+namespace {
+
+// The volume panel under the settings gear: on a fresh installation it opens at full volume
+// (a volume never saved must not mute the game), the sound slider sets the menu's sounds and
+// the music slider its music, and SAVE keeps both for the next time and for the race.
+TEST_F(MainMenu, TheVolumePanelOpensAtFullVolumeAndSavesTheSliders) {
+  ASSERT_TRUE(tap("settingFtn"));
+  ASSERT_TRUE(tap("volumeBtn"));
+  ASSERT_TRUE(shown("volumePanel"));
+  auto* sound = obj("soundSlider")->getComponent<eng::Slider>();
+  auto* music = obj("musicSlider")->getComponent<eng::Slider>();
+  EXPECT_FLOAT_EQ(sound->value(), 1);
+  EXPECT_FLOAT_EQ(music->value(), 1);
+  EXPECT_FLOAT_EQ(eng::AudioListener::volume(), 1);
+
+  sound->setValue(0.4f);
+  music->setValue(0.25f);
+  EXPECT_FLOAT_EQ(obj("mainMenuScreen")->getComponent<eng::AudioSource>()->volume, 0.4f);
+  EXPECT_FLOAT_EQ(obj("BgMusic")->getComponent<eng::AudioSource>()->volume, 0.25f);
+  ASSERT_TRUE(tap("SaveVolumn"));
+  EXPECT_FLOAT_EQ(prefs.getFloat("VolumnValue"), 0.4f);
+  EXPECT_FLOAT_EQ(prefs.getFloat("MusiceValue"), 0.25f);
+  EXPECT_FLOAT_EQ(eng::AudioListener::volume(), 0.4f);
+
+  back();  // the back key closes it
+  EXPECT_FALSE(shown("volumePanel"));
+  open("mainMenuScreen");
+  ASSERT_TRUE(tap("settingFtn"));
+  ASSERT_TRUE(tap("volumeBtn"));
+  EXPECT_FLOAT_EQ(obj("soundSlider")->getComponent<eng::Slider>()->value(), 0.4f);
+  EXPECT_FLOAT_EQ(obj("musicSlider")->getComponent<eng::Slider>()->value(), 0.25f);
+}
+
+// The "more" panel's advert test row asks the advertising service for each kind.
+TEST_F(MainMenu, TheAdvertTestButtonsAskForAnInterstitialAndARewardedAdvert) {
+  ASSERT_TRUE(tap("openMoreFtn"));
+  const int interstitials = ads.count(platform::AdKind::Interstitial);
+  ASSERT_TRUE(tap("showInt"));
+  EXPECT_EQ(ads.count(platform::AdKind::Interstitial), interstitials + 1);
+  ASSERT_TRUE(tap("showRev"));
+  EXPECT_EQ(ads.count(platform::AdKind::Rewarded), 1);
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 
 #include "contrast.h"
 
+#include "engine/audio.h"
 #include "engine/graphics.h"
 #include "engine/ui/ui.h"
 #include "game/rider/tiltControl.h"
+#include "scenes/hud_clearance.h"
 
 #include <cmath>
 
@@ -237,6 +239,79 @@ TEST_F(Hud, RacePanelTextsAreReadableAtTheSmallestWindow) {
       if (t->text.empty()) continue;
       EXPECT_GE(t->fontSize * scale, 18) << box << ": \"" << t->text << "\" (" << t->gameObject()->name << ")";
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Where a screen pixel lies `depth` units in front of the camera.
+eng::Vec3 onScreenAt(const eng::Camera& cam, eng::Vec2 px, float depth) {
+  const float w = static_cast<float>(eng::Screen::width()), h = static_cast<float>(eng::Screen::height());
+  const float t = std::tan(cam.fieldOfView * 0.5f * 3.14159265f / 180);
+  const eng::Vec3 dir{(px.x / w * 2 - 1) * t * w / h, (px.y / h * 2 - 1) * t, 1};
+  return cam.transform().position() + cam.transform().transformDirection(dir * depth);
+}
+
+// A rival's health board is drawn over the road, but never where it would show through the
+// pause button or the distance and speed plate, nor when it rides so close to the camera that
+// the board would fill the view; elsewhere it is drawn.
+TEST_F(Hud, ARivalsHealthBoardKeepsOffThePauseButtonAndTheSpeedPlate) {
+  prefs.setInt("levels", 1);
+  engine->scenes().load("desert");
+  seconds(7);
+  ASSERT_TRUE(tiltControl::startTiltAfterCam);
+  eng::Camera* cam = eng::Camera::main();
+  ASSERT_NE(cam, nullptr);
+  std::vector<scenes::rivalHealthBoard*> boards;
+  engine->findObjectsOfType(boards);
+  ASSERT_EQ(boards.size(), 2u);
+  auto centre = [&](const char* name) {
+    eng::GameObject* o = engine->find(name);
+    EXPECT_NE(o, nullptr) << name;
+    return o ? o->getComponent<eng::RectTransform>()->screenRect().center() : eng::Vec2{};
+  };
+  const float w = static_cast<float>(eng::Screen::width()), h = static_cast<float>(eng::Screen::height());
+  const struct {
+    const char* where;
+    eng::Vec2 px;
+    float depth;
+    bool drawn;
+  } cases[] = {
+      {"over the road ahead", {0.5f * w, 0.55f * h}, 6, true},
+      {"over the pause button", centre("pauseBtn"), 6, false},
+      {"over the distance and speed plate", centre("speedPlate"), 6, false},
+      {"over the level plate", centre("levelPlate"), 6, false},
+      {"beside the camera", {0.3f * w, 0.5f * h}, 1.0f, false},
+  };
+  for (scenes::rivalHealthBoard* board : boards) {
+    eng::MeshRenderer* face = board->face.get();
+    ASSERT_NE(face, nullptr);
+    for (const auto& c : cases) {
+      board->transform().setPosition(onScreenAt(*cam, c.px, c.depth));
+      board->lateUpdate();
+      EXPECT_EQ(face->enabled(), c.drawn) << board->gameObject()->transform().root()->gameObject()->name << " " << c.where;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The race's sounds play at the volume saved on the menu's volume panel, and at full volume
+// when none was ever saved.
+TEST_F(Hud, TheRaceSoundsPlayAtTheSavedVolume) {
+  for (const auto& [saved, expected] : {std::pair{-1.f, 1.f}, {0.3f, 0.3f}}) {
+    if (saved >= 0) prefs.setFloat("VolumnValue", saved);
+    prefs.setInt("levels", 1);
+    engine->scenes().load("desert");
+    engine->tick(1 / 60.f);
+    engine->tick(1 / 60.f);
+    eng::GameObject* g = engine->find("graphics");
+    ASSERT_NE(g, nullptr);
+    EXPECT_FLOAT_EQ(g->getComponent<eng::AudioSource>()->volume, expected) << saved;
   }
 }
 

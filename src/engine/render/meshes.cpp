@@ -130,6 +130,10 @@ void buildSphere(MeshData& m, int seg, float stretch) {
   }
 }
 
+bool isRound(eng::MeshKind k) {
+  return k == eng::MeshKind::Cylinder || k == eng::MeshKind::Sphere || k == eng::MeshKind::Capsule;
+}
+
 }  // namespace
 
 MeshData buildUnitMesh(eng::MeshKind kind, int segments, float capsuleHeightRatio) {
@@ -146,6 +150,34 @@ MeshData buildUnitMesh(eng::MeshKind kind, int segments, float capsuleHeightRati
       break;
   }
   return m;
+}
+
+int lodSegments(int segments, float screenRadius) {
+  constexpr int kLevels[] = {4, 6, 8, 12};
+  for (int n : kLevels) {
+    if (n >= segments) break;
+    if (screenRadius * (1 - std::cos(eng::kPi / static_cast<float>(n))) <= 0.5f) return n;
+  }
+  return segments;
+}
+
+int fullSegments(const eng::Mesh& m) {
+  // Cylinders and spheres are drawn with 16 sides, as they always were; a capsule with its own.
+  if (!isRound(m.kind)) return 0;
+  return m.kind == eng::MeshKind::Capsule ? std::clamp(m.segments, 3, 64) : 16;
+}
+
+uint32_t meshKey(const eng::Mesh& m, int segments) {
+  const auto kind = static_cast<uint32_t>(m.kind);
+  if (!isRound(m.kind)) return kind;
+  const auto seg = static_cast<uint32_t>(std::clamp(segments, 3, 64));
+  const uint32_t ratio = m.kind == eng::MeshKind::Capsule ? static_cast<uint32_t>(std::lround(capsuleRatio(m) * 10)) : 0;
+  return kind | seg << 3 | ratio << 10;
+}
+
+MeshData buildKeyedMesh(uint32_t key) {
+  const auto kind = static_cast<eng::MeshKind>(key & 7);
+  return buildUnitMesh(kind, static_cast<int>(key >> 3 & 127), static_cast<float>(key >> 10) / 10.0f);
 }
 
 float capsuleRatio(const eng::Mesh& m) {

@@ -83,6 +83,8 @@ void main() {
 
 // The lean lit surfaces: light per vertex (exact on the flat faces most meshes are made of),
 // the fog from the interpolated offset to the camera (exact: it is linear across a triangle).
+// With EMISSIVE the same for unlit surfaces (coins, lamps, glowing bands), as the general
+// program draws them.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -114,15 +116,24 @@ in vec3 vView;
 in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uTex;
+uniform vec4 uEmission;   // EMISSIVE: the unlit colour (times the texture, if any)
 uniform vec3 uFog;        // start, end, on (1) or off (0)
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
   vec4 base = uColor;
 #ifdef TEXTURED
-  base *= texture(uTex, vUv);
+  vec4 t = texture(uTex, vUv);
+  base *= t;
 #endif
+#ifdef EMISSIVE
+  vec3 c = uEmission.rgb;
+#ifdef TEXTURED
+  c *= t.rgb;
+#endif
+#else
   vec3 c = base.rgb * vLight;
+#endif
   float f = clamp((length(vView) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) * uFog.z;
   fragColor = vec4(mix(c, uFogColor, f), base.a);
 }
@@ -164,9 +175,6 @@ void main() {
 }
 )";
 
-// A surface this wide (half-extents x times z, square units) counts as ground.
-constexpr float kGroundFootprint = 1000;
-
 void setColor(int loc, const eng::Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
 
 bool additive(const std::string& kind) {
@@ -176,47 +184,19 @@ bool additive(const std::string& kind) {
 
 }  // namespace
 
-Bounds worldBounds(const eng::Mesh& mesh, const eng::Mat4& m) {
-  const eng::Vec3 lmin = mesh.boundsMin(), lmax = mesh.boundsMax();
-  const eng::Vec3 c = (lmin + lmax) * 0.5f, e = (lmax - lmin) * 0.5f;
-  const eng::Vec3 wc = eng::Vec3(m * eng::Vec4(c, 1));
-  // Extents of a transformed box: |M| * e, column by column.
-  eng::Vec3 we{0, 0, 0};
-  for (int col = 0; col < 3; ++col)
-    for (int row = 0; row < 3; ++row) we[row] += std::fabs(m[col][row]) * e[col];
-  return {wc - we, wc + we};
-}
-
-Frustum::Frustum(const eng::Mat4& vp) {
-  // Rows of the matrix (glm is column-major: vp[col][row]).
-  auto row = [&](int r) { return eng::Vec4(vp[0][r], vp[1][r], vp[2][r], vp[3][r]); };
-  const eng::Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-  planes[0] = r3 + r0;
-  planes[1] = r3 - r0;
-  planes[2] = r3 + r1;
-  planes[3] = r3 - r1;
-  planes[4] = r3 + r2;
-  planes[5] = r3 - r2;
-}
-
-bool Frustum::visible(const Bounds& b) const {
-  const eng::Vec3 c = b.center(), e = b.extents();
-  for (const eng::Vec4& p : planes) {
-    const float d = p.x * c.x + p.y * c.y + p.z * c.z + p.w;
-    const float r = std::fabs(p.x) * e.x + std::fabs(p.y) * e.y + std::fabs(p.z) * e.z;
-    if (d + r < 0) return false;
-  }
-  return true;
-}
-
 SceneRenderer::~SceneRenderer() { shutdown(); }
 
 bool SceneRenderer::init(bool gles, std::string& error) {
   const std::string textured = std::string("#define TEXTURED 1\n") + kLitFragment;
+  const std::string emissive = std::string("#define EMISSIVE 1\n") + kLitFragment;
+  const std::string emissiveTextured = std::string("#define EMISSIVE 1\n#define TEXTURED 1\n") + kLitFragment;
   programs_[kGeneral].id = linkProgram(kMeshVertex, kMeshFragment, gles, error);
   if (programs_[kGeneral].id) programs_[kLit].id = linkProgram(kLitVertex, kLitFragment, gles, error);
   if (programs_[kLit].id) programs_[kLitTextured].id = linkProgram(kLitVertex, textured.c_str(), gles, error);
-  if (!programs_[kLitTextured].id) return false;
+  if (programs_[kLitTextured].id) programs_[kEmissive].id = linkProgram(kLitVertex, emissive.c_str(), gles, error);
+  if (programs_[kEmissive].id)
+    programs_[kEmissiveTextured].id = linkProgram(kLitVertex, emissiveTextured.c_str(), gles, error);
+  if (!programs_[kEmissiveTextured].id) return false;
   program_ = programs_[kGeneral].id;
   particleProgram_ = linkProgram(kParticleVertex, kParticleFragment, gles, error);
   if (!particleProgram_) return false;
@@ -245,8 +225,12 @@ bool SceneRenderer::init(bool gles, std::string& error) {
   pFog_ = glGetUniformLocation(particleProgram_, "uFog");
   pFogColor_ = glGetUniformLocation(particleProgram_, "uFogColor");
 
-  for (int k = 0; k < 6; ++k)
-    unit_[k] = upload(buildUnitMesh(static_cast<eng::MeshKind>(k), 16));
+  // The shapes every scene draws, ready before the first frame.
+  for (int k = 0; k < 6; ++k) {
+    eng::Mesh m;
+    m.kind = static_cast<eng::MeshKind>(k);
+    meshFor(meshKey(m, fullSegments(m)));
+  }
 
   glGenVertexArrays(1, &particleVao_);
   glGenBuffers(1, &particleVbo_);
@@ -261,8 +245,6 @@ bool SceneRenderer::init(bool gles, std::string& error) {
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
   glBindVertexArray(0);
 
-  opaque_.reserve(1024);
-  transparent_.reserve(256);
   blobs_.reserve(128);
   particleVerts_.reserve(64 * 6 * 9 * 8);
   ready_ = true;
@@ -277,9 +259,8 @@ void SceneRenderer::shutdown() {
     glDeleteBuffers(1, &m.ebo);
     m = {};
   };
-  for (auto& m : unit_) freeMesh(m);
-  for (auto& [k, m] : capsules_) freeMesh(m);
-  capsules_.clear();
+  for (auto& [k, m] : meshes_) freeMesh(m);
+  meshes_.clear();
   for (auto& [t, g] : textures_) glDeleteTextures(1, &g.id);
   textures_.clear();
   glDeleteVertexArrays(1, &particleVao_);
@@ -317,17 +298,10 @@ SceneRenderer::GpuMesh SceneRenderer::upload(const MeshData& m) {
   return g;
 }
 
-const SceneRenderer::GpuMesh& SceneRenderer::meshFor(const eng::Mesh& m) {
-  if (m.kind != eng::MeshKind::Capsule) return unit_[static_cast<int>(m.kind)];
-  // Capsules of the same proportions share one mesh; ratios are kept to a tenth.
-  const float ratio = capsuleRatio(m);
-  const uint32_t key = static_cast<uint32_t>(std::lround(ratio * 10)) << 8 |
-                       static_cast<uint32_t>(std::clamp(m.segments, 3, 64));
-  auto it = capsules_.find(key);
-  if (it == capsules_.end())
-    it = capsules_.emplace(key, upload(buildUnitMesh(eng::MeshKind::Capsule, m.segments,
-                                                     static_cast<float>(key >> 8) / 10.0f)))
-             .first;
+const SceneRenderer::GpuMesh& SceneRenderer::meshFor(uint32_t key) {
+  // Shapes of the same kind, sides and (capsules) proportions share one mesh.
+  auto it = meshes_.find(key);
+  if (it == meshes_.end()) it = meshes_.emplace(key, upload(buildKeyedMesh(key))).first;
   return it->second;
 }
 
@@ -374,39 +348,11 @@ void SceneRenderer::render(int width, int height) {
   eng::Camera* cam = eng::Camera::main();
   if (!ready_ || !cam || width <= 0 || height <= 0) return;
 
-  const eng::Mat4 view = cam->viewMatrix();
-  const eng::Mat4 proj = cam->projectionMatrix(static_cast<float>(width) / static_cast<float>(height));
-  viewProj_ = proj * view;
-  const eng::Vec3 camPos = cam->transform().position();
-  const Frustum frustum(viewProj_);
-  // Anything past the fog's end is drawn in the fog colour anyway: skip it.
-  const float farthest = rs.fog ? std::min(cam->farClip, rs.fogEnd) : cam->farClip;
-
-  opaque_.clear();
-  transparent_.clear();
-  for (const eng::MeshRenderer* r : eng::MeshRenderer::all()) {
-    const eng::Transform& t = r->gameObject()->transform();
-    const eng::Mat4 model = t.localToWorld() * glm::translate(eng::Mat4(1.0f), r->mesh.offset) *
-                            glm::scale(eng::Mat4(1.0f), unitScale(r->mesh));
-    const Bounds b = worldBounds(r->mesh, t.localToWorld());
-    const float dist = eng::distance(b.center(), camPos);
-    if (dist - eng::magnitude(b.extents()) > farthest || !frustum.visible(b)) {
-      ++stats_.culled;
-      continue;
-    }
-    const bool clear = (r->material && r->material->transparent) || r->color().a < 0.999f;
-    const eng::Vec3 e = b.extents();
-    (clear ? transparent_ : opaque_).push_back({r, model, dist, e.x * e.z});
-  }
-  // Front to back for opaque (early depth rejection), back to front for blending.
-  // Front to back, and the widest surfaces (the sand under the road) last: what lies on them is
-  // drawn first and the depth test spares shading their hidden part.
-  std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
-    if (a.footprint != b.footprint && (a.footprint > kGroundFootprint || b.footprint > kGroundFootprint))
-      return a.footprint < b.footprint;
-    return a.distance < b.distance;
-  });
-  std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+  plan_.build(*cam, width, height);
+  stats_.culled = plan_.culled();
+  viewProj_ = plan_.viewProj();
+  const eng::Mat4& view = plan_.view();
+  const eng::Vec3 camPos = plan_.camPos();
 
   eng::Vec3 lightDir = eng::normalized({0.35f, -1.0f, 0.45f});
   eng::Vec3 lightColor{0.8f, 0.8f, 0.8f};
@@ -439,16 +385,16 @@ void SceneRenderer::render(int width, int height) {
   }
   glActiveTexture(GL_TEXTURE0);
 
-  for (const Item& it : opaque_) drawItem(it);
+  for (const DrawItem& it : plan_.opaque()) drawItem(it);
   use(kGeneral);
   drawShadows(camPos);
-  if (!transparent_.empty()) {
+  if (!plan_.transparent().empty()) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     use(kGeneral);
     glUniform1i(uMode_, 0);
-    for (const Item& it : transparent_) drawItem(it);
+    for (const DrawItem& it : plan_.transparent()) drawItem(it);
     glDepthMask(GL_TRUE);
   }
   drawParticles(view, camPos);
@@ -466,8 +412,9 @@ void SceneRenderer::render(int width, int height) {
 
 SceneRenderer::Variant SceneRenderer::variantOf(const eng::MeshRenderer* r) {
   const eng::Material* mat = r->material;
-  if (mat && mat->emission) return kGeneral;
-  return mat && textureFor(mat->mainTexture) ? kLitTextured : kLit;
+  const bool textured = mat && textureFor(mat->mainTexture);
+  if (mat && mat->emission) return textured ? kEmissiveTextured : kEmissive;
+  return textured ? kLitTextured : kLit;
 }
 
 void SceneRenderer::use(Variant v) {
@@ -491,10 +438,10 @@ void SceneRenderer::use(Variant v) {
   uMode_ = p.uMode;
 }
 
-void SceneRenderer::drawItem(const Item& it) {
+void SceneRenderer::drawItem(const DrawItem& it) {
   const eng::MeshRenderer* r = it.r;
   const eng::Material* mat = r->material;
-  const GpuMesh& mesh = meshFor(r->mesh);
+  const GpuMesh& mesh = meshFor(it.mesh);
   if (const Variant v = variantOf(r); v != current_) use(v);
   const glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(it.model));
   glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(it.model));
@@ -526,7 +473,7 @@ void SceneRenderer::drawShadows(const eng::Vec3& camPos) {
   constexpr float kShadowDistance = 80;
   constexpr float kMaxFootprint = 8;
   blobs_.clear();
-  for (const Item& it : opaque_) {
+  for (const DrawItem& it : plan_.opaque()) {
     if (!it.r->castShadows || it.distance > kShadowDistance) continue;
     const eng::RigidBody* body = it.r->gameObject()->getComponentInParent<eng::RigidBody>();
     if (!body) continue;
@@ -549,7 +496,10 @@ void SceneRenderer::drawShadows(const eng::Vec3& camPos) {
   glUniform1i(uMode_, 1);
   glUniform1i(uUseTex_, 0);
   glUniform2f(uTexScale_, 1, 1);
-  glBindVertexArray(unit_[static_cast<int>(eng::MeshKind::Plane)].vao);
+  eng::Mesh planeShape;
+  planeShape.kind = eng::MeshKind::Plane;
+  const GpuMesh& plane = meshFor(meshKey(planeShape, 0));
+  glBindVertexArray(plane.vao);
   for (const Blob& blob : blobs_) {
     const eng::Vec3 size = blob.bounds.max - blob.bounds.min;
     const float footprint = std::max(size.x, size.z);
@@ -581,10 +531,10 @@ void SceneRenderer::drawShadows(const eng::Vec3& camPos) {
     glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
     glUniformMatrix3fv(uNormalMat_, 1, GL_FALSE, glm::value_ptr(normalMat));
     glUniform4f(uColor_, 0, 0, 0, 0.55f * fade);
-    glDrawElements(GL_TRIANGLES, unit_[static_cast<int>(eng::MeshKind::Plane)].count, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, plane.count, GL_UNSIGNED_INT, nullptr);
     ++stats_.shadows;
     ++stats_.drawCalls;
-    stats_.triangles += unit_[static_cast<int>(eng::MeshKind::Plane)].count / 3;
+    stats_.triangles += plane.count / 3;
   }
   glUniform1i(uMode_, 0);
   glDisable(GL_POLYGON_OFFSET_FILL);

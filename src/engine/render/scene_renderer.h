@@ -9,6 +9,7 @@
 #include "engine/math.h"
 
 #include "engine/physics/physics.h"
+#include "engine/render/frame_plan.h"
 #include "engine/render/meshes.h"
 
 #include <cstdint>
@@ -21,24 +22,6 @@ class RigidBody;
 }
 
 namespace render {
-
-// A world-space axis-aligned box.
-struct Bounds {
-  eng::Vec3 min{0, 0, 0};
-  eng::Vec3 max{0, 0, 0};
-  eng::Vec3 center() const { return (min + max) * 0.5f; }
-  eng::Vec3 extents() const { return (max - min) * 0.5f; }
-};
-
-// World bounds of a mesh drawn with `model` (local bounds transformed, then boxed).
-Bounds worldBounds(const eng::Mesh& mesh, const eng::Mat4& localToWorld);
-
-// The six planes of a view-projection's frustum; a box is visible unless wholly outside one.
-struct Frustum {
-  eng::Vec4 planes[6];
-  explicit Frustum(const eng::Mat4& viewProj);
-  bool visible(const Bounds& b) const;
-};
 
 class SceneRenderer {
  public:
@@ -77,27 +60,21 @@ class SceneRenderer {
     unsigned id = 0;
     uint32_t version = 0;
   };
-  struct Item {
-    const eng::MeshRenderer* r;
-    eng::Mat4 model;
-    float distance;
-    float footprint;  // half-extents x times z of its bounds
-  };
   struct Blob {
     const eng::RigidBody* body;
     Bounds bounds;
   };
 
   GpuMesh upload(const MeshData& m);
-  const GpuMesh& meshFor(const eng::Mesh& m);
-  void drawItem(const Item& it);
+  const GpuMesh& meshFor(uint32_t key);
+  void drawItem(const DrawItem& it);
   void drawShadows(const eng::Vec3& camPos);
   void drawParticles(const eng::Mat4& view, const eng::Vec3& camPos);
 
-  // The mesh programs: the general one (emissive surfaces, blob shadows) and two lean ones for
-  // the lit surfaces that fill most of the screen, lit per vertex and without branches: on a
-  // software renderer the fragment work is nearly all of a frame.
-  enum Variant { kGeneral, kLit, kLitTextured, kVariants };
+  // The mesh programs: the general one (blob shadows) and lean ones for the lit surfaces that
+  // fill most of the screen, lit per vertex, and for the unlit (emissive) ones, all without
+  // branches: on a software renderer the fragment work is nearly all of a frame.
+  enum Variant { kGeneral, kLit, kLitTextured, kEmissive, kEmissiveTextured, kVariants };
   struct Program {
     unsigned id = 0;
     // Uniform locations, looked up once (-1 where the variant has no such uniform).
@@ -117,13 +94,12 @@ class SceneRenderer {
       uUseTex_ = -1, uTex_ = -1, uEmission_ = -1, uLightDir_ = -1, uLightColor_ = -1,
       uAmbient_ = -1, uCamPos_ = -1, uFog_ = -1, uFogColor_ = -1, uMode_ = -1;
   int pViewProj_ = -1, pCamPos_ = -1, pFog_ = -1, pFogColor_ = -1;
-  GpuMesh unit_[6];
-  std::unordered_map<uint32_t, GpuMesh> capsules_;  // by height ratio and segments
+  std::unordered_map<uint32_t, GpuMesh> meshes_;  // by meshKey
   std::unordered_map<const eng::Texture*, GpuTexture> textures_;
   std::vector<uint8_t> mipScratch_[2];  // the levels being made while a texture is uploaded
   unsigned particleVao_ = 0, particleVbo_ = 0;
   std::vector<float> particleVerts_;
-  std::vector<Item> opaque_, transparent_;
+  FramePlan plan_;
   std::vector<Blob> blobs_;
   std::vector<eng::RaycastHit> hits_;
   eng::Mat4 viewProj_{1.0f};

@@ -4,6 +4,7 @@
 #include "engine/graphics.h"
 #include "engine/gui.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/render/sprite_hull.h"
 #include "engine/ui/ui.h"
 
 #include <imgui.h>
@@ -74,6 +75,14 @@ eng::Texture* UiRenderer::spriteOf(const eng::Image& img) {
   return c.texture;
 }
 
+const SpriteHull& UiRenderer::hullFor(const eng::Texture& t) {
+  HullCache& c = hulls_[&t];
+  if (c.version != t.version || c.width != t.width || c.height != t.height) {
+    c = {t.version, t.width, t.height, hullOf(t)};
+  }
+  return c.hull;
+}
+
 void UiRenderer::drawImage(ImDrawList* dl, const eng::Image& img, const eng::Rect& r, float rotation,
                            eng::Vec2 pivot, SceneRenderer& textures, int height) {
   eng::Color col = img.color;
@@ -91,8 +100,9 @@ void UiRenderer::drawImage(ImDrawList* dl, const eng::Image& img, const eng::Rec
   const unsigned glTex = tex ? textures.textureFor(tex) : 0;
   const ImU32 c = toImColor(col);
 
-  // Points in rect fractions (u, v: 0..1 from the bottom left), clipped by the fill.
-  eng::Vec2 pts[12];
+  // Points in rect fractions (u, v: 0..1 from the bottom left), clipped by the fill (and below
+  // by where the picture lies).
+  eng::Vec2 pts[24];
   int n = 0;
   switch (img.fillMethod) {
     case eng::FillMethod::None:
@@ -131,12 +141,19 @@ void UiRenderer::drawImage(ImDrawList* dl, const eng::Image& img, const eng::Rec
     pts[0] = {0, 0}; pts[1] = {1, 0}; pts[2] = {1, 1}; pts[3] = {0, 1};
     n = 4;
   }
+  if (glTex && r.width > 0 && r.height > 0) {
+    // The texels a drawn pixel can reach: a few, more where the sprite is shrunk (its smaller
+    // mip levels spread each texel further).
+    const float shrink = std::max({1.0f, static_cast<float>(tex->width) / r.width, static_cast<float>(tex->height) / r.height});
+    n = clipToHull(hullFor(*tex), tex->width, tex->height, 4 * shrink + 1, pts, n);
+    if (n < 3) return;
+  }
 
   // To screen: rect fractions -> pixels (bottom-left origin), rotated about the pivot, then to
   // ImGui's top-left origin.
   const float rad = rotation * eng::kDeg2Rad, cs = std::cos(rad), sn = std::sin(rad);
   const eng::Vec2 piv{r.x + r.width * pivot.x, r.y + r.height * pivot.y};
-  ImVec2 screen[12], uv[12];
+  ImVec2 screen[24], uv[24];
   for (int i = 0; i < n; ++i) {
     eng::Vec2 p{r.x + pts[i].x * r.width, r.y + pts[i].y * r.height};
     if (rotation != 0) {
@@ -199,6 +216,7 @@ void UiRenderer::draw(eng::Engine& e, ImDrawList* dl, SceneRenderer& textures, i
   // Cached sprite lookups belong to the objects of one scene.
   if (e.scenes().loadCount() != spritesForLoad_) {
     sprites_.clear();
+    hulls_.clear();
     spritesForLoad_ = e.scenes().loadCount();
   }
   for (const eng::UiDrawItem& item : eng::UiSystem::of(e).drawList()) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/math.h"
+#include "engine/render/sprite_hull.h"
 
 #include <string>
 #include <unordered_map>
@@ -41,6 +42,7 @@ class UiRenderer {
   void drawText(ImDrawList* dl, const std::string& text, bool bold, float pixels, eng::Color c,
                 const eng::Rect& topLeftRect, int align /* 0..8, row-major from upper left */);
   eng::Texture* spriteOf(const eng::Image& img);
+  const SpriteHull& hullFor(const eng::Texture& t);
 
   ImFont* regular_[2] = {nullptr, nullptr};  // small and large atlas sizes
   ImFont* bold_[2] = {nullptr, nullptr};
@@ -50,6 +52,12 @@ class UiRenderer {
     eng::Texture* texture = nullptr;
   };
   std::unordered_map<const eng::Image*, SpriteCache> sprites_;
+  struct HullCache {
+    uint32_t version = 0;
+    int width = 0, height = 0;
+    SpriteHull hull;
+  };
+  std::unordered_map<const eng::Texture*, HullCache> hulls_;  // where each sprite's picture lies
   int64_t spritesForLoad_ = -1;
 };
 

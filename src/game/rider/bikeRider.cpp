@@ -47,6 +47,58 @@ bikeRider::bikeRider(RaceState state, ModelNames names, Reach reach)
   defineOp("shadowsOff", [this] { shadowsOff(); });
   defineOp("shadowsOn", [this] { shadowsOn(); });
   defineOp("skipp", [this] { skipp(); });
+  defineOp("setter", [this] { setter(); });
+  defineOp("punchOn", [this] { punchOn(); });
+  defineOp("attackOn", [this] { attackOn(); });
+  defineOp("stuntOn", [this] { stuntOn(); });
+  defineOp("revivalScreen", [this] { revivalScreen(); });
+  defineOp("gameover", [this] { gameover(); });
+  defineOp("deathOn", [this] { deathOn(); });
+  defineOp("crashOn", [this] { crashOn(); });
+  defineOp("colliding", [this] { colliding(); });
+  defineOp("carCrash", [this] { carCrash(); });
+}
+
+void bikeRider::readAttackTouches(const AttackButton& punchBtn, const AttackButton& kickBtn) {
+  const float H = static_cast<float>(eng::Screen::height());
+  for (const eng::Touch& t : eng::Input::touches()) {
+    if (t.phase == eng::TouchPhase::Ended || t.phase == eng::TouchPhase::Canceled) {
+      leftPunchbool = false;
+      leftAttackbool = false;
+      continue;
+    }
+    const eng::Vec2 p{t.position.x, H - t.position.y};
+    const bool free = !blockedByBike() && !weaponAttacking();
+    for (const AttackButton* b : {&punchBtn, &kickBtn}) {
+      if (!b->rect.contains(p) || !free) continue;
+      if (!b->armed && !b->cameraBackUnarmed) continue;
+      requestCameraBack();
+      if (!b->armed) continue;
+      b->request = true;
+      b->armed = false;
+      invoke("setter", b->rearm);
+    }
+  }
+}
+
+void bikeRider::silenceWhenDown() {
+  if (!state_.isdead) return;
+  game::show(rampSound, false);
+  game::show(raceSound, false);
+  if (!riderKit::levelWithoutRagdoll(level_) && bodyModel_) bodyModel_->setActive(false);
+}
+
+bool bikeRider::landPunch() {
+  eng::GameObject* rival = punchReaches();
+  if (!rival) return false;
+  hitRival(rival, "punch");
+  callOnce = false;
+  return true;
+}
+
+void bikeRider::endStunt() {
+  if (heavyBikeTurns::boostbool) setFlames(true);
+  isStunting = false;
 }
 
 // ---------------------------------------------------------------------------------------------

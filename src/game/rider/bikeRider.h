@@ -108,6 +108,19 @@ class bikeRider : public eng::Component {
   bool fistReaches(std::string_view rivalRoot) const { return named(rivalRoot, reach_.fist); }
   bool footReaches(std::string_view rivalRoot) const { return named(rivalRoot, reach_.foot); }
 
+  // Operations both riders have, each in its own way; bound by these names for the scene,
+  // delayed calls and the other components.
+  virtual void colliding() = 0;  // a non-fatal obstacle hit
+  virtual void carCrash() = 0;   // a fatal contact
+  virtual void setter() = 0;     // both attack buttons armed again
+  virtual void punchOn() = 0;    // a punch is over
+  virtual void attackOn() = 0;   // a kick is over
+  virtual void stuntOn() = 0;    // a stunt is over
+  virtual void revivalScreen() = 0;
+  virtual void gameover() = 0;
+  virtual void deathOn() = 0;
+  virtual void crashOn() = 0;
+
   // Operations with the same behaviour on both bikes.
   void starting();  // lets the bike go and starts the opening camera move (race scene only)
   void soundOn();
@@ -126,6 +139,26 @@ class bikeRider : public eng::Component {
   // Paints bike and shirt from the stored "bikeColor" and "shirtColor"; `paintPrefix` is the
   // bike's ("heavy" or "harley").
   void dress(std::string_view paintPrefix);
+  // The punch and kick buttons under this physics step's touches (GUI coordinates): a touch
+  // that ends or is cancelled drops both requests; a touch on a button while neither the bike
+  // nor a weapon attack is in the way requests that attack when its button is armed, disarms
+  // it and re-arms both after `rearm` s. `cameraBackUnarmed`: a press of that button asks for
+  // the riding view even when it is not armed.
+  struct AttackButton {
+    const eng::Rect& rect;
+    bool& armed;
+    bool& request;
+    float rearm;
+    bool cameraBackUnarmed;
+  };
+  void readAttackTouches(const AttackButton& punchBtn, const AttackButton& kickBtn);
+  // While the rider is down: the engine sounds off and, where a ragdoll flies, the rider's
+  // body hidden.
+  void silenceWhenDown();
+  // The punch probe of a blow in progress: true when it landed (once per attack).
+  bool landPunch();
+  // The end of a stunt: the boost's flames back on while boosting.
+  void endStunt();
   // Slow motion of a hit eased 10 % of the way back to normal speed per call.
   void easeTimeBack();
   // Puts the race camera back on its riding view from the side views 11 and 12.

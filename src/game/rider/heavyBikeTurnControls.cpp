@@ -29,7 +29,6 @@ eng::InspectorFields fields{
 
 using game::contains;
 using game::show;
-using riderKit::levelWithoutRagdoll;
 
 // Both probes are 0.12 long; fist and foot land on every rival.
 constexpr std::string_view kRivals[] = {"opponentFatguy", "heavybike endless", "opponentTallguys"};
@@ -38,16 +37,6 @@ constexpr std::string_view kRivals[] = {"opponentFatguy", "heavybike endless", "
 heavyBikeTurnControls::heavyBikeTurnControls()
     : bikeRider(raceStatics(), {"biker-v3", "bike_crb"}, {0.12f, kRivals, kRivals}) {
   callOnce = true;
-  defineOp("setter", [this] { setter(); });
-  defineOp("punchOn", [this] { punchOn(); });
-  defineOp("attackOn", [this] { attackOn(); });
-  defineOp("stuntOn", [this] { stuntOn(); });
-  defineOp("revivalScreen", [this] { revivalScreen(); });
-  defineOp("gameover", [this] { gameover(); });
-  defineOp("deathOn", [this] { deathOn(); });
-  defineOp("crashOn", [this] { crashOn(); });
-  defineOp("colliding", [this] { colliding(); });
-  defineOp("carCrash", [this] { carCrash(); });
   defineOp("CrashPlayer", [this] { CrashPlayer(); });
   defineOp("RevivalStart", [this] { RevivalStart(); });
 }
@@ -98,31 +87,9 @@ void heavyBikeTurnControls::fixedUpdate() {
   if (handleArrow::start) startGame = true;
   if (!takesAttacks()) return;
   if (eng::Screen::width() != layoutW_ || eng::Screen::height() != layoutH_) layoutButtons();
-
-  const float H = static_cast<float>(eng::Screen::height());
-  for (const eng::Touch& t : eng::Input::touches()) {
-    if (t.phase == eng::TouchPhase::Ended || t.phase == eng::TouchPhase::Canceled) {
-      leftPunchbool = false;
-      leftAttackbool = false;
-      continue;
-    }
-    const eng::Vec2 p{t.position.x, H - t.position.y};
-    const bool free = !blockedByBike() && !weaponAttacking();
-    if (rightPunchRect.contains(p) && free && punchOnce) {
-      requestCameraBack();
-      leftPunchbool = true;
-      punchOnce = false;
-      invoke("setter", 1);
-    }
-    if (rightKickRect.contains(p) && free) {
-      requestCameraBack();
-      if (attackOnce) {
-        leftAttackbool = true;
-        attackOnce = false;
-        invoke("setter", 1);
-      }
-    }
-  }
+  // A press of the kick button asks for the riding view even when it is not armed.
+  readAttackTouches({rightPunchRect, punchOnce, leftPunchbool, 1, false},
+                    {rightKickRect, attackOnce, leftAttackbool, 1, true});
 }
 
 void heavyBikeTurnControls::setter() {
@@ -154,11 +121,7 @@ void heavyBikeTurnControls::update() {
       }
     }
   }
-  if (isdead) {
-    show(rampSound, false);
-    show(raceSound, false);
-    if (!levelWithoutRagdoll(level_) && bodyModel_) bodyModel_->setActive(false);
-  }
+  silenceWhenDown();
 
   // 4: ease the slow motion of a hit back to normal speed.
   if (racing() && setTimeScale) easeTimeBack();
@@ -193,12 +156,7 @@ void heavyBikeTurnControls::attackOn() { endAttack(attackOnce); }
 
 // At most one blow lands per attack.
 void heavyBikeTurnControls::landBlows() {
-  if (!callOnce) return;
-  if (eng::GameObject* rival = punchReaches()) {
-    hitRival(rival, "punch");
-    callOnce = false;
-    return;
-  }
+  if (!callOnce || landPunch()) return;
   if (eng::GameObject* rival = kickReaches()) {
     if (desertLevel == 1) hitRival(rival, "kick");
     callOnce = false;
@@ -251,10 +209,7 @@ void heavyBikeTurnControls::doStunt() {
   stuntbool = false;
 }
 
-void heavyBikeTurnControls::stuntOn() {
-  if (heavyBikeTurns::boostbool) setFlames(true);
-  isStunting = false;
-}
+void heavyBikeTurnControls::stuntOn() { endStunt(); }
 
 // ---------------------------------------------------------------------------------------------
 // The hit budget

@@ -33,21 +33,21 @@ class heavyBikeTurnControls : public bikeRider {
   bool buttonsArmed() const override { return punchOnce && attackOnce; }
 
   // Called by others.
-  void colliding();                           // a non-fatal obstacle hit
-  void carCrash();                            // a fatal contact
+  void colliding() override;                           // a non-fatal obstacle hit
+  void carCrash() override;                            // a fatal contact
   void CrashPlayer();                         // a rival's bare-handed blow
   void CrashPlayer(const std::string& weaponName);  // a rival's weapon blow ("bat", "axe")
   void RevivalStart();                        // reset after a revival
 
   // Scheduled by name or bound to the scene.
-  void setter();
-  void punchOn();
-  void attackOn();
-  void stuntOn();
-  void revivalScreen();
-  void gameover();
-  void deathOn();
-  void crashOn();
+  void setter() override;
+  void punchOn() override;
+  void attackOn() override;
+  void stuntOn() override;
+  void revivalScreen() override;
+  void gameover() override;
+  void deathOn() override;
+  void crashOn() override;
   void dressCode();
   void playerDeath();
   void playerSurvivalDeath();

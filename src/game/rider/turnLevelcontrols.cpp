@@ -34,7 +34,6 @@ eng::InspectorFields fields{
 
 using game::contains;
 using game::show;
-using riderKit::levelWithoutRagdoll;
 
 constexpr float kButtonSide = 0.14f;      // of the screen width
 constexpr float kKickRearm = 0.92f;       // s until the kick button works again
@@ -54,16 +53,6 @@ constexpr std::string_view kFootRivals[] = {"heavybike endless", "opponentFatguy
 turnLevelcontrols::turnLevelcontrols()
     : bikeRider(raceStatics(), {"biker_fat-01", "bike_body"}, {0.1f, kFistRivals, kFootRivals}) {
   ragdollprefab = "ragdollFat";
-  defineOp("setter", [this] { setter(); });
-  defineOp("punchOn", [this] { punchOn(); });
-  defineOp("attackOn", [this] { attackOn(); });
-  defineOp("stuntOn", [this] { stuntOn(); });
-  defineOp("revivalScreen", [this] { revivalScreen(); });
-  defineOp("gameover", [this] { gameover(); });
-  defineOp("deathOn", [this] { deathOn(); });
-  defineOp("crashOn", [this] { crashOn(); });
-  defineOp("colliding", [this] { colliding(); });
-  defineOp("carCrash", [this] { carCrash(); });
   // The rivals reach both riders' bare-handed blow by name.
   defineOp("crashPlayer", [this] { crashPlayer(); });
   defineOp("CrashPlayer", [this] { crashPlayer(); });
@@ -131,30 +120,10 @@ void turnLevelcontrols::fixedUpdate() {
 // and past the finish line.
 void turnLevelcontrols::readTouches() {
   if (eng::Screen::width() != layoutW_ || eng::Screen::height() != layoutH_) layoutButtons();
-  const float H = static_cast<float>(eng::Screen::height());
-  for (const eng::Touch& t : eng::Input::touches()) {
-    if (t.phase == eng::TouchPhase::Ended || t.phase == eng::TouchPhase::Canceled) {
-      leftPunchbool = false;
-      leftAttackbool = false;
-      continue;
-    }
-    const eng::Vec2 p{t.position.x, H - t.position.y};
-    const bool free = !blockedByBike() && !weaponAttacking();
-    if (leftPunchRect.contains(p) && free) {
-      requestCameraBack();  // a press of the button is enough, armed or not
-      if (leftPunchOnce) {
-        leftPunchbool = true;
-        leftPunchOnce = false;
-        invoke("setter", 1);
-      }
-    }
-    if (leftAttackRect.contains(p) && free && leftAttackOnce) {
-      requestCameraBack();
-      leftAttackbool = true;
-      leftAttackOnce = false;
-      invoke("setter", kKickRearm);
-    }
-  }
+  // A press of the punch button asks for the riding view even when it is not armed; the kick
+  // is armed again sooner.
+  readAttackTouches({leftPunchRect, leftPunchOnce, leftPunchbool, 1, true},
+                    {leftAttackRect, leftAttackOnce, leftAttackbool, kKickRearm, false});
 }
 
 void turnLevelcontrols::setter() {
@@ -190,11 +159,7 @@ void turnLevelcontrols::ridingStep() {
 // Every frame
 
 void turnLevelcontrols::update() {
-  if (isdead) {
-    show(rampSound, false);
-    show(raceSound, false);
-    if (!levelWithoutRagdoll(level_) && bodyModel_) bodyModel_->setActive(false);
-  }
+  silenceWhenDown();
 
   if (racing()) {
     const float spin = kWheelSpin * eng::Time::deltaTime();
@@ -231,12 +196,7 @@ void turnLevelcontrols::attackOn() { endAttack(leftAttackOnce); }
 
 // The kick keeps landing until it ends (the rival counts one blow per wobble).
 void turnLevelcontrols::landBlows() {
-  if (!callOnce) return;
-  if (eng::GameObject* rival = punchReaches()) {
-    hitRival(rival, "punch");
-    callOnce = false;
-    return;
-  }
+  if (!callOnce || landPunch()) return;
   if (eng::GameObject* rival = kickReaches()) hitRival(rival, "kick");
 }
 
@@ -251,8 +211,7 @@ void turnLevelcontrols::doStunt() {
 }
 
 void turnLevelcontrols::stuntOn() {
-  if (heavyBikeTurns::boostbool) setFlames(true);
-  isStunting = false;
+  endStunt();
   eng::Engine& e = gameObject()->engine();
   if (RaceCameraLink* cam = RaceCameraLink::current)
     cam->dropStuntViews(e.scenes().activeName() == "level5");

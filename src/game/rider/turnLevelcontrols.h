@@ -41,21 +41,21 @@ class turnLevelcontrols : public bikeRider {
   bool buttonsArmed() const override { return leftPunchOnce && leftAttackOnce; }
 
   // Called by others.
-  void colliding();                               // a non-fatal obstacle hit
-  void carCrash();                                // a fatal contact (not while shielded)
+  void colliding() override;                               // a non-fatal obstacle hit
+  void carCrash() override;                                // a fatal contact (not while shielded)
   void crashPlayer();                             // a rival's bare-handed blow
   void crashPlayer(const std::string& weaponName);  // a rival's weapon blow ("bat", "axe")
   void revivalStart();                            // reset after a revival
 
   // Scheduled by name or bound to the scene.
-  void setter();
-  void punchOn();
-  void attackOn();
-  void stuntOn();
-  void revivalScreen();
-  void gameover();
-  void deathOn();
-  void crashOn();
+  void setter() override;
+  void punchOn() override;
+  void attackOn() override;
+  void stuntOn() override;
+  void revivalScreen() override;
+  void gameover() override;
+  void deathOn() override;
+  void crashOn() override;
   void dressCode();
   void playerDeath();
   void playerSurvivalDeath();

@@ -78,14 +78,7 @@ void newLevelHarley::start() {
     eng::logLine("newLevelHarley: no object tagged Player; " + gameObject()->name + " stays parked");
     return;
   }
-  if (!playerTransform) playerTransform = p;
-  playerBody_ = p->getComponent<eng::RigidBody>();
-  if (auto* turns = p->getComponent<heavyBikeTurns>()) {
-    childPlayer = turns->player;
-    if (!wheel_r_player) wheel_r_player = turns->wheel_r;
-    if (!heavyPlayer) heavyPlayer = turns->heavyBikeScript;
-    if (!harleyPlayer) harleyPlayer = turns->harleyBikescript;
-  }
+  rivalRiding::linkPlayer(*p, {playerTransform, playerBody_, childPlayer, wheel_r_player, heavyPlayer, harleyPlayer});
   const eng::GameObject* model = childPlayer.get();
   playerBikeID = model && contains(model->name, "Fatguy") ? 0 : 1;
   if (body_)
@@ -167,29 +160,12 @@ void newLevelHarley::update() {
     if (off > -0.1f && off < 0.1f) avoidCar = false;
   }
 
-  // 7. The player is dead: ride on past the wreck.
-  if (raceRunning() && death && !itselfCrashed && !heavyBikeTurns::boostbool && wheel_r)
-    wheel_r->motorTorque = 30;
-
-  // 8. Back to the edge lane after a knock-out.
-  if (isCrashed) {
-    isCrashed = false;
-    const eng::Vec3 p = transform().position();
-    transform().setPosition({extendedxPosition, 0.2f, p.z});
-    xPosition = extendedxPosition;
-  }
-
-  // 9-10. Speed.
-  if (speedControl()) return;
-  if (itselfCrashed) {
-    if (wheel_r) wheel_r->motorTorque = 0;
-    if (resetOnce) {
-      resetOnce = false;
-      invoke("resetPosition", level_->rivalGetUpDelay);
-    }
-  } else if (heavyBikeTurns::boostbool && rivalRiding::shedSpeed(transform(), body_, wheel_r, own_vel_magnitude)) {
-    xPosition = intendedxPosition;  // the player boosts away: back to the own lane
-  }
+  // 7-10. Past the dead player's wreck, the knock-out's edge lane, speed.
+  rivalRiding::speedSteps(
+      {raceRunning(), crash, death, itselfCrashed, heavyBikeTurns::boostbool, FollowPlayer, transform(), body_,
+       wheel_r, playerBody_.get(), *pr, playerMotorTorque(), resetOnce},
+      {extendedxPosition, intendedxPosition, 4, level_->rivalGetUpDelay}, isCrashed, xPosition, own_vel_magnitude,
+      [this] { speed_up(); }, [this] { adopt_player_speed(); }, [this](float t) { invoke("resetPosition", t); });
 }
 
 void newLevelHarley::playerAheadRule() {
@@ -288,37 +264,6 @@ void newLevelHarley::dodge(eng::GameObject* obstacle) {
 // second race rides like the first.
 bool newLevelHarley::raceRunning() { return handleArrow::start && heavyBikeTurns::startRace; }
 
-bool newLevelHarley::speedControl() {
-  eng::Transform* pr = playerRoot();
-  const bool boosting = heavyBikeTurns::boostbool;
-  if (raceRunning() && !crash && !death && !itselfCrashed && !boosting) {
-    if (!FollowPlayer) {
-      if (wheel_r) wheel_r->motorTorque = playerMotorTorque();
-      if (body_)
-        if (eng::RigidBody* pb = playerBody_.get()) body_->setVelocity(pb->velocity());
-      return true;
-    }
-    resetOnce = true;
-    if (wheel_r) wheel_r->brakeTorque = 0;
-    const float rz = transform().position().z, pz = pr->position().z;
-    if (rz < pz - 3) {
-      speed_up();
-    } else if (rz > pz) {
-      adopt_player_speed();
-    }
-    rivalRiding::pullBack(transform(), wheel_r, pr->position().z);
-    return true;
-  }
-  if (crash && !death) {
-    if (resetOnce) {
-      resetOnce = false;
-      invoke("resetPosition", 4);
-    }
-    return true;
-  }
-  return false;
-}
-
 void newLevelHarley::speed_up() {
   if (wheel_r) wheel_r->motorTorque += 2;
 }
@@ -326,11 +271,10 @@ void newLevelHarley::speed_up() {
 void newLevelHarley::adopt_player_speed() {
   eng::Transform* pr = playerRoot();
   if (!pr) return;
-  eng::RigidBody* pb = playerBody_.get();
-  player_vel_magnitude = pb ? pb->speed() : 0;
   static constexpr rivalRiding::SpeedMatch kMatch{0.32f, 1.01f, 6, 2};
-  rivalRiding::matchSpeed(kMatch, {transform(), body_, wheel_r, flag, own_vel_magnitude, player_patchup_speed},
-                          pr->position().z, player_vel_magnitude, playerMotorTorque());
+  player_vel_magnitude = rivalRiding::matchPlayer(
+      kMatch, {transform(), body_, wheel_r, flag, own_vel_magnitude, player_patchup_speed}, *pr,
+      playerBody_.get(), playerMotorTorque());
 
   sideApproach();
   heightGuard();

@@ -109,7 +109,6 @@ class newLevelHarley : public eng::Component, public RivalFollower {
   void rampLineUp(eng::GameObject* ramp);
   void sideApproach();
   static bool raceRunning();
-  bool speedControl();  // true: the frame's rules end here
   bool probeFree(float dirX, float length) const;
   bool nearPlayer() const;
   void fall();

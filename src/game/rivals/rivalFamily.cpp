@@ -27,7 +27,7 @@ constexpr rivalRiding::SpeedMatch kEndlessMatch{0.25f, 0.9992f, 2, 0.5f};
 
 constexpr float kHeightLimit = 2;
 constexpr float kGuardY = 0.1f;
-constexpr float kDeadPlayerTorque = 30;
+using rivalRiding::kDeadPlayerTorque;
 
 void play(eng::GameObject* model, const char* clip) {
   if (!model) return;
@@ -84,14 +84,7 @@ void wideRoadRider::start() {
     eng::logLine(std::string(typeName()) + ": no object tagged Player; " + gameObject()->name + " stays put");
     return;
   }
-  if (!playerTransform) playerTransform = p;
-  playerBody_ = p->getComponent<eng::RigidBody>();
-  if (auto* turns = p->getComponent<heavyBikeTurns>()) {
-    childPlayer = turns->player;
-    if (!wheel_r_player) wheel_r_player = turns->wheel_r;
-    if (!heavyPlayer) heavyPlayer = turns->heavyBikeScript;
-    if (!harleyPlayer) harleyPlayer = turns->harleyBikescript;
-  }
+  rivalRiding::linkPlayer(*p, {playerTransform, playerBody_, childPlayer, wheel_r_player, heavyPlayer, harleyPlayer});
   if (body_)
     if (eng::GameObject* c = com.get()) body_->setCenterOfMass(c->transform().localPosition());
   startRoutine(startFollow());
@@ -137,23 +130,11 @@ void wideRoadRider::update() {
     const float off = transform().position().x - xPosition;
     if (off > -kDodgeDone && off < kDodgeDone) avoidCar = false;
   }
-  if (raceRunning() && death && !itselfCrashed && !heavyBikeTurns::boostbool && wheel_r)
-    wheel_r->motorTorque = kDeadPlayerTorque;
-  if (isCrashed) {
-    isCrashed = false;
-    transform().setPosition({edgeLane(), 0.2f, transform().position().z});
-    xPosition = edgeLane();
-  }
-  if (speedControl()) return;
-  if (itselfCrashed) {
-    if (wheel_r) wheel_r->motorTorque = 0;
-    if (resetOnce) {
-      resetOnce = false;
-      invoke("resetPosition", kResetAfter);
-    }
-  } else if (heavyBikeTurns::boostbool && rivalRiding::shedSpeed(transform(), body_, wheel_r, own_vel_magnitude)) {
-    xPosition = boostLane();
-  }
+  rivalRiding::speedSteps(
+      {raceRunning(), crash, death, itselfCrashed, heavyBikeTurns::boostbool, FollowPlayer, transform(), body_,
+       wheel_r, playerBody_.get(), *pr, playerTorque(), resetOnce},
+      {edgeLane(), boostLane(), kResetAfter, kResetAfter}, isCrashed, xPosition, own_vel_magnitude,
+      [this] { speed_up(); }, [this] { adopt_player_speed(); }, [this](float t) { invoke("resetPosition", t); });
 }
 
 void wideRoadRider::playerAheadRule() {
@@ -194,33 +175,6 @@ void wideRoadRider::dodge() {
   xPosition = t.x + (right ? rules_.passAt : -rules_.passAt);  // the wide road has room either side
 }
 
-bool wideRoadRider::speedControl() {
-  eng::Transform* pr = playerRoot();
-  if (raceRunning() && !crash && !death && !itselfCrashed && !heavyBikeTurns::boostbool) {
-    if (!FollowPlayer) {
-      if (wheel_r) wheel_r->motorTorque = playerTorque();
-      if (body_)
-        if (eng::RigidBody* pb = playerBody_.get()) body_->setVelocity(pb->velocity());
-      return true;
-    }
-    resetOnce = true;
-    if (wheel_r) wheel_r->brakeTorque = 0;
-    const float rz = transform().position().z, pz = pr->position().z;
-    if (rz < pz - 3) speed_up();
-    else if (rz > pz) adopt_player_speed();
-    rivalRiding::pullBack(transform(), wheel_r, pr->position().z);
-    return true;
-  }
-  if (crash && !death) {
-    if (resetOnce) {
-      resetOnce = false;
-      invoke("resetPosition", kResetAfter);
-    }
-    return true;
-  }
-  return false;
-}
-
 void wideRoadRider::speed_up() {
   if (wheel_r) wheel_r->motorTorque += 2;
 }
@@ -228,10 +182,9 @@ void wideRoadRider::speed_up() {
 void wideRoadRider::adopt_player_speed() {
   eng::Transform* pr = playerRoot();
   if (!pr) return;
-  eng::RigidBody* pb = playerBody_.get();
-  player_vel_magnitude = pb ? pb->speed() : 0;
-  rivalRiding::matchSpeed(kWideMatch, {transform(), body_, wheel_r, flag, own_vel_magnitude, player_patchup_speed},
-                          pr->position().z, player_vel_magnitude, playerTorque());
+  player_vel_magnitude = rivalRiding::matchPlayer(
+      kWideMatch, {transform(), body_, wheel_r, flag, own_vel_magnitude, player_patchup_speed}, *pr,
+      playerBody_.get(), playerTorque());
   sideApproach();
   heightGuard();
 }

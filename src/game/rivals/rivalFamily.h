@@ -122,7 +122,6 @@ class wideRoadRider : public eng::Component {
   void playerAheadRule();
   void dodge();
   void sideApproach();
-  bool speedControl();
   void heightGuard();
   void copyPlayerState();
   eng::Transform* playerRoot() const;

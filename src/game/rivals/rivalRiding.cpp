@@ -4,10 +4,24 @@
 #include "engine/object.h"
 #include "engine/physics/physics.h"
 #include "engine/transform.h"
+#include "game/rider/heavyBikeTurnControls.h"
+#include "game/rider/heavyBikeTurns.h"
+#include "game/rider/turnLevelcontrols.h"
 
 #include <string>
 
 namespace rivalRiding {
+
+void linkPlayer(eng::GameObject& p, const PlayerLinks& l) {
+  if (!l.bike) l.bike = &p;
+  l.body = p.getComponent<eng::RigidBody>();
+  if (auto* turns = p.getComponent<heavyBikeTurns>()) {
+    l.riderModel = turns->player;
+    if (!l.rearWheel) l.rearWheel = turns->wheel_r;
+    if (!l.heavy) l.heavy = turns->heavyBikeScript;
+    if (!l.harley) l.harley = turns->harleyBikescript;
+  }
+}
 
 void ease(eng::Transform& t, float lane) {
   eng::Vec3 p = t.position();
@@ -33,6 +47,13 @@ void matchSpeed(const SpeedMatch& m, Rider r, float playerZ, float playerSpeed, 
     r.ownSpeed -= m.slowSpeed;
     if (r.body) r.body->setVelocity(fwd * r.ownSpeed);
   }
+}
+
+float matchPlayer(const SpeedMatch& m, Rider r, const eng::Transform& playerRoot, const eng::RigidBody* playerBody,
+                  float playerTorque) {
+  const float speed = playerBody ? playerBody->speed() : 0;
+  matchSpeed(m, r, playerRoot.position().z, speed, playerTorque);
+  return speed;
 }
 
 bool sideFree(const eng::Vec3& from, float dirX, float length, int layerMask, bool playerOnly) {
@@ -74,6 +95,34 @@ void pullBack(eng::Transform& self, eng::WheelCollider* wheel, float playerZ) {
   self.setPosition({p.x, p.y, playerZ + 130});
   if (wheel) wheel->motorTorque = 20;
 }
+
+void mirror(const Band& b) {
+  if (b.wheel) b.wheel->motorTorque = b.playerTorque;
+  if (b.body && b.playerBody) b.body->setVelocity(b.playerBody->velocity());
+}
+
+void releaseBrake(const Band& b) {
+  if (b.wheel) b.wheel->brakeTorque = 0;
+}
+
+void rideOnPastWreck(const Band& b) {
+  if (b.running && b.death && !b.itselfCrashed && !b.boosting && b.wheel) b.wheel->motorTorque = kDeadPlayerTorque;
+}
+
+void backToEdge(eng::Transform& self, bool& isCrashed, float& xPosition, float lane) {
+  if (!isCrashed) return;
+  isCrashed = false;
+  const eng::Vec3 p = self.position();
+  self.setPosition({lane, 0.2f, p.z});
+  xPosition = lane;
+}
+
+void stopDriving(const Band& b) {
+  if (b.wheel) b.wheel->motorTorque = 0;
+}
+
+float selfZ(const Band& b) { return b.self.position().z; }
+float playerZ(const Band& b) { return b.player.position().z; }
 
 void advanceCostume(int& bike, int& biker) {
   bike = bike >= 4 ? 0 : bike + 1;

@@ -133,6 +133,15 @@ void adtester::showRev() {
 
 // ---- AudioManager ----
 
+namespace {
+// A volume never saved is full volume: read as 0 it would mute a fresh installation the first
+// time the volume panel opens (and every sound that SoundManager sets).
+float storedVolume(std::string_view k) {
+  auto& p = platform::prefs();
+  return p.hasKey(k) ? p.getFloat(k) : 1.f;
+}
+}  // namespace
+
 AudioManager::AudioManager() {
   defineOp("SoundSlidervolumeChange", [this] { SoundSlidervolumeChange(); });
   defineOp("musiceSlidervolumeChange", [this] { musiceSlidervolumeChange(); });
@@ -168,8 +177,7 @@ void AudioManager::SaveVolumn() {
 }
 
 void AudioManager::reload() {
-  auto& p = platform::prefs();
-  const float sound = p.getFloat(key::volumeValue), music = p.getFloat(key::musicValue);
+  const float sound = storedVolume(key::volumeValue), music = storedVolume(key::musicValue);
   if (soundslider) soundslider->setValueWithoutNotify(sound);
   if (MusiceSlider) MusiceSlider->setValueWithoutNotify(music);
   eng::AudioListener::setVolume(sound);
@@ -178,11 +186,11 @@ void AudioManager::reload() {
 void AudioManager::startVolumes() {
   auto& p = platform::prefs();
   if (once) {
-    p.setFloat(key::volumeValue, p.getFloat(key::volumeValue));
-    p.setFloat(key::musicValue, p.getFloat(key::musicValue));
+    p.setFloat(key::volumeValue, storedVolume(key::volumeValue));
+    p.setFloat(key::musicValue, storedVolume(key::musicValue));
   } else {
-    if (auto* s = audioSource.get()) s->volume = p.getFloat(key::volumeValue);
-    if (auto* s = ButtonClick.get()) s->volume = p.getFloat(key::musicValue);
+    if (auto* s = audioSource.get()) s->volume = storedVolume(key::volumeValue);
+    if (auto* s = ButtonClick.get()) s->volume = storedVolume(key::musicValue);
   }
   reload();
 }
@@ -190,7 +198,7 @@ void AudioManager::startVolumes() {
 // ---- SoundManager ----
 
 void SoundManager::start() {
-  if (auto* s = sound.get()) s->volume = platform::prefs().getFloat(key::volumeValue);
+  if (auto* s = sound.get()) s->volume = storedVolume(key::volumeValue);
 }
 
 // ---- FbLink ----

@@ -1,0 +1,138 @@
+// What the renderer plans to draw, without a window: the sides far round shapes are drawn with,
+// culling and order, and the triangles of real race frames.
+#include "app/cli.h"
+#include "app/game.h"
+#include "app/replay.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/graphics.h"
+#include "engine/render/frame_plan.h"
+#include "engine/render/meshes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+TEST(MeshLod, FarRoundShapesKeepTheirOutlineWithinHalfAPixel) {
+  // (sides asked for, radius on screen in pixels)
+  const struct {
+    int segments;
+    float radius;
+  } cases[] = {{16, 0.2f}, {16, 1}, {16, 2.5f}, {16, 4}, {16, 6}, {16, 10}, {16, 14}, {16, 20},
+               {16, 40}, {16, 400}, {5, 1}, {5, 50}, {3, 0.1f}, {32, 30}, {32, 100}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.segments << " sides, " << c.radius << " px");
+    const int n = render::lodSegments(c.segments, c.radius);
+    EXPECT_LE(n, c.segments);
+    EXPECT_GE(n, std::min(c.segments, 4));
+    // Fewer sides only while the outline stays within half a pixel of the full shape's.
+    if (n < c.segments) {
+      EXPECT_LE(c.radius * (1 - std::cos(eng::kPi / static_cast<float>(n))), 0.5f);
+    }
+  }
+  // Nearer is never coarser, and a shape of a few dozen pixels keeps all its sides.
+  int last = 0;
+  for (float r = 0.1f; r < 60; r *= 1.2f) {
+    const int n = render::lodSegments(16, r);
+    EXPECT_GE(n, last) << r;
+    last = n;
+  }
+  EXPECT_EQ(render::lodSegments(16, 30), 16);
+  EXPECT_EQ(render::lodSegments(16, 1), 4);
+}
+
+TEST(MeshLod, EveryLevelOfEveryRoundShapeIsClosedAndFacesOutwards) {
+  for (const eng::Mesh& shape : {eng::Mesh::cylinder(1, 1), eng::Mesh::sphere(1), eng::Mesh::capsule(1, 3)}) {
+    for (int sides : {4, 6, 8, 12, 16}) {
+      SCOPED_TRACE(testing::Message() << static_cast<int>(shape.kind) << " with " << sides << " sides");
+      const uint32_t key = render::meshKey(shape, sides);
+      const render::MeshData m = render::buildKeyedMesh(key);
+      const render::MeshData direct = render::buildUnitMesh(shape.kind, sides, render::capsuleRatio(shape));
+      EXPECT_EQ(m.indices, direct.indices);  // the key stands for exactly that mesh
+      ASSERT_GT(m.indices.size(), 0u);
+      for (size_t i = 0; i < m.indices.size(); i += 3) {
+        auto p = [&](size_t k) {
+          const auto& v = m.vertices[m.indices[i + k]].position;
+          return eng::Vec3{v[0], v[1], v[2]};
+        };
+        const eng::Vec3 n = eng::cross(p(1) - p(0), p(2) - p(0));
+        EXPECT_GE(eng::dot(n, (p(0) + p(1) + p(2)) / 3.0f), -1e-6f) << "triangle " << i / 3;
+      }
+    }
+  }
+  // Different sides, kinds and capsule proportions never share a key.
+  EXPECT_NE(render::meshKey(eng::Mesh::sphere(1), 8), render::meshKey(eng::Mesh::sphere(1), 16));
+  EXPECT_NE(render::meshKey(eng::Mesh::sphere(1), 8), render::meshKey(eng::Mesh::cylinder(1, 1), 8));
+  EXPECT_NE(render::meshKey(eng::Mesh::capsule(1, 2), 8), render::meshKey(eng::Mesh::capsule(1, 3), 8));
+}
+
+TEST(FramePlan, CullsWhatIsBehindOrFoggedOutAndDrawsTheGroundLastAndFarShapesCoarser) {
+  eng::Engine e;
+  eng::RenderSettings::reset();
+  eng::RenderSettings& rs = eng::RenderSettings::current();
+  rs.fog = true;
+  rs.fogStart = 80;
+  rs.fogEnd = 330;
+  eng::GameObject* camObj = e.createObject("camera");
+  camObj->addComponent<eng::Camera>();  // at the origin, looking along +z
+  eng::Material* glass = eng::Resources::addMaterial("planGlass", {1, 1, 1, 0.5f});
+  glass->transparent = true;
+  auto place = [&](const char* name, eng::Vec3 at, eng::Mesh mesh, eng::Material* mat = nullptr) {
+    eng::GameObject* o = e.createObject(name);
+    o->transform().setPosition(at);
+    return o->addComponent<eng::MeshRenderer>(mesh, mat);
+  };
+  const auto* ground = place("ground", {0, -1, 100}, eng::Mesh::plane(400, 900));
+  const auto* near = place("near", {0, 0, 3}, eng::Mesh::sphere(1));
+  const auto* far = place("far", {0, 0, 250}, eng::Mesh::sphere(1));
+  place("behind", {0, 0, -10}, eng::Mesh::sphere(1));
+  place("fogged out", {0, 0, 400}, eng::Mesh::sphere(1));
+  const auto* pane = place("pane", {0, 0, 10}, eng::Mesh::box({1, 1, 0.1f}), glass);
+  e.tick(1.0f / 60.0f);
+
+  render::FramePlan plan;
+  plan.build(*eng::Camera::main(), 1280, 720);
+  EXPECT_EQ(plan.culled(), 2);
+  ASSERT_EQ(plan.opaque().size(), 3u);
+  EXPECT_EQ(plan.opaque()[0].r, near);
+  EXPECT_EQ(plan.opaque()[1].r, far);
+  EXPECT_EQ(plan.opaque()[2].r, ground);  // after what lies on it, though it is nearer
+  ASSERT_EQ(plan.transparent().size(), 1u);
+  EXPECT_EQ(plan.transparent()[0].r, pane);
+  // A sphere a metre across fills a fifth of the screen's height at 3 m and about two pixels
+  // at 250 m.
+  EXPECT_EQ(plan.opaque()[0].mesh, render::meshKey(near->mesh, 16));
+  EXPECT_EQ(plan.opaque()[1].mesh, render::meshKey(far->mesh, 4));
+  EXPECT_EQ(plan.triangles(), plan.trianglesOf(plan.opaque()[0].mesh) + plan.trianglesOf(plan.opaque()[1].mesh) +
+                                  plan.trianglesOf(plan.opaque()[2].mesh) + plan.trianglesOf(plan.transparent()[0].mesh));
+  eng::RenderSettings::reset();
+}
+
+// The recorded level-1 race, played headless to a few frames, planned at 1280x720: a budget of
+// triangles that a far-away scenery at full detail (about 30k a frame) would break.
+TEST(FramePlan, RecordedRaceFramesStayWithinTheTriangleBudget) {
+  app::Options o;
+  o.headless = true;
+  o.replay = MM_SOURCE_DIR "/bench/level01.mmr";
+  app::Recording rec;
+  std::string error;
+  ASSERT_TRUE(app::loadReplay(o, rec, error)) << error;
+  auto game = std::make_unique<app::Game>(o);
+  game->playBack(std::move(rec));
+  ASSERT_TRUE(game->start(error)) << error;
+  app::RunReplayer& replay = *game->replayer();
+  render::FramePlan plan;
+  for (uint32_t at : {600u, 1200u, 1800u}) {
+    while (!replay.done() && replay.frame() < at) game->frame(0);
+    ASSERT_FALSE(replay.done());
+    ASSERT_NE(eng::Camera::main(), nullptr);
+    plan.build(*eng::Camera::main(), 1280, 720);
+    EXPECT_GT(plan.opaque().size(), 50u) << "frame " << at;  // a real race frame, not an empty road
+    EXPECT_LT(plan.triangles(), 20000) << "frame " << at;
+  }
+}
+
+}  // namespace
