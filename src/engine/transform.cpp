@@ -72,6 +72,7 @@ void Transform::updateCache() const {
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
   }
+  poseVersion_ = ++poseVersions_;
   dirty_ = false;
 }
 

@@ -82,6 +82,12 @@ class Transform {
   // Bumped by every change of any transform's pose: when it still reads what it read last
   // time, nothing has moved since (the physics skips its scan of moved colliders then).
   static uint64_t moveCount() { return moveCount_; }
+  // A number that stays the same for as long as this transform's world pose does (its own and
+  // its parents' moves change it): what is worked out from the pose can be kept against it.
+  uint64_t poseVersion() const {
+    updateCache();
+    return poseVersion_;
+  }
 
   // The transforms that carry colliders or bodies and have moved (or changed layer) since the
   // physics last looked at them, so that it never scans every collider to find the few that
@@ -111,6 +117,7 @@ class Transform {
   void detachFromParent();
 
   static inline uint64_t moveCount_ = 0;
+  static inline uint64_t poseVersions_ = 0;
   static inline std::vector<Transform*> physicsQueue_;
 
   GameObject* owner_;
@@ -121,6 +128,7 @@ class Transform {
   Vec3 localScale_{1, 1, 1};
 
   mutable bool dirty_ = true;
+  mutable uint64_t poseVersion_ = 0;
   bool moved_ = true;
   bool physicsQueued_ = false;
   std::vector<Collider*> physicsColliders_;

@@ -591,6 +591,8 @@ TEST_F(PhysicsFixture, APairNobodyHearsStillExitsAndReportsOnceSomeoneListens) {
 TEST_F(PhysicsFixture, BoundsFollowTheTransformAndTheShapeWithoutAStep) {
   GameObject* o = box("crate", {0, 0, 0}, {2, 2, 2});
   auto* c = o->getComponent<BoxCollider>();
+  GameObject* cart = engine.createObject("cart");
+  GameObject* other = box("other", {0, 0, 9}, {1, 1, 1});
   engine.tick(kStep);
   struct Case {
     const char* what;
@@ -601,6 +603,10 @@ TEST_F(PhysicsFixture, BoundsFollowTheTransformAndTheShapeWithoutAStep) {
       {"moved", [&] { o->transform().setPosition({5, 0, 0}); }, {5, 0, 0}, {1, 1, 1}},
       {"resized", [&] { c->setSize({4, 2, 2}); }, {5, 0, 0}, {2, 1, 1}},
       {"scaled", [&] { o->transform().setLocalScale({1, 3, 1}); }, {5, 0, 0}, {2, 3, 1}},
+      {"something else moved", [&] { other->transform().setPosition({0, 0, 12}); }, {5, 0, 0}, {2, 3, 1}},
+      {"put on a cart", [&] { o->transform().setParent(&cart->transform(), true); }, {5, 0, 0}, {2, 3, 1}},
+      {"the cart moved", [&] { cart->transform().setPosition({0, 0, 3}); }, {5, 0, 3}, {2, 3, 1}},
+      {"the cart turned", [&] { cart->transform().setRotation(euler(0, 90, 0)); }, {0, 0, -2}, {1, 3, 2}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -870,6 +876,34 @@ TEST_F(PhysicsFixture, SphereCastAndOverlapFindWhatIsNear) {
   near.clear();
   Physics::overlapSphere({-2, 0, 5}, 0.4f, kAllLayers, near);
   EXPECT_TRUE(near.empty());
+}
+
+// A trigger moved several times between steps (its broadphase leaf waits for the step or a
+// query that walks the broadphase) is met where it is now, and only there.
+TEST_F(PhysicsFixture, ATriggerMovedBetweenStepsIsMetWhereItIsNow) {
+  GameObject* gate = box("gate", {0, 0, 0}, {1, 1, 1}, true);
+  auto* gateLog = gate->addComponent<Recorder>();
+  GameObject* b = ball("b", {0, 0, 20}, 0.4f);
+  b->getComponent<RigidBody>()->setUseGravity(false);
+  engine.tick(kStep);
+  EXPECT_EQ(gateLog->countPrefix("tenter:"), 0);
+  for (float z : {10.0f, 15.0f, 20.0f}) {
+    gate->transform().setPosition({0, 0, z});
+    Physics::syncTransforms();
+  }
+  std::vector<Collider*> near;
+  Physics::overlapSphere({0, 0, 10}, 0.3f, kAllLayers, near);
+  EXPECT_TRUE(near.empty());
+  Physics::overlapSphere({0, 0, 20}, 0.3f, kAllLayers, near);
+  EXPECT_EQ(near.size(), 2u);  // the gate and the ball
+  gate->transform().setPosition({0, 0, 30});
+  Physics::syncTransforms();
+  gate->transform().setPosition({0, 0, 20.5f});
+  engine.tick(kStep);
+  EXPECT_EQ(gateLog->count("tenter:b"), 1);
+  gate->transform().setPosition({0, 0, 40});
+  engine.tick(kStep);
+  EXPECT_EQ(gateLog->count("texit:b"), 1);
 }
 
 // ---------------------------------------------------------------------------------------------

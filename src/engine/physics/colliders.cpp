@@ -44,13 +44,15 @@ namespace {
 // answer alone.
 void worldBounds(const Collider& c, btVector3& lo, btVector3& hi) {
   auto& I = *c.impl();
-  // Asked for its centre and then its extents, with nothing moved in between: computed once.
-  if (I.boundsValid && I.boundsMoveCount == Transform::moveCount() && !I.shapeDirty) {
+  const Transform& t = c.transform();
+  // Worked out once for as long as its transform stays where it is (its centre and then its
+  // extents, or the same bounds asked for on several frames).
+  const uint64_t pose = t.poseVersion();
+  if (I.boundsValid && I.boundsPose == pose && !I.shapeDirty) {
     lo = I.boundsLo;
     hi = I.boundsHi;
     return;
   }
-  const Transform& t = c.transform();
   const bool current = I.shape && !I.shapeDirty &&
                        !glm::any(glm::greaterThan(glm::abs(t.lossyScale() - I.builtScale), Vec3(1e-5f)));
   Vec3 offset = I.shapeOffset, scale;
@@ -64,7 +66,7 @@ void worldBounds(const Collider& c, btVector3& lo, btVector3& hi) {
   if (current) {
     I.boundsLo = lo;
     I.boundsHi = hi;
-    I.boundsMoveCount = Transform::moveCount();
+    I.boundsPose = pose;
   }
 }
 }  // namespace

@@ -28,6 +28,7 @@ struct PhysEntry {
   bool hasSolid = true;       // a body without solid colliders collides with nothing
   uint32_t layerBits = 0;     // layers of the colliders in this object
   uint32_t rayStamp = 0;      // the last ray query that tested it (RayIndex)
+  bool leafStale = false;     // moved without its broadphase leaf (PhysicsCore::staleLeaves)
 };
 
 struct Collider::Impl {
@@ -57,9 +58,9 @@ struct Collider::Impl {
   int childIndex = -1;
   btTransform localInBody;  // the shape's pose relative to the body's transform
 
-  // The world bounds last asked for, while no transform has moved since (Transform::moveCount).
+  // The world bounds last asked for, while its transform has not moved since (poseVersion).
   bool boundsValid = false;
-  uint64_t boundsMoveCount = 0;
+  uint64_t boundsPose = 0;
   btVector3 boundsLo, boundsHi;
 };
 
@@ -342,6 +343,15 @@ struct PhysicsCore {
   // Bullet's rayTest over the index: the same objects are tested the same way (the callback's
   // needsCollision, then Bullet's single-object ray test), in another order.
   void castRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb);
+
+  // Triggers moved between steps get their bounds at once (the rays read those) and their
+  // broadphase leaf, with the pairs it finds, once: in the step (which updates the leaf of every
+  // awake object) or before a query that walks the broadphase. The riders' hit boxes move a few
+  // times a frame, and every leaf update looks for new pairs in both of Bullet's trees.
+  std::vector<btCollisionObject*> staleLeaves;
+  void moveBounds(btCollisionObject* o);
+  void forgetStaleLeaf(btCollisionObject* o);
+  void flushStaleLeaves(bool beforeStep);
 
   // Wheels.
   void wheelRays();

@@ -206,6 +206,7 @@ bool PhysicsCore::sphereCast(Vec3 origin, float radius, Vec3 dir, float maxDista
   if (!prepareRay(dir, maxDistance)) return false;
   if (!(radius > 0)) return raycast(origin, dir, maxDistance, mask, hit);
   sync();
+  flushStaleLeaves(false);  // Bullet's sweep walks the broadphase
   btSphereShape sphere(radius);
   const btQuaternion id = btQuaternion::getIdentity();
   SweepQuery q(mask, maxDistance);
@@ -218,6 +219,7 @@ bool PhysicsCore::sphereCast(Vec3 origin, float radius, Vec3 dir, float maxDista
 void PhysicsCore::overlapSphere(Vec3 center, float radius, int mask, std::vector<Collider*>& out) {
   if (!(radius > 0)) return;
   sync();
+  flushStaleLeaves(false);  // Bullet's contact test walks the broadphase
   btSphereShape sphere(radius);
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);

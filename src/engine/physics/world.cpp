@@ -92,6 +92,7 @@ PhysicsCore::PhysicsCore() {
   scratchColliders.reserve(256);
   pendingBodies.reserve(64);
   syncQueue.reserve(256);
+  staleLeaves.reserve(64);
   Transform::physicsQueue().reserve(256);
   previous.reserve(128);
   events.reserve(128);
@@ -435,6 +436,7 @@ void PhysicsCore::detach(Collider* c) {
   I.childIndex = -1;
   if (I.inWorld) {
     wakeAround(I.object.get());  // what rested on it must fall
+    forgetStaleLeaf(I.object.get());
     world.removeCollisionObject(I.object.get());
     I.inWorld = false;
     groundChanged(c);
@@ -516,6 +518,7 @@ void PhysicsCore::removeBodyFromWorld(RigidBody* b) {
     B.angVel = toVec(B.rb->getAngularVelocity());
   }
   wakeAround(B.rb.get());
+  forgetStaleLeaf(B.rb.get());
   world.removeRigidBody(B.rb.get());
   B.inWorld = false;
   if (auto it = std::find(rays.bodies.begin(), rays.bodies.end(), b); it != rays.bodies.end()) rays.bodies.erase(it);
@@ -788,7 +791,7 @@ bool PhysicsCore::syncCollider(Collider* c, Transform& t, bool moved) {
     roams(c);
     if (c->isTrigger()) {
       I.object->setWorldTransform(pose);
-      world.updateSingleAabb(I.object.get());
+      moveBounds(I.object.get());
       return true;
     }
     const btBroadphaseProxy* proxy = I.object->getBroadphaseHandle();
@@ -802,6 +805,44 @@ bool PhysicsCore::syncCollider(Collider* c, Transform& t, bool moved) {
     wakeAround(lo, hi);
   }
   return true;
+}
+
+void PhysicsCore::moveBounds(btCollisionObject* o) {
+  btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+  if (!proxy) return;
+  // What updateSingleAabb works out for a standalone object.
+  btVector3 lo, hi;
+  o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+  const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  proxy->m_aabbMin = lo - margin;
+  proxy->m_aabbMax = hi + margin;
+  auto* e = static_cast<PhysEntry*>(o->getUserPointer());
+  if (!e) {
+    world.updateSingleAabb(o);
+    return;
+  }
+  if (e->leafStale) return;
+  e->leafStale = true;
+  staleLeaves.push_back(o);
+}
+
+void PhysicsCore::forgetStaleLeaf(btCollisionObject* o) {
+  auto* e = static_cast<PhysEntry*>(o->getUserPointer());
+  if (!e || !e->leafStale) return;
+  e->leafStale = false;
+  staleLeaves.erase(std::find(staleLeaves.begin(), staleLeaves.end(), o));
+}
+
+void PhysicsCore::flushStaleLeaves(bool beforeStep) {
+  if (ObserverScope::active()) return;  // an observer's query changes nothing (as in sync)
+  for (btCollisionObject* o : staleLeaves) {
+    static_cast<PhysEntry*>(o->getUserPointer())->leafStale = false;
+    // The step updates the leaf of every awake object itself (from its pose and, for a body,
+    // where it is headed).
+    if (beforeStep && o->isActive()) continue;
+    world.updateSingleAabb(o);
+  }
+  staleLeaves.clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -867,6 +908,7 @@ void PhysicsCore::step(float dt) {
     B.force = B.torque = B.angularAccel = Vec3(0, 0, 0);
   }
 
+  flushStaleLeaves(true);
   // Exactly one Bullet step of exactly dt: Bullet keeps no time of its own.
   world.stepSimulation(dt, 1, dt);
 
