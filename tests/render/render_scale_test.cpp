@@ -1,6 +1,6 @@
 // The frame-time governor: which scale a run of frame times leads to, and the pinned scale's
 // parsing.
-#include "engine/render/render_scale.h"
+#include "engine/render_scale.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-using render::RenderScaleGovernor;
+using eng::RenderScaleGovernor;
 
 struct Spell {
   double ms;
@@ -65,12 +65,12 @@ TEST(RenderScaleGovernor, ParsesAPinnedScale) {
     bool ok;
     float scale;
   };
-  for (const Case& c : std::vector<Case>{{"1", true, 1.0f}, {"0.7", true, 0.7f}, {"0.25", true, 0.25f},
+  for (const Case& c : std::vector<Case>{{"1", true, 1.0f}, {"0.7", true, 0.7f}, {"0.25", true, 0.25f}, {"auto", true, 0.0f},
                                          {"0", false, 0}, {"1.5", false, 0}, {"0.2", false, 0},
                                          {"", false, 0}, {"0.7x", false, 0}, {"nan", false, 0},
-                                         {"-1", false, 0}}) {
+                                         {"-1", false, 0}, {"Auto", false, 0}}) {
     float s = -1;
-    EXPECT_EQ(render::parseRenderScale(c.text, s), c.ok) << c.text;
+    EXPECT_EQ(eng::parseRenderScale(c.text, s), c.ok) << c.text;
     if (c.ok) EXPECT_FLOAT_EQ(s, c.scale) << c.text;
     else EXPECT_EQ(s, -1) << c.text;
   }

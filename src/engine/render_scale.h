@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-namespace render {
+namespace eng {
 
 class RenderScaleGovernor {
  public:
@@ -49,7 +49,8 @@ class RenderScaleGovernor {
   double slowestOfLast(int n) const;
 };
 
-// Reads a pinned scale ("1", "0.75"): from 0.25 to 1; false (s untouched) on anything else.
+// Reads a scale setting: "auto" (0: the governor chooses) or a pinned scale from 0.25 to 1
+// ("1", "0.75"); false (s untouched) on anything else.
 bool parseRenderScale(const std::string& text, float& s);
 
-}  // namespace render
+}  // namespace eng

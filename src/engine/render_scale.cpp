@@ -1,9 +1,9 @@
-#include "engine/render/render_scale.h"
+#include "engine/render_scale.h"
 
 #include <algorithm>
 #include <charconv>
 
-namespace render {
+namespace eng {
 
 float RenderScaleGovernor::update(double drawMs) {
   recent_[static_cast<size_t>(next_)] = drawMs;
@@ -57,6 +57,10 @@ double RenderScaleGovernor::slowestOfLast(int n) const {
 }
 
 bool parseRenderScale(const std::string& text, float& s) {
+  if (text == "auto") {
+    s = 0;
+    return true;
+  }
   float v = 0;
   const char* end = text.data() + text.size();
   const auto r = std::from_chars(text.data(), end, v);
@@ -65,4 +69,4 @@ bool parseRenderScale(const std::string& text, float& s) {
   return true;
 }
 
-}  // namespace render
+}  // namespace eng
