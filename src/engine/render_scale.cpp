@@ -13,12 +13,20 @@ float RenderScaleGovernor::update(double drawMs) {
   const bool late = drawMs > tuning_.budgetMs;
   onTime_ = late ? 0 : onTime_ + 1;
   if (probe_ == 0) probe_ = tuning_.probeFrames;
-  const int last = static_cast<int>(kSteps.size()) - 1;
-
-  if (late && step_ < last && count_ >= tuning_.window &&
+  if (judging_ && count_ >= tuning_.window) {
+    judging_ = false;
+    if (meanOfLast(tuning_.window) > before_ * tuning_.gainNeeded) {
+      lowest_ = step_ - 1;
+      change(step_ - 1);
+      return scale();
+    }
+  }
+  if (late && step_ < lowest_ && count_ >= tuning_.window &&
       lateAmongLast(tuning_.window) >= tuning_.lateToStepDown) {
     // A step up that is taken back at once waits twice as long before it is tried again.
     probe_ = sinceUp_ <= tuning_.failedWithin ? std::min(probe_ * 2, tuning_.maxProbeFrames) : tuning_.probeFrames;
+    before_ = meanOfLast(tuning_.window);
+    judging_ = true;
     change(step_ + 1);
   } else if (step_ > 0) {
     const double ratio = kSteps[static_cast<size_t>(step_ - 1)] / kSteps[static_cast<size_t>(step_)];
@@ -54,6 +62,13 @@ double RenderScaleGovernor::slowestOfLast(int n) const {
   for (int i = 1; i <= std::min(n, count_); ++i)
     slowest = std::max(slowest, recent_[static_cast<size_t>((next_ - i + size) % size)]);
   return slowest;
+}
+
+double RenderScaleGovernor::meanOfLast(int n) const {
+  double sum = 0;
+  const int size = static_cast<int>(recent_.size()), m = std::min(n, count_);
+  for (int i = 1; i <= m; ++i) sum += recent_[static_cast<size_t>((next_ - i + size) % size)];
+  return m > 0 ? sum / m : 0;
 }
 
 bool parseRenderScale(const std::string& text, float& s) {

@@ -25,6 +25,8 @@ class RenderScaleGovernor {
     int probeFrames = 120;            // on-time frames before a step up tried without room seen
     int maxProbeFrames = 960;         // the longest wait after steps up that came straight back
     int failedWithin = 60;            // a step down this soon after a step up: that one failed
+    double gainNeeded = 0.9;          // a step down must bring the frames under this share of
+                                      // what they took before it, or it is taken back for good
   };
 
   RenderScaleGovernor() = default;
@@ -43,10 +45,14 @@ class RenderScaleGovernor {
   int onTime_ = 0;                   // frames on time in a row
   int sinceUp_ = 1 << 30;            // frames since the last step up
   int probe_ = 0;                    // the current wait for a tried step up (0: not set)
+  int lowest_ = static_cast<int>(kSteps.size()) - 1;  // the lowest step that still pays
+  double before_ = 0;                // the mean frame time just before the last step down
+  bool judging_ = false;             // whether that step down has yet to show it pays
 
   void change(int step);
   int lateAmongLast(int n) const;
   double slowestOfLast(int n) const;
+  double meanOfLast(int n) const;
 };
 
 // Reads a scale setting: "auto" (0: the governor chooses) or a pinned scale from 0.25 to 1

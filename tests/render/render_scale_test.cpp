@@ -38,7 +38,6 @@ TEST(RenderScaleGovernor, FrameTimeSequencesLeadToTheseScales) {
       {"a lone hitch moves nothing", {{10, 100}, {60, 1}, {10, 100}}, {1.0f, 1.0f, 1.0f}},
       {"two hitches in a row move nothing", {{10, 100}, {40, 2}, {10, 100}}, {1.0f, 1.0f, 1.0f}},
       {"late frames step down one step, not at once to the bottom", {{22, 8}}, {0.85f}},
-      {"late at every step: down to the floor and no further", {{40, 100}, {40, 1000}}, {0.6f, 0.6f}},
       {"room seen: back up after the room frames", {{22, 8}, {8, 30}}, {0.85f, 1.0f}},
       // 15 ms at 0.85 is on time but predicts 20.8 ms at 1.0: it stays until the probe.
       {"on time without room: stays until the probe", {{22, 8}, {15, 119}, {15, 1}}, {0.85f, 0.85f, 1.0f}},
@@ -48,6 +47,21 @@ TEST(RenderScaleGovernor, FrameTimeSequencesLeadToTheseScales) {
        {{22, 8}, {15, 120}, {15, 500}, {22, 8}, {15, 120}}, {0.85f, 1.0f, 1.0f, 0.85f, 1.0f}},
   };
   for (const Case& c : cases) EXPECT_EQ(scalesAfter(c.runs), c.scales) << c.what;
+}
+
+// A machine whose frames take fixed + perPixel * scale^2 ms, ridden for `frames` frames.
+float settlesAt(double fixed, double perPixel, int frames) {
+  RenderScaleGovernor g;
+  for (int i = 0; i < frames; ++i) g.update(fixed + perPixel * g.scale() * g.scale());
+  return g.scale();
+}
+
+TEST(RenderScaleGovernor, SettlesWhereTheMachineKeepsUpOrStaysWhereSteppingDownDoesNotPay) {
+  EXPECT_EQ(settlesAt(4, 10, 3000), 1.0f);   // 14 ms: keeps up
+  EXPECT_EQ(settlesAt(4, 15, 3000), 0.85f);  // 19 ms native, 14.8 at 0.85
+  EXPECT_EQ(settlesAt(4, 40, 3000), 0.6f);   // late at every step: the floor, and no further
+  // The picture stretched over the window costs what the fewer pixels save: back to native.
+  EXPECT_EQ(settlesAt(21, 1, 3000), 1.0f);
 }
 
 TEST(RenderScaleGovernor, FramesAtALowerScaleAreNotJudgedByTheOldOnes) {
