@@ -11,16 +11,6 @@ namespace render {
 
 namespace {
 
-// One triangle covering the screen, made from the vertex index.
-const char* kVertex = R"(
-out vec2 vUv;
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  vUv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
 const char* kFragment = R"(
 in vec2 vUv;
 uniform sampler2D uTex;
@@ -36,7 +26,7 @@ SceneTarget::~SceneTarget() { shutdown(); }
 
 bool SceneTarget::init(bool gles) {
   std::string error;
-  program_ = linkProgram(kVertex, kFragment, gles, error);
+  program_ = linkProgram(kFullScreenVertex, kFragment, gles, error);
   if (!program_) {
     eng::logLine("the scene is drawn at the window's resolution only: " + error);
     failed_ = true;
