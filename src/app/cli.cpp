@@ -1,5 +1,7 @@
 #include "app/cli.h"
 
+#include "engine/render_scale.h"
+
 #include <charconv>
 #include <string_view>
 
@@ -47,6 +49,7 @@ std::string usageText() {
          "                 [--bike heavy|harley] [--autopilot] [--screenshot FILE --frames N]\n"
          "                 [--width W --height H] [--fullscreen] [--scene NAME] [--record FILE]\n"
          "                 [--replay FILE] [--benchmark FILE] [--trace-state FILE] [--laser]\n"
+         "                 [--render-scale auto|S]\n"
          "                 [--help] [--version]\n"
          "\n"
          "  --headless          run without a window, GL or sound (with --script, --frames, --level,\n"
@@ -62,6 +65,10 @@ std::string usageText() {
          "  --frames N          run N frames, then quit\n"
          "  --width W --height H  window size in pixels (default 1280x720)\n"
          "  --fullscreen        start in desktop fullscreen (F11 or Alt+Enter toggles)\n"
+         "  --render-scale auto|S  draw the 3D scene at S (0.25-1, default 1: the window's own\n"
+         "                      resolution) and stretch it over the window, the HUD always sharp;\n"
+         "                      auto steps it down (0.85, 0.7, 0.6) while frames run late and back\n"
+         "                      up when there is room (MOTOMELEE_RENDER_SCALE overrides it)\n"
          "  --scene NAME        start on the named scene instead of the boot screen\n"
          "  --record FILE       record the run (input, seed, profile) to FILE and print its state hash\n"
          "  --replay FILE       play a recording back; exits 0 when it ends in the recorded state,\n"
@@ -186,6 +193,12 @@ ParseOutcome parseCommandLine(const std::vector<std::string>& args, Options& out
         return ParseOutcome::Error;
       }
       out.frames = n;
+    } else if (opt == "--render-scale") {
+      if (!value(v)) return ParseOutcome::Error;
+      if (!eng::parseRenderScale(v, out.renderScale)) {
+        error = "--render-scale needs auto or a scale from 0.25 to 1, got '" + v + "'";
+        return ParseOutcome::Error;
+      }
     } else if (opt == "--width" || opt == "--height") {
       if (!value(v)) return ParseOutcome::Error;
       int n = 0;

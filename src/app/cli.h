@@ -23,6 +23,7 @@ struct Options {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
+  float renderScale = 1;  // the 3D scene's scale in the window; 0: chosen from the frame times
   std::string record;     // write a recording of the run to this file
   std::string replay;     // play this recording back (headless or in the window)
   std::string benchmark;  // play this recording back in the window as fast as it draws

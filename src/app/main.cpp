@@ -51,6 +51,7 @@ int runWindow(app::Game& game) {
   w.width = o.width;
   w.height = o.height;
   w.fullscreen = o.fullscreen;
+  w.renderScale = o.renderScale;
   w.screenshotDir = game.desktop() ? game.desktop()->dataDir() : platform::resolveDataDir(o.dataDir);
   std::string error;
   if (!desktop.open(w, error)) {

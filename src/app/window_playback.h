@@ -10,6 +10,7 @@
 #include "engine/render/desktop.h"
 
 #include <algorithm>
+#include <functional>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -24,6 +25,7 @@ struct BenchmarkFigures {
   std::vector<double> logicMs;  // the tick without its drawing: game logic and physics
   std::vector<int> drawCalls;
   std::vector<int64_t> triangles;
+  std::vector<float> renderScales;  // the scale each frame's scene was drawn at
 
   // The report: frame times (min, median, p99, max), draw calls and triangles per frame, and
   // the share of a frame the game logic and physics take.
@@ -54,6 +56,19 @@ struct BenchmarkFigures {
     std::snprintf(line, sizeof line, "game logic and physics: %.1f%% of a frame (%.3f ms a frame)\n",
                   total > 0 ? 100.0 * logic / total : 0.0, logic / n);
     out << line;
+    // The scales the scene was drawn at and the share of the frames at each, largest first.
+    std::vector<float> scales = renderScales;
+    std::sort(scales.begin(), scales.end(), std::greater<>());
+    out << "scene drawn at:";
+    for (size_t i = 0; i < scales.size();) {
+      size_t j = i;
+      while (j < scales.size() && scales[j] == scales[i]) ++j;
+      std::snprintf(line, sizeof line, " %.2f (%.1f%%)", static_cast<double>(scales[i]),
+                    100.0 * static_cast<double>(j - i) / static_cast<double>(scales.size()));
+      out << line;
+      i = j;
+    }
+    out << " of the window's resolution\n";
   }
 };
 
@@ -68,6 +83,7 @@ inline int runWindowPlayback(Game& game, bool benchmark) {
   w.height = first.screenH;
   w.vsync = !benchmark;
   w.audio = !benchmark;
+  w.renderScale = game.options().renderScale;
   std::string error;
   if (!desktop.open(w, error)) {
     std::cerr << "motomelee: " << error << "\n";
@@ -78,7 +94,7 @@ inline int runWindowPlayback(Game& game, bool benchmark) {
   if (benchmark) {
     const size_t n = replay.recording().frames.size();
     figures.frameMs.reserve(n), figures.logicMs.reserve(n);
-    figures.drawCalls.reserve(n), figures.triangles.reserve(n);
+    figures.drawCalls.reserve(n), figures.triangles.reserve(n), figures.renderScales.reserve(n);
   }
   using Clock = std::chrono::steady_clock;
   auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
@@ -109,6 +125,7 @@ inline int runWindowPlayback(Game& game, bool benchmark) {
       figures.logicMs.push_back(std::max(0.0, ms(t1 - t0) - s.drawMs));
       figures.drawCalls.push_back(s.drawCalls);
       figures.triangles.push_back(s.triangles);
+      figures.renderScales.push_back(s.renderScale);
       last = t1;
     }
   }

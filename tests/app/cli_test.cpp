@@ -15,7 +15,7 @@ TEST(CommandLine, FullRaceInvocation) {
   Options o;
   std::string err;
   ASSERT_EQ(parse({"--level", "3", "--bike=harley", "--autopilot", "--seed", "42", "--data-dir",
-                   "/tmp/x", "--width", "800", "--height", "600", "--fullscreen"},
+                   "/tmp/x", "--width", "800", "--height", "600", "--fullscreen", "--render-scale=auto"},
                   o, err),
             ParseOutcome::Run)
       << err;
@@ -27,6 +27,7 @@ TEST(CommandLine, FullRaceInvocation) {
   EXPECT_EQ(o.width, 800);
   EXPECT_EQ(o.height, 600);
   EXPECT_TRUE(o.fullscreen);
+  EXPECT_EQ(o.renderScale, 0.0f);  // auto: the frame-time governor chooses
   EXPECT_TRUE(o.startsRace());
   EXPECT_FALSE(o.headless);
 }
@@ -39,6 +40,7 @@ TEST(CommandLine, DefaultsAndScreenshotFrames) {
   EXPECT_FALSE(o.frames);
   EXPECT_EQ(o.width, 1280);
   EXPECT_EQ(o.height, 720);
+  EXPECT_EQ(o.renderScale, 1.0f);  // the scene at the window's own resolution
   ASSERT_EQ(parse({"--screenshot", "/tmp/a.png"}, o, err), ParseOutcome::Run);
   EXPECT_EQ(o.frames, 30);  // a screenshot without --frames waits 30 frames
   ASSERT_EQ(parse({"--headless", "--script", "s.mms"}, o, err), ParseOutcome::Run);
@@ -79,6 +81,7 @@ TEST(CommandLine, BadArgumentsAreRejectedWithAReason) {
       {{"--seed", "4294967296"}, "--seed"},
       {{"--frames", "0"}, "positive"},
       {{"--width", "10"}, "--width"},
+      {{"--render-scale", "1.5"}, "auto or a scale from 0.25 to 1"},
       {{"--headless"}, "--script FILE, --frames N"},
       {{"--script", "a.mms"}, "--headless"},
       {{"--headless", "--frames", "5", "--screenshot", "a.png"}, "window"},

@@ -6,7 +6,9 @@
 #include "engine/render/input_map.h"
 #include "engine/render/mixer.h"
 #include "engine/render/png.h"
+#include "engine/render_scale.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/render/scene_target.h"
 #include "engine/render/ui_renderer.h"
 #include "engine/time.h"
 #include "engine/ui/ui.h"
@@ -18,7 +20,9 @@
 #include <imgui_impl_sdl.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <thread>
 #include <fcntl.h>
@@ -87,6 +91,11 @@ struct Desktop::Impl {
   uint64_t lastCounter = 0;
   float lastFrameMs = 0;
   FrameStats stats;
+  // Dynamic resolution: below scale 1 the scene is drawn into `target` and stretched over the
+  // window with linear filtering before the HUD is drawn on top at the window's own size.
+  eng::RenderScaleGovernor governor;
+  float pinnedScale = 0;  // > 0: this scale always
+  SceneTarget target;
   // Finger ids: SDL's are 64-bit, the engine's small; the mouse is finger 0.
   struct FingerId {
     SDL_FingerID sdl;
@@ -256,6 +265,7 @@ Desktop::~Desktop() {
     ImGui::DestroyContext();
   }
   if (m.gl) {
+    m.target.shutdown();
     m.scene.shutdown();
     SDL_GL_DeleteContext(m.gl);
   }
@@ -270,6 +280,9 @@ bool Desktop::isOpen() const { return impl_->window != nullptr && !impl_->closed
 bool Desktop::open(const WindowOptions& o, std::string& error) {
   Impl& m = *impl_;
   m.opts = o;
+  m.pinnedScale = o.renderScale;
+  if (const char* env = std::getenv("MOTOMELEE_RENDER_SCALE"); env && !eng::parseRenderScale(env, m.pinnedScale))
+    eng::logLine(std::string("MOTOMELEE_RENDER_SCALE needs auto or a scale from 0.25 to 1, got '") + env + "'");
   // Touches stay touches and the mouse stays the mouse: we turn each into touches ourselves.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -312,7 +325,15 @@ bool Desktop::open(const WindowOptions& o, std::string& error) {
   }
   SDL_GL_MakeCurrent(m.window, m.gl);
   if (SDL_GL_SetSwapInterval(o.vsync ? 1 : 0) != 0 && o.vsync) SDL_GL_SetSwapInterval(0);
+  if (SDL_GL_GetSwapInterval() != 0) {
+    // The buffer swap waits for the display, so a frame on time takes up to a whole refresh:
+    // only a missed refresh (a frame shown a refresh late) counts as late.
+    eng::RenderScaleGovernor::Tuning t;
+    t.budgetMs *= 1.4;
+    m.governor = eng::RenderScaleGovernor(t);
+  }
   if (!m.scene.init(m.gles, error)) return false;
+  m.target.init(m.gles);
 
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
@@ -577,7 +598,20 @@ void Desktop::draw(eng::Engine& e) {
   }
   int w = 0, h = 0;
   m.drawableSize(w, h);
-  m.scene.render(w, h);
+  const float scale = m.pinnedScale > 0 ? m.pinnedScale : m.governor.scale();
+  int sw = w, sh = h;
+  if (scale < 1 && w > 0 && h > 0) {
+    sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale)));
+    sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)));
+  }
+  const bool offscreen = (sw != w || sh != h) && m.target.bind(sw, sh);
+  if (offscreen) {
+    m.scene.render(sw, sh);
+    m.target.present(w, h);
+  } else {
+    m.scene.render(w, h);
+  }
+  m.stats.renderScale = offscreen ? scale : 1.0f;
   const SceneRenderer::Stats& s = m.scene.stats();
   m.stats.drawn = s.drawn;
   m.stats.culled = s.culled;
@@ -613,6 +647,7 @@ void Desktop::draw(eng::Engine& e) {
   m.stats.renderMs = static_cast<double>(SDL_GetPerformanceCounter() - t0) / ticksPerMs;
   SDL_GL_SwapWindow(m.window);
   m.stats.drawMs = static_cast<double>(SDL_GetPerformanceCounter() - t0) / ticksPerMs;
+  if (m.pinnedScale <= 0) m.governor.update(m.stats.drawMs);
 }
 
 void Desktop::requestScreenshot(std::string path) { impl_->pendingShot = std::move(path); }

@@ -24,6 +24,11 @@ struct WindowOptions {
   std::string title = "Moto Melee";
   std::string screenshotDir;  // where F12 saves pictures; empty = the current folder
   std::string fontDir = "/usr/share/fonts/truetype/dejavu";
+  // The scale the 3D scene is drawn at before it is stretched over the window (the HUD is always
+  // drawn at the window's own size): 0.25..1 pins it (1, the default: the scene drawn natively),
+  // 0 lets the frame-time governor choose. MOTOMELEE_RENDER_SCALE ("auto" or a scale) in the
+  // environment overrides this, for benchmarks.
+  float renderScale = 1;
 };
 
 class Desktop : public eng::FrontEnd {
@@ -92,6 +97,7 @@ class Desktop : public eng::FrontEnd {
     int64_t triangles = 0;   // the same
     double renderMs = 0;  // CPU time spent submitting the frame
     double drawMs = 0;    // all of draw(): sound, submitting and showing the frame
+    float renderScale = 1;  // the scale the 3D scene was drawn at
   };
   const FrameStats& frameStats() const;
 

@@ -11,16 +11,6 @@ namespace render {
 
 namespace {
 
-// One triangle covering the screen, made from the vertex index.
-const char* kVertex = R"(
-out vec2 vUv;
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  vUv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
 const char* kFragment = R"(
 in vec2 vUv;
 uniform sampler2D uPrev;
@@ -37,7 +27,7 @@ MotionBlurPass::~MotionBlurPass() { shutdown(); }
 
 bool MotionBlurPass::init(bool gles) {
   std::string error;
-  program_ = linkProgram(kVertex, kFragment, gles, error);
+  program_ = linkProgram(kFullScreenVertex, kFragment, gles, error);
   if (!program_) {
     eng::logLine("Motion blur off: " + error);
     return false;
