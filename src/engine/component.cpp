@@ -12,7 +12,9 @@ Transform& Component::transform() const { return owner_->transform(); }
 void Component::setEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;
-  if (owner_ && owner_->activeInHierarchy()) owner_->engine().onComponentActiveChanged(this, e);
+  if (!owner_) return;
+  owner_->engine().syncLists(this);
+  if (owner_->activeInHierarchy()) owner_->engine().onComponentActiveChanged(this, e);
 }
 
 bool Component::isActiveAndEnabled() const {

@@ -125,14 +125,15 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // onEnable has run and onDisable has not since
-  bool startQueued_ = false;
-  // Hooks found missing (bits of Hook), and kInLists once the engine has listed it.
-  static constexpr uint16_t kInLists = 0x8000;
+  // Hooks found missing (bits of Hook).
   uint16_t hookMissing_ = 0;
-  // Where it sits in each of the engine's hook lists (update, step, late, GUI, start), so
-  // taking it out is one store rather than a scan.
-  static constexpr uint32_t kNoSlot = ~0u;
-  uint32_t listSlot_[5] = {kNoSlot, kNoSlot, kNoSlot, kNoSlot, kNoSlot};
+  // The engine's frame lists (update, step, late, GUI, start) hold only the components that can
+  // run there now, in the order they were first enabled: listSeq_ is that order (0 while never
+  // enabled), listed_ the lists it is in (bit per list), delisted_ set once it is being
+  // destroyed, so nothing lists it again.
+  uint64_t listSeq_ = 0;
+  uint8_t listed_ = 0;
+  bool delisted_ = false;
 };
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace eng {
 
@@ -81,11 +82,11 @@ void Engine::tick(float realSeconds) {
   runStarts(false);
   runFixedSteps();
   for (auto& s : systems_) s->beforeUpdate();
-  runList(updateList_, Component::kUpdate);
+  runList(kUpdateList, Component::kUpdate);
   for (auto& s : systems_) s->afterUpdate(scaled);
   runDelayedCalls();
   runRoutines(false);
-  runList(lateList_, Component::kLateUpdate);
+  runList(kLateList, Component::kLateUpdate);
   doSceneLoad();
   runGuiPass();
   if (frontEnd_) {
@@ -93,7 +94,6 @@ void Engine::tick(float realSeconds) {
     frontEnd_->draw(*this);
   }
   processDestroys();
-  compactLists();
   for (auto& s : systems_) s->endOfFrame();
 }
 
@@ -113,38 +113,47 @@ void Engine::tickSuspended(float) {
   runStarts(true);
   for (auto& s : systems_)
     if (s->runsWhileSuspended()) s->beforeUpdate();
-  runList(updateList_, Component::kUpdate, true);
-  runList(lateList_, Component::kLateUpdate, true);
+  runList(kUpdateList, Component::kUpdate, true);
+  runList(kLateList, Component::kLateUpdate, true);
   for (auto& s : systems_)
     if (s->runsWhileSuspended()) s->beforeGui();
-  runList(guiList_, Component::kGui, true);
+  runList(kGuiList, Component::kGui, true);
   if (frontEnd_) {
     ObserverScope drawing;  // drawing shows the game and changes nothing in it
     frontEnd_->draw(*this);
   }
   processDestroys();
-  compactLists();
   for (auto& s : systems_) s->endOfFrame();  // what was written meanwhile is still committed
 }
 
+// The first entry of an order-sorted list whose order number is above `seq`.
+size_t Engine::after(const std::vector<Component*>& l, uint64_t seq) {
+  return static_cast<size_t>(
+      std::upper_bound(l.begin(), l.end(), seq,
+                       [](uint64_t s, const Component* c) { return s < c->listSeq_; }) -
+      l.begin());
+}
+
+// The start list holds the components enabled on an active object that have not started, in the
+// order they were first enabled. Starting one takes it out (and into the frame lists), so the
+// walk finds its place again by order number: components that join the list ahead of the walk
+// while starts run (first enabled, or switched on again) are started in this pass too, those
+// that join behind it wait for the next frame.
 void Engine::runStarts(bool coversOnly) {
-  if (startList_.empty()) return;
-  // Components queued while starts run are started in this pass too.
-  for (size_t i = 0; i < startList_.size(); ++i) {
-    Component* c = startList_[i];
-    if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
-    if (coversOnly && !runsWhileSuspended(c->gameObject())) continue;
-    c->started_ = true;
-    c->start();
-  }
-  // Keep the ones that could not start yet (disabled or inactive).
-  for (Component*& c : startList_)
-    if (c && c->started_) {
-      c->startQueued_ = false;
-      c->listSlot_[kStartList] = Component::kNoSlot;
-      c = nullptr;
+  std::vector<Component*>& l = startList_;
+  size_t i = 0;
+  while (i < l.size()) {
+    Component* c = l[i];
+    if (coversOnly && !runsWhileSuspended(c->gameObject())) {
+      ++i;
+      continue;
     }
-  compactList(kStartList);
+    const uint64_t seq = c->listSeq_;
+    c->started_ = true;
+    syncLists(c);
+    c->start();
+    i = after(l, seq);
+  }
 }
 
 void Engine::runFixedSteps() {
@@ -155,19 +164,29 @@ void Engine::runFixedSteps() {
     Time::fixedTime_ += step;
     Time::stepCount_ += 1;
     Time::inFixedStep_ = true;
-    runList(fixedList_, Component::kFixedUpdate);
+    runList(kFixedList, Component::kFixedUpdate);
     for (auto& s : systems_) s->physicsStep(static_cast<float>(step));
     runRoutines(true);
     Time::inFixedStep_ = false;
   }
 }
 
-void Engine::runList(std::vector<Component*>& list, Component::Hook hook, bool coversOnly) {
-  const size_t n = list.size();  // components added meanwhile wait for the next frame
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
-    if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
-    if (coversOnly && !runsWhileSuspended(c->gameObject())) continue;
+// Walks the components that can run this hook now, in the order they were first enabled. A
+// component switched on ahead of the walk by an earlier call is called in this walk, one switched
+// off or destroyed ahead of it is not; components first enabled meanwhile wait for the next frame.
+void Engine::runList(ListId id, Component::Hook hook, bool coversOnly) {
+  std::vector<Component*>& l = list(id);
+  const uint64_t last = listSeq_;
+  size_t i = 0;
+  while (i < l.size()) {
+    Component* c = l[i];
+    const uint64_t seq = c->listSeq_;
+    if (seq > last) break;
+    if (coversOnly && !runsWhileSuspended(c->gameObject())) {
+      ++i;
+      continue;
+    }
+    const uint32_t edits = listEdits_[id];
     switch (hook) {
       case Component::kUpdate: c->update(); break;
       case Component::kFixedUpdate: c->fixedUpdate(); break;
@@ -175,26 +194,44 @@ void Engine::runList(std::vector<Component*>& list, Component::Hook hook, bool c
       case Component::kGui: c->onGui(); break;
       default: break;  // the physics hooks are the physics world's
     }
-    // The base hook marks itself missing: drop the component from this list for good.
-    if (list[i] == c && (c->hookMissing_ & hook)) {
-      list[i] = nullptr;
-      listsDirty_ = true;
+    if (listEdits_[id] == edits) {  // nothing joined or left: c is alive and still at i
+      // The base hook marks itself missing: the component leaves this list for good.
+      if (!(c->hookMissing_ & hook)) {
+        ++i;
+        continue;
+      }
+      eraseFromList(id, c);
     }
+    i = after(l, seq);
   }
 }
 
 void Engine::runGuiPass() {
   for (auto& s : systems_) s->beforeGui();
-  runList(guiList_, Component::kGui);
+  runList(kGuiList, Component::kGui);
 }
 
 std::vector<Component*>& Engine::list(ListId id) {
+  return const_cast<std::vector<Component*>&>(std::as_const(*this).list(id));
+}
+
+const std::vector<Component*>& Engine::list(ListId id) const {
   switch (id) {
     case kUpdateList: return updateList_;
     case kFixedList: return fixedList_;
     case kLateList: return lateList_;
     case kGuiList: return guiList_;
     default: return startList_;
+  }
+}
+
+size_t Engine::frameListLength(Component::Hook hook) const {
+  switch (hook) {
+    case Component::kUpdate: return updateList_.size();
+    case Component::kFixedUpdate: return fixedList_.size();
+    case Component::kLateUpdate: return lateList_.size();
+    case Component::kGui: return guiList_.size();
+    default: return 0;
   }
 }
 
@@ -213,32 +250,51 @@ void Engine::reserveListsForScene() {
   for (int id = 0; id < kListCount; ++id) list(static_cast<ListId>(id)).reserve(count + 64);
 }
 
-void Engine::addToList(ListId id, Component* c) {
-  std::vector<Component*>& l = list(id);
-  c->listSlot_[id] = static_cast<uint32_t>(l.size());
-  l.push_back(c);
+// The first entry of an order-sorted list whose order number is `seq` or above.
+size_t Engine::at(const std::vector<Component*>& l, uint64_t seq) {
+  return static_cast<size_t>(
+      std::lower_bound(l.begin(), l.end(), seq,
+                       [](const Component* c, uint64_t s) { return c->listSeq_ < s; }) -
+      l.begin());
 }
 
-// Closes the gaps, keeping the order; only the entries that move are touched.
-void Engine::compactList(ListId id) {
+void Engine::insertInList(ListId id, Component* c) {
   std::vector<Component*>& l = list(id);
-  size_t w = 0;
-  for (size_t r = 0; r < l.size(); ++r) {
-    Component* c = l[r];
-    if (!c) continue;
-    if (w != r) {
-      l[w] = c;
-      c->listSlot_[id] = static_cast<uint32_t>(w);
+  l.insert(l.begin() + static_cast<std::ptrdiff_t>(at(l, c->listSeq_)), c);
+  c->listed_ |= static_cast<uint8_t>(1u << id);
+  ++listEdits_[id];
+}
+
+void Engine::eraseFromList(ListId id, Component* c) {
+  std::vector<Component*>& l = list(id);
+  const size_t k = at(l, c->listSeq_);
+  if (k < l.size() && l[k] == c) l.erase(l.begin() + static_cast<std::ptrdiff_t>(k));
+  c->listed_ &= static_cast<uint8_t>(~(1u << id));
+  ++listEdits_[id];
+}
+
+void Engine::syncLists(Component* c) {
+  if (c->listSeq_ == 0 || c->delisted_) return;  // never enabled yet, or being destroyed
+  uint8_t want = 0;
+  if (c->enabled_ && c->owner_->activeInHierarchy()) {
+    if (!c->started_) {
+      want = 1u << kStartList;
+    } else {
+      const uint16_t missing = c->hookMissing_;
+      if (!(missing & Component::kUpdate)) want |= 1u << kUpdateList;
+      if (!(missing & Component::kFixedUpdate)) want |= 1u << kFixedList;
+      if (!(missing & Component::kLateUpdate)) want |= 1u << kLateList;
+      if (!(missing & Component::kGui)) want |= 1u << kGuiList;
     }
-    ++w;
   }
-  l.resize(w);
-}
-
-void Engine::compactLists() {
-  if (!listsDirty_) return;
-  for (int id = 0; id < kListCount; ++id) compactList(static_cast<ListId>(id));
-  listsDirty_ = false;
+  const uint8_t change = want ^ c->listed_;
+  if (!change) return;
+  for (int id = 0; id < kListCount; ++id) {
+    const uint8_t bit = static_cast<uint8_t>(1u << id);
+    if (!(change & bit)) continue;
+    if (want & bit) insertInList(static_cast<ListId>(id), c);
+    else eraseFromList(static_cast<ListId>(id), c);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -293,17 +349,10 @@ void Engine::onComponentActiveChanged(Component* c, bool nowActive) {
   }
 }
 
+// The first enabling gives the component its place in the order of the frame lists for good.
 void Engine::registerHooks(Component* c) {
-  if (!c->started_ && !c->startQueued_) {
-    c->startQueued_ = true;
-    addToList(kStartList, c);
-  }
-  if (c->hookMissing_ & Component::kInLists) return;  // already in the lists
-  c->hookMissing_ |= Component::kInLists;
-  addToList(kUpdateList, c);
-  addToList(kFixedList, c);
-  addToList(kLateList, c);
-  addToList(kGuiList, c);
+  if (c->listSeq_ == 0) c->listSeq_ = ++listSeq_;
+  syncLists(c);
 }
 
 void Engine::beginBuild() { ++buildDepth_; }
@@ -414,15 +463,9 @@ void Engine::destroyComponentNow(Component* c) {
 }
 
 void Engine::removeFromLists(Component* c) {
-  for (int id = 0; id < kListCount; ++id) {
-    std::vector<Component*>& l = list(static_cast<ListId>(id));
-    const uint32_t slot = c->listSlot_[id];
-    if (slot < l.size() && l[slot] == c) {
-      l[slot] = nullptr;
-      listsDirty_ = true;
-    }
-    c->listSlot_[id] = Component::kNoSlot;
-  }
+  for (int id = 0; id < kListCount; ++id)
+    if (c->listed_ & (1u << id)) eraseFromList(static_cast<ListId>(id), c);
+  c->delisted_ = true;
 }
 
 void Engine::processDestroys() {

@@ -161,6 +161,13 @@ class Engine {
   void onComponentActiveChanged(Component* c, bool nowActive);
   void onComponentAttached(Component* c);
   void registerHooks(Component* c);
+  // Puts the component in or out of the frame lists after a change of its state (enabled,
+  // active, started); cheap when nothing changes.
+  void syncLists(Component* c);
+
+  // How many components the frame walk of `hook` (update, fixedUpdate, lateUpdate, onGui) visits
+  // now: those started, active and enabled that have the hook. For tests and the inspector.
+  size_t frameListLength(Component::Hook hook) const;
 
   // The GUI pass hook is also reachable for front ends that draw it.
   void runGuiPass();
@@ -172,7 +179,8 @@ class Engine {
   void awakeComponent(Component* c);
   void runStarts(bool coversOnly);
   void runFixedSteps();
-  void runList(std::vector<Component*>& list, Component::Hook hook, bool coversOnly = false);
+  enum ListId : uint8_t { kUpdateList, kFixedList, kLateList, kGuiList, kStartList, kListCount };
+  void runList(ListId id, Component::Hook hook, bool coversOnly = false);
   void tickSuspended(float realSeconds);
   void runDelayedCalls();
   void runRoutines(bool stepPhase);
@@ -184,21 +192,25 @@ class Engine {
   void destroyNow(GameObject* obj);
   void destroyComponentNow(Component* c);
   void removeFromLists(Component* c);
-  void compactLists();
-  // The hook lists by slot number (Component::listSlot_): update, step, late, GUI, start.
-  enum ListId : uint8_t { kUpdateList, kFixedList, kLateList, kGuiList, kStartList, kListCount };
+  // The frame lists by number (bits of Component::listed_): update, step, late, GUI, start.
   std::vector<Component*>& list(ListId id);
+  const std::vector<Component*>& list(ListId id) const;
   void reserveListsForScene();
   std::vector<const GameObject*> reserveScratch_;
-  void addToList(ListId id, Component* c);
-  void compactList(ListId id);
+  static size_t at(const std::vector<Component*>& l, uint64_t seq);
+  static size_t after(const std::vector<Component*>& l, uint64_t seq);
+  void insertInList(ListId id, Component* c);
+  void eraseFromList(ListId id, Component* c);
   void collectSubtree(GameObject* obj, std::vector<GameObject*>& out);
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
   std::vector<Component*> startList_;
   std::vector<Component*> updateList_, fixedList_, lateList_, guiList_;
-  bool listsDirty_ = false;
+  uint64_t listSeq_ = 0;  // the last order number given to a component's first enabling
+  // Bumped by every insertion into or removal from a list, so a walk knows to find its place
+  // again by order number.
+  uint32_t listEdits_[kListCount] = {};
   int buildDepth_ = 0;
   std::vector<Ref<Component>> pendingAwake_;
   bool inRoutinePass_ = false;  // runRoutines is walking routines_: leave the erasing to it

@@ -35,6 +35,8 @@ void GameObject::refreshActiveInHierarchy(bool parentActive) {
   const bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  // In or out of the frame lists at once, before any callback runs a frame list of its own.
+  for (const auto& c : components_) engine_->syncLists(c.get());
   // Index loop: a callback may add components. A callback that flips this object again has
   // already told the remaining components through its own refresh.
   for (size_t i = 0; i < components_.size() && activeInHierarchy_ == now; ++i) {

@@ -153,8 +153,8 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndHandlesGoEmpty) {
 }
 
 TEST_F(Lifecycle, DestroyingFromTheMiddleOfTheFrameListsKeepsTheRestTicking) {
-  // Components leave the hook lists by their slots; the lists close up between frames, so
-  // what is left must still be called once per frame, and new ones must join correctly.
+  // Components leave the hook lists as they go, so what is left must still be called once
+  // per frame, and new ones must join correctly.
   std::vector<UpdateOnly*> all;
   std::vector<GameObject*> objects;
   for (int i = 0; i < 40; ++i) {
