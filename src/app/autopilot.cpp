@@ -128,6 +128,11 @@ void Autopilot::setEnabled(bool on) {
   }
 }
 
+bool Autopilot::askedForAdvertLately() const {
+  constexpr int64_t kFrames = 10;  // a tap is seen on the next frame, its advert shown soon after
+  return enabled_ && eng::Time::frameCount() - advertAskFrame_ <= kFrames;
+}
+
 void Autopilot::setTakesAdverts(bool on) {
   takesAdverts_ = on;
   supplies_.setTakesAdverts(on);
@@ -240,6 +245,7 @@ void Autopilot::reviveIfDown() {
     if (fired) {
       ++helmetAdverts_;
       helmetAdWait_ = 30;
+      advertAskFrame_ = eng::Time::frameCount();
     }
     return;
   }
@@ -640,9 +646,11 @@ void Autopilot::resupply() {
   if (eng::Button* b = a.tap) {
     bool tapped = false;
     tapAt(supply_, b->rectTransform()->screenRect().center(), tapped);
+    if (tapped) advertAskFrame_ = eng::Time::frameCount();
   } else if (a.back && !backDown_) {
     engine_->stagedInput().press(eng::Key::Escape);
     backDown_ = true;
+    advertAskFrame_ = eng::Time::frameCount();
   }
 }
 

@@ -50,10 +50,13 @@ class Autopilot {
   bool enabled() const { return enabled_; }
 
   // Whether it may bring up an advert (a supply panel's, a helmet's, or the interstitial that a
-  // pause may show): only where adverts end without a watcher, as a headless run's do. With a
-  // scenario script (which answers adverts itself) or in a window it plays on what it has.
+  // pause may show): in a headless run, where its adverts end at once or, under a script, are
+  // watched to the end for it (`askedForAdvertLately`). In a window it plays on what it has.
   void setTakesAdverts(bool on);
   bool takesAdverts() const { return takesAdverts_; }
+  // Whether its own tap of the last few frames (a supply panel's button, the pause that banks
+  // the balance, the helmet advert) may be what brought the advert on screen up.
+  bool askedForAdvertLately() const;
 
   // Writes this frame's tilt and button touches into the engine's staged input.
   void beforeTick();
@@ -125,6 +128,7 @@ class Autopilot {
   eng::Engine* engine_ = nullptr;
   bool enabled_ = false;
   bool takesAdverts_ = true;
+  int64_t advertAskFrame_ = -1000;  // frame of its last tap that may bring up an advert
   int64_t sceneLoads_ = -1;  // load count of the scene that was scanned
 
   eng::Ref<eng::GameObject> bike_;

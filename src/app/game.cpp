@@ -97,8 +97,9 @@ bool Game::start(std::string& error) {
   autopilot_ = std::make_unique<Autopilot>();
   autopilot_->attach(e);
   autopilot_->setEnabled(opts_.autopilot);
-  // A headless run without a script ends its adverts at once; elsewhere someone answers them.
-  autopilot_->setTakesAdverts(opts_.headless && opts_.script.empty());
+  // A headless run ends its adverts at once, or under a script holds them for an answer: the
+  // autopilot watches its own to the end (see beforeTick). In a window nobody answers for it.
+  autopilot_->setTakesAdverts(opts_.headless);
   LaserScript::developmentMode = opts_.laser;
 
   if (opts_.bike && !scenes::bikeRideable(*opts_.bike)) {
@@ -182,7 +183,12 @@ std::string saveDataNotice(const platform::DesktopServices& s) {
 
 void Game::beforeTick() {
   if (controller_) controller_->beforeTick();
-  if (autopilot_) autopilot_->beforeTick();
+  if (!autopilot_) return;
+  autopilot_->beforeTick();
+  // Under a script adverts wait for an answer; one the autopilot brought up itself it watches to
+  // the end, as a player would (the script's own adverts are still the script's to answer).
+  if (headless_ && headless_->doubles.ads.holding() && autopilot_->askedForAdvertLately())
+    headless_->doubles.ads.answer(platform::AdOutcome::Completed);
 }
 
 void Game::frame(float realSeconds) {
