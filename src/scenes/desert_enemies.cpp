@@ -39,11 +39,11 @@ using eng::Mesh;
 using eng::Transform;
 using eng::Vec3;
 using roadside::look;
+using roadside::kLanes;
 
 constexpr int kProbeLayer = 11;  // what the bike's forward probe sees
 constexpr int kPlayerLayer = 9;  // the bike and its rider
 constexpr const char* kShieldPickup = "shield pickup";  // the road's shield supply
-constexpr std::array<float, 4> kLanes{1.46f, 2.42f, 3.32f, 4.11f};
 
 struct Looks {
   Material *suit, *skin, *hat, *axeHead, *wood, *barrel, *fire, *armour, *armourDark, *tyre,

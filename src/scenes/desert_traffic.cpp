@@ -32,7 +32,6 @@ using eng::Vec3;
 using namespace roadside;
 
 constexpr int kCarLayer = 14;
-constexpr std::array<float, 4> kLanes{1.46f, 2.42f, 3.32f, 4.11f};
 // The lane each successive lane car parks in (indexes into kLanes): never two in a row alike.
 constexpr std::array<int, 8> kLaneOrder{1, 3, 0, 2, 3, 1, 2, 0};
 constexpr std::array<Color, 6> kPaints{{{0.85f, 0.12f, 0.1f, 1}, {0.1f, 0.35f, 0.8f, 1},

@@ -6,10 +6,14 @@
 #include "engine/graphics.h"
 #include "engine/physics/physics.h"
 
+#include <array>
 #include <optional>
 #include <string>
 
 namespace scenes::roadside {
+
+// The centres of the road's four traffic lanes, left to right.
+inline constexpr std::array<float, 4> kLanes{1.46f, 2.42f, 3.32f, 4.11f};
 
 inline eng::GameObject* node(eng::Engine& e, const std::string& name, eng::GameObject* parent,
                              eng::Vec3 local, eng::Vec3 euler = {0, 0, 0}) {
