@@ -607,9 +607,17 @@ void Autopilot::fight() {
 
   decision_.fired = false;
   const eng::Vec3 bp = bike_->transform().position();
-  if (gunner_.wantsToFire(bp) && !steering_->flyoverStart)
-    if (eng::Button* fb = gunner_.fireButton())
+  if (gunner_.wantsToFire(bp) && !steering_->flyoverStart) {
+    if (gunner_.missilesByKey()) {
+      if (!missileKeyDown_) {
+        engine_->stagedInput().press(eng::Key::L);
+        missileKeyDown_ = true;
+        decision_.fired = true;
+      }
+    } else if (eng::Button* fb = gunner_.fireButton()) {
       tapAt(fire_, fb->rectTransform()->screenRect().center(), decision_.fired);
+    }
+  }
   if (gunner_.wantsShield(bp))
     if (eng::Button* sb = gunner_.shieldButton()) {
       bool raised = false;
@@ -664,6 +672,10 @@ void Autopilot::flushTouches() {
   if (backDown_) {
     engine_->stagedInput().release(eng::Key::Escape);
     backDown_ = false;
+  }
+  if (missileKeyDown_) {
+    engine_->stagedInput().release(eng::Key::L);
+    missileKeyDown_ = false;
   }
   for (Finger* f : {&punch_, &kick_, &boost_, &revive_, &fire_, &shield_, &supply_}) {
     f->releasing = false;

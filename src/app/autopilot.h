@@ -128,7 +128,8 @@ class Autopilot {
   eng::Engine* engine_ = nullptr;
   bool enabled_ = false;
   bool takesAdverts_ = true;
-  int64_t advertAskFrame_ = -1000;  // frame of its last tap that may bring up an advert
+  int64_t advertAskFrame_ = -1000;
+  bool missileKeyDown_ = false;  // the missile key pressed last frame, released this one  // frame of its last tap that may bring up an advert
   int64_t sceneLoads_ = -1;  // load count of the scene that was scanned
 
   eng::Ref<eng::GameObject> bike_;

@@ -127,10 +127,15 @@ bool Gunner::targetLeft() const {
   return gangsters_;
 }
 
+bool Gunner::missilesByKey() const {
+  const weaponAI* w = weaponAI::instance;
+  return cars_ && w && w->pistolSelected <= 1 && platform::prefs().getInt("missile") > 0;
+}
+
 bool Gunner::stockLeft() const {
   const weaponAI* w = weaponAI::instance;
   if (!w) return false;
-  return platform::prefs().getInt(w->pistolSelected > 1 ? "missile" : "ammos") > 0;
+  return platform::prefs().getInt(w->pistolSelected > 1 || missilesByKey() ? "missile" : "ammos") > 0;
 }
 
 bool Gunner::wantsToFire(eng::Vec3 bike) {
@@ -191,7 +196,7 @@ void Gunner::aimAtCar(eng::Vec3 bike, weaponAI& w, bool ready) {
   eng::GameObject* root = best->transform().parent() && best->transform().parent()->parent()
                               ? best->transform().parent()->parent()->gameObject()
                               : best;
-  const bool missile = w.pistolSelected > 1;
+  const bool missile = w.pistolSelected > 1 || missilesByKey();
   if (!missile) {
     // With nothing to shoot it with, the car is only traffic.
     if (!stockLeft()) {

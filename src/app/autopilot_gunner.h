@@ -45,6 +45,10 @@ class Gunner {
   // Whether to press the fire button now (refreshes the target and the preferred lane).
   bool wantsToFire(eng::Vec3 bike);
   eng::Button* fireButton() const { return fire_.get(); }
+  // On a car hunt with a pistol or shotgun loadout, the missiles its pickups give are fired
+  // with the keyboard's missile key (L), as a player at a keyboard would: the fire button
+  // would shoot the gun.
+  bool missilesByKey() const;
   // Whether to raise the shield now: enemy fire the bike cannot steer out of is about to
   // reach it, the shield is down and there are shields in stock.
   bool wantsShield(eng::Vec3 bike) const;

@@ -95,17 +95,18 @@ INSTANTIATE_TEST_SUITE_P(Levels, EnemyLevels, ::testing::Values(6, 7, 8, 13, 14,
 
 // From a fresh profile, with the rivals racing: the autopilot takes the advert's rounds and
 // boosts, banks its cash and buys packs and shields, and rides on with a helmet from an advert
-// when it falls. A few seeds of each level (scripts/autopilot-seeds measures ten a level); the
-// car hunts with the launcher, which a fresh profile does not own (its pistol, three hits a
-// car and one shot a second, wrecks none).
+// when it falls. A few seeds of each level (scripts/autopilot-seeds measures ten a level). The
+// car hunts both with the launcher and with the pistol a fresh profile has, which wrecks no car
+// by itself (three hits a car at one shot a second): there the missiles the hunt's pickups give
+// are fired with the missile key.
 TEST(EnemyLevelsFresh, TheAutopilotMeetsTheMissionOnAFreshProfile) {
   struct Case {
     int level;
     uint32_t seed;
     int gun;  // the stored "pistolSelect": 0 the pistol a fresh profile has, 2 the launcher
   };
-  const Case cases[] = {{6, 1, 0}, {7, 2, 0}, {8, 56, 0}, {8, 3, 0}, {13, 1, 2},
-                        {14, 3, 2}, {15, 105, 0}, {16, 4, 0}};
+  const Case cases[] = {{6, 1, 0}, {7, 2, 0},    {8, 56, 0},   {8, 3, 0}, {13, 1, 2}, {13, 91, 0},
+                        {14, 3, 2}, {14, 2, 0}, {15, 105, 0}, {16, 4, 0}};
   eng::setLogToStderr(false);
   for (const Case& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level) + " seed " + std::to_string(c.seed));
