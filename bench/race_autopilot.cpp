@@ -126,6 +126,8 @@ BENCHMARK(BM_RaceSteadyAllocations)->Name("BM_EnemyLevelSteadyAllocations")->Arg
 // heaviest traffic (14: crossroad tyre smoke, the thrown-off rider's ragdoll), the jeep (7)
 // and the helicopter (15, 16) with their supply panels' buttons (--benchmark_filter=SteadyFrame).
 BENCHMARK(BM_RaceSteadyAllocations)->Name("BM_SteadyFrameAllocations")->Arg(1)->Arg(7)->Arg(14)->Arg(15)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Every level (--benchmark_filter=EveryLevelSteady).
+BENCHMARK(BM_RaceSteadyAllocations)->Name("BM_EveryLevelSteadyAllocations")->DenseRange(1, 16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

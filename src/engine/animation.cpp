@@ -1,5 +1,6 @@
 #include "engine/animation.h"
 
+#include "engine/engine.h"
 #include "engine/graphics.h"
 #include "engine/log.h"
 #include "engine/transform.h"
@@ -347,6 +348,10 @@ void Animation::onDestroy() {
 
 void AnimationSystem::add(Animation* a) {
   if (std::find(animations_.begin(), animations_.end(), a) == animations_.end()) animations_.push_back(a);
+}
+
+void AnimationSystem::afterSceneLoad() {
+  if (engine_) animations_.reserve(engine_->countObjectsOfType<Animation>(true) + 16);
 }
 
 void AnimationSystem::remove(Animation* a) {

@@ -110,6 +110,13 @@ class Engine {
   void findObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
     for (GameObject* r : roots_) r->getComponentsInChildren<T>(out, includeInactive);
   }
+  // How many components of type T the scene holds (for making room ahead).
+  template <class T>
+  size_t countObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> all;
+    findObjectsOfType(all, includeInactive);
+    return all.size();
+  }
   size_t objectCount() const { return objects_.size(); }
 
   // Building: objects and components created inside a build get awake() and onEnable() only

@@ -43,6 +43,7 @@ class GameObject : public Object {
   T* addComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    if constexpr (requires { T::kListedOnTransform; }) transform_.reservePhysicsCollider();
     attach(std::move(c));
     return raw;
   }

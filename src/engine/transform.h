@@ -97,6 +97,8 @@ class Transform {
   const std::vector<Collider*>& physicsColliders() const { return physicsColliders_; }
   RigidBody* physicsBody() const { return physicsBody_; }
   void addPhysicsCollider(Collider* c);
+  // Room for one more collider of this transform's object (added by addComponent).
+  void reservePhysicsCollider() { physicsColliders_.reserve(physicsColliders_.capacity() + 1); }
   void removePhysicsCollider(Collider* c);
   void setPhysicsBody(RigidBody* b);
   bool hasPhysicsUsers() const { return physicsBody_ || !physicsColliders_.empty(); }

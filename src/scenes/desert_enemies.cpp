@@ -137,6 +137,7 @@ GameObject* wreckModel(Engine& e, const std::string& name, Transform* parent, Ve
                          Mesh::box({size.x * 0.5f, 0.08f, size.z * 0.35f}), L.burnt, {10.0f * i, 25.0f * i, 0});
     apart->ObjectsParts.push_back(p);
   }
+  apart->makeParts();
   for (int i = 0; i < 4; ++i) {
     GameObject* d = part(e, "debris " + std::to_string(i), &w->transform(), {0.1f * i, size.y, 0.2f * i},
                          Mesh::box({0.15f, 0.1f, 0.2f}), L.armourDark);

@@ -631,6 +631,13 @@ void UiSystem::beforeSceneLoad() {
   hovered_.reset();
 }
 
+void UiSystem::afterSceneLoad() {
+  if (!engine_) return;
+  const size_t all = engine_->countObjectsOfType<Button>(true) + 16;
+  buttons_.reserve(all);
+  reachable_.reserve(all);
+}
+
 const std::vector<UiDrawItem>& UiSystem::drawList() {
   collect(true);
   return drawList_;

@@ -332,6 +332,9 @@ class UiSystem : public EngineSystem {
   // Reads this frame's touches: presses, clicks and slider drags.
   void beforeUpdate() override;
   void beforeSceneLoad() override;
+  // Makes room for every button of the scene, so a panel opened for the first time in the
+  // middle of a race lists its buttons without allocating.
+  void afterSceneLoad() override;
   bool runsWhileSuspended() const override { return true; }
 
   // The topmost raycast target or selectable under a screen point, nullptr over empty screen.
@@ -375,6 +378,7 @@ class UiSystem : public EngineSystem {
   void moveFocus(Vec2 direction);
   void hover();
 
+  Engine* engine_ = nullptr;  // set by of()
   std::vector<Button*> buttons_;
   std::vector<Candidate> candidates_;
   std::vector<UiDrawItem> drawList_;
