@@ -48,6 +48,10 @@ void Statement::reset() {
 
 namespace {
 
+// The profile's connection is used from the main thread alone, so it takes no mutex of its own
+// around each call.
+constexpr int kOneThread = SQLITE_OPEN_NOMUTEX;
+
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL"
     " CHECK(type IN ('int','float','text')), value NOT NULL);"
@@ -209,7 +213,8 @@ std::optional<Failure> openChecked(const std::string& path, bool existed, bool w
                                    bool exclusive, sqlite3** out) {
   *out = nullptr;
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kOneThread, nullptr);
   if (rc != SQLITE_OK) {
     Failure f = sqlFailure(db, rc, "cannot open it");
     sqlite3_close(db);
@@ -243,6 +248,11 @@ std::optional<Failure> openChecked(const std::string& path, bool existed, bool w
     if (ours == "0" && all != "0")
       return fail({"it is not a profile database (it holds other tables)", Failure::Kind::Damaged});
   }
+  // Small pages for a fresh profile (an existing file keeps its own): a commit writes each
+  // changed page whole to the log, and a frame's writes change a row or two of a table of a
+  // few hundred short rows.
+  if (auto f = execSql(db, "PRAGMA page_size=" + std::to_string(ProfileDatabase::kPageSize)))
+    return fail(*f);
   if (auto f = queryText(db, "PRAGMA journal_mode=WAL", text)) return fail(*f);
   if (text != "wal")
     return fail({"cannot switch it to the WAL journal (" + text + ")", Failure::Kind::Transient});
@@ -292,7 +302,7 @@ sqlite3* openForReading(const std::string& path, std::string& why) {
   for (const bool immutable : {false, true}) {
     sqlite3* db = nullptr;
     const std::string name = immutable ? fileUri(path) + "?immutable=1" : path;
-    const int flags = SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0);
+    const int flags = SQLITE_OPEN_READONLY | kOneThread | (immutable ? SQLITE_OPEN_URI : 0);
     int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
     if (rc == SQLITE_OK) {
       sqlite3_extended_result_codes(db, 1);
@@ -343,8 +353,10 @@ void configurePageCache() {
   static const bool done = [] {
     int header = 0;
     if (sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &header) != SQLITE_OK) return false;
-    constexpr int kPages = 256;  // 1 MiB of 4 KiB pages: the profile is a few dozen pages
-    const int line = 4096 + header;
+    // No memory statistics: keeping them takes a global mutex around every allocation.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    constexpr int kPages = 256;  // 1 MiB of 4 KiB slots: the profile is a few dozen pages
+    const int line = 4096 + header;  // a profile made with larger pages keeps them
     // Never freed: SQLite may use it until the very end of the process.
     static char* const memory = new char[static_cast<size_t>(line) * kPages];
     return sqlite3_config(SQLITE_CONFIG_PAGECACHE, memory, line, kPages) == SQLITE_OK;
@@ -584,6 +596,7 @@ SqlitePreferenceStore::SqlitePreferenceStore(ProfileDatabase& db)
       upsert_(db.handle(),
               "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) ON CONFLICT(key) DO UPDATE"
               " SET type = excluded.type, value = excluded.value"),
+      update_(db.handle(), "UPDATE prefs SET value = ?3 WHERE key = ?1 AND type = ?2"),
       begin_(db.handle(), "BEGIN"),
       commit_(db.handle(), "COMMIT") {
   load(db_, table_, loadProblem_);
@@ -600,25 +613,34 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
 }
 
 bool SqlitePreferenceStore::writeAll() {
-  if (!upsert_ || !begin_ || !commit_) return false;
+  if (!upsert_ || !update_ || !begin_ || !commit_) return false;
   sqlite3* h = db_.handle();
   auto stepOnce = [](Statement& s) {
     const int rc = sqlite3_step(s.get());
     sqlite3_reset(s.get());
     return rc == SQLITE_DONE;
   };
+  // An entry already stored with its type gets only its value changed: that statement leaves
+  // the type column, and so its check, alone (checking the type against its list of three
+  // builds a temporary table each time, most of a commit's work). A new key or a new type
+  // goes through the insert, checked.
+  auto run = [&](Statement& s, const std::string& key, std::string_view type, const PrefValue& v) {
+    sqlite3_stmt* st = s.get();
+    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, type.data(), static_cast<int>(type.size()), SQLITE_STATIC);
+    bindValue(st, 3, v);
+    const bool done = sqlite3_step(st) == SQLITE_DONE;
+    s.reset();
+    return done;
+  };
   bool ok = stepOnce(begin_);
   for (size_t i = 0; ok && i < pending_; ++i) {
     const std::string& key = dirty_[i];
     const PrefValue* v = table_.find(key);
     if (!v) continue;
-    sqlite3_stmt* st = upsert_.get();
-    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     const std::string_view type = prefTypeName(prefTypeOf(*v));
-    sqlite3_bind_text(st, 2, type.data(), static_cast<int>(type.size()), SQLITE_STATIC);
-    bindValue(st, 3, *v);
-    ok = sqlite3_step(st) == SQLITE_DONE;
-    upsert_.reset();
+    ok = run(update_, key, type, *v);
+    if (ok && sqlite3_changes(h) == 0) ok = run(upsert_, key, type, *v);
   }
   if (ok) ok = stepOnce(commit_);
   if (!ok) {

@@ -108,6 +108,27 @@ TEST_P(StoreRules, AKeyHoldsOneTypeAtATime) {
   EXPECT_EQ(s().getFloat("levels", -1.f), -1.f);
 }
 
+// Each change committed at the end of its own frame: a value changed in place, then a new type
+// for the same key, then a value again.
+TEST_P(StoreRules, ChangesCommittedFrameAfterFrameSurviveARestart) {
+  s().setInt("cash", 10);
+  s().setString("bikeColor", "red");
+  platform::commitPendingProfileWrites();
+  s().setInt("cash", 20);
+  s().setString("bikeColor", "blue");
+  platform::commitPendingProfileWrites();
+  s().setString("cash", "lots");
+  s().setFloat("bikeColor", 0.5f);
+  platform::commitPendingProfileWrites();
+  s().setString("cash", "more");
+  platform::commitPendingProfileWrites();
+  maker->reopen();
+  EXPECT_EQ(s().getString("cash"), "more");
+  EXPECT_EQ(s().getInt("cash", -1), -1);
+  EXPECT_EQ(s().getFloat("bikeColor"), 0.5f);
+  EXPECT_EQ(s().getString("bikeColor", "none"), "none");
+}
+
 TEST_P(StoreRules, FloatsReadBackBitIdentical) {
   const float cases[] = {
       0.003f, 0.1f, -0.0f, 0.0f, 1e-45f /* smallest denormal */, std::numeric_limits<float>::min(),
