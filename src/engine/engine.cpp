@@ -36,6 +36,12 @@ Engine::Engine() {
   routines_.reserve(32);
   staged_.touches.reserve(kTouchRoom);
   activationScratch_.reserve(256);
+  destroyQueue_.reserve(16);
+  componentDestroyQueue_.reserve(16);
+  destroyingObjects_.reserve(16);
+  destroyingComponents_.reserve(16);
+  for (auto& level : dyingTrees_)
+    for (auto& tree : level) tree.reserve(64);
   registerMediaSystems(*this);
   registerPhysicsSystem(*this);
 }
@@ -395,7 +401,21 @@ void Engine::collectSubtree(GameObject* obj, std::vector<GameObject*>& out) {
 }
 
 void Engine::destroyNow(GameObject* obj) {
-  std::vector<GameObject*> subtree;
+  std::vector<GameObject*> ownSubtree, ownAgain;  // deeper than the kept levels: its own room
+  const size_t depth = destroyDepth_;
+  std::vector<GameObject*>& subtree = depth < kDestroyLevels ? dyingTrees_[depth][0] : ownSubtree;
+  std::vector<GameObject*>& again = depth < kDestroyLevels ? dyingTrees_[depth][1] : ownAgain;
+  struct Level {
+    size_t& depth;
+    std::vector<GameObject*>& a;
+    std::vector<GameObject*>& b;
+    ~Level() {
+      --depth;
+      a.clear();
+      b.clear();
+    }
+  } level{++destroyDepth_, subtree, again};
+  subtree.clear();
   collectSubtree(obj, subtree);
   // Callbacks first, for the whole tree, while every object still exists. A callback may hang
   // new objects under the dying tree: they are found again and go with it.
@@ -420,7 +440,7 @@ void Engine::destroyNow(GameObject* obj) {
         removeFromLists(c);
       }
     told = end;
-    std::vector<GameObject*> again;
+    again.clear();
     collectSubtree(obj, again);
     for (GameObject* o : again)
       if (!o->destroyPending_) subtree.push_back(o);
@@ -480,16 +500,21 @@ void Engine::processDestroys() {
     }
     timedDestroys_.resize(w);
   }
-  while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
-    auto comps = std::move(componentDestroyQueue_);
-    componentDestroyQueue_.clear();
-    for (auto& r : comps)
-      if (Component* c = r.get()) destroyComponentNow(c);
-    auto objs = std::move(destroyQueue_);
-    destroyQueue_.clear();
-    for (auto& r : objs)
-      if (GameObject* o = r.get()) destroyNow(o);
+  if (processingDestroys_) {  // from a callback of a destroy below: that loop takes the rest
+    return;
   }
+  processingDestroys_ = true;
+  while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
+    destroyingComponents_.swap(componentDestroyQueue_);
+    for (auto& r : destroyingComponents_)
+      if (Component* c = r.get()) destroyComponentNow(c);
+    destroyingComponents_.clear();
+    destroyingObjects_.swap(destroyQueue_);
+    for (auto& r : destroyingObjects_)
+      if (GameObject* o = r.get()) destroyNow(o);
+    destroyingObjects_.clear();
+  }
+  processingDestroys_ = false;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -28,6 +28,7 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -279,6 +280,15 @@ class Engine {
   std::vector<TimedDestroy> timedDestroys_;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
+  // Room kept between destroys, so removing an object in the middle of a race allocates
+  // nothing: the queues being worked through, and a dying tree with its re-collection for each
+  // level of destroys started from another's callbacks.
+  std::vector<Ref<GameObject>> destroyingObjects_;
+  std::vector<Ref<Component>> destroyingComponents_;
+  bool processingDestroys_ = false;
+  static constexpr size_t kDestroyLevels = 4;
+  std::array<std::array<std::vector<GameObject*>, 2>, kDestroyLevels> dyingTrees_;
+  size_t destroyDepth_ = 0;
 
   std::map<std::string, Prefab, std::less<>> prefabs_;
   SceneManager scenes_;

@@ -183,7 +183,7 @@ GameObject* buildGangsterRagdoll(Engine& e) {
   part(e, "torso", t, {0, 0.1f, 0}, Mesh::capsule(0.5f, 0.7f), L.suit);
   part(e, "head", t, {0, 0.6f, 0}, Mesh::sphere(0.26f), L.skin);
   part(e, "legs", t, {0, -0.45f, 0}, Mesh::box({0.35f, 0.5f, 0.2f}), L.suit, {20, 0, 0});
-  e.destroy(root, 6);  // gone once it has tumbled off the road
+  root->addComponent<ragdollTimeout>();  // off once it has tumbled off the road
   return root;
 }
 

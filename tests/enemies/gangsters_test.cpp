@@ -83,6 +83,29 @@ TEST_F(Gangsters, AShotKillsHimOnceIntoARagdollForFifty) {
   // A second shot at the dying gangster does nothing.
   g->gangsterDeath();
   EXPECT_EQ(heavyBikeTurnControls::score, score + 50);
+  // The ragdoll tumbles for six seconds, the popup for its lifetime; then both are gone.
+  ASSERT_TRUE(g->ragdoll);
+  EXPECT_TRUE(g->ragdoll->activeInHierarchy());
+  gameSeconds(gangsters::kRagdollFor + 0.1f);
+  EXPECT_FALSE(g->ragdoll && g->ragdoll->activeInHierarchy());
+  popups.clear();
+  engine->findObjectsOfType<scorePopupText>(popups);
+  EXPECT_TRUE(popups.empty());
+}
+
+TEST_F(Gangsters, TheRagdollWearsHisClothes) {
+  gangsterRace(20);
+  std::vector<eng::MeshRenderer*> his;
+  g->itself->find("biker_fat-022")->getComponentsInChildren<eng::MeshRenderer>(his, true);
+  ASSERT_FALSE(his.empty());
+  eng::Material marked;  // told apart from the ragdoll's own
+  his.front()->material = &marked;
+  g->gangsterDeath();
+  ASSERT_TRUE(g->ragdoll_rigid);
+  std::vector<eng::MeshRenderer*> worn;
+  g->ragdoll_rigid->find("biker_fat-022")->getComponentsInChildren<eng::MeshRenderer>(worn, true);
+  ASSERT_FALSE(worn.empty());
+  EXPECT_EQ(worn.front()->material, &marked);
 }
 
 TEST_F(Gangsters, TheRagdollSpeedFollowsTheBikeNumber) {

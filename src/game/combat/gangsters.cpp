@@ -37,7 +37,36 @@ gangsters::gangsters() {
   defineOp("gangsterDeath", [this] { gangsterDeath(); });
 }
 
+void gangsters::makeSpares() {
+  eng::Engine& e = gameObject()->engine();
+  if (!spareRagdoll_.copy() && e.hasPrefab(ragdollprefab) && spareRagdoll_.make(e, ragdollprefab)) {
+    eng::GameObject* pelvis = spareRagdoll_.pelvis();
+    eng::GameObject* body = itself.get();
+    eng::GameObject* mesh = body ? body->find("biker_fat-022") : nullptr;
+    eng::GameObject* rmesh = pelvis ? pelvis->find("biker_fat-022") : nullptr;
+    clothes_.clear();
+    ragdollClothes_.clear();
+    if (mesh && rmesh) {
+      mesh->getComponentsInChildren<eng::MeshRenderer>(clothes_, true);
+      rmesh->getComponentsInChildren<eng::MeshRenderer>(ragdollClothes_, true);
+    }
+  }
+  if (!sparePopup_ && e.hasPrefab(scorePopup)) {
+    eng::GameObject* popup = nullptr;
+    {
+      eng::Engine::BuildScope scope(e);
+      popup = e.instantiate(scorePopup, transform().position(), eng::Quat{});
+    }
+    if (auto* t = popup ? popup->getComponentInChildren<scorePopupText>(true) : nullptr) {
+      t->putAwayWhenDone = true;
+      popup->setActive(false);
+      sparePopup_ = popup;
+    }
+  }
+}
+
 void gangsters::start() {
+  makeSpares();
   playOnce = isWalking = collideOnce = true;
   bike_ = combat::playerBikeScript();
   if (bike_ && !player) player = bike_->player;
@@ -94,27 +123,23 @@ void gangsters::gangsterDeath() {
 
   eng::Engine& e = gameObject()->engine();
   const eng::Vec3 at = body->transform().position();
-  if (e.hasPrefab(ragdollprefab)) {
-    eng::GameObject* r = e.instantiate(ragdollprefab, at + kRagdollFrom, eng::Quat{});
-    r->transform().rotate(eng::Vec3{0, 1, 0}, 90, eng::Space::World);
+  makeSpares();  // made at the start; here only when he died before his first frame
+  const eng::Quat turned = eng::angleAxis(90, eng::Vec3{0, 1, 0});
+  if (eng::GameObject* r = spareRagdoll_.take(at + kRagdollFrom, turned)) {
     ragdoll = r;
-    if (eng::GameObject* pelvis = r->find("Bip01")) {
+    eng::GameObject* pelvis = spareRagdoll_.pelvis();
+    if (pelvis && pelvis != r) {
       ragdoll_rigid = pelvis;
       if (auto* rb = pelvis->getComponent<eng::RigidBody>()) {
         rb->setVelocity({0, 0, forceSpeed});
         rb->addForce({0, 0, forceSpeed}, eng::ForceMode::Force);
       }
       // The ragdoll wears the gangster's clothes.
-      eng::GameObject* mesh = body->find("biker_fat-022");
-      eng::GameObject* rmesh = pelvis->find("biker_fat-022");
-      if (mesh && rmesh) {
-        std::vector<eng::MeshRenderer*> from, to;
-        mesh->getComponentsInChildren<eng::MeshRenderer>(from, true);
-        rmesh->getComponentsInChildren<eng::MeshRenderer>(to, true);
-        for (size_t i = 0; i < from.size() && i < to.size(); ++i) to[i]->material = from[i]->material;
-      }
+      for (size_t i = 0; i < clothes_.size() && i < ragdollClothes_.size(); ++i)
+        ragdollClothes_[i]->material = clothes_[i]->material;
     }
   }
+  clothes_.clear();  // his meshes go with his body
   if (auto* rb = body->getComponent<eng::RigidBody>()) {
     rb->addForce({0, 0, forceSpeed}, eng::ForceMode::Force);
     rb->setVelocity({0, 0, 0});
@@ -124,16 +149,22 @@ void gangsters::gangsterDeath() {
 
   if (scoreOnce) {
     scoreOnce = false;
-    if (e.hasPrefab(scorePopup)) {
-      eng::GameObject* popup = e.instantiate(scorePopup, at + kPopupAt, eng::Quat{});
-      if (auto* t = popup ? popup->getComponentInChildren<scorePopupText>(true) : nullptr) {
+    if (eng::GameObject* popup = sparePopup_.get()) {
+      popup->transform().setPosition(at + kPopupAt);
+      if (auto* t = popup->getComponentInChildren<scorePopupText>(true)) {
         t->text = "+50";
         t->color = kPopupColor;
       }
+      popup->setActive(true);
     }
     (levelID == 0 ? turnLevelcontrols::score : heavyBikeTurnControls::score) += kReward;
   }
   e.destroy(body);
+}
+
+void ragdollTimeout::update() {
+  age_ += eng::Time::deltaTime();
+  if (age_ >= seconds) gameObject()->setActive(false);
 }
 
 // ---- Roadside helpers -----------------------------------------------------------------------
