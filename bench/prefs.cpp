@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "alloc_counter.h"
 #include "engine/log.h"
 #include "platform/memory_prefs.h"
 #include "platform/sqlite_prefs.h"
@@ -37,11 +38,16 @@ struct Db {
 void BM_SqliteCommittedSetInt(benchmark::State& state) {
   Db d;
   int i = 0;
+  d.store->setInt("cash", ++i);  // the key exists, as in a game after its first frames
+  platform::commitPendingProfileWrites();
+  const long a0 = bench::allocations();
   for (auto _ : state) {
     d.store->setInt("cash", ++i);
     platform::commitPendingProfileWrites();
   }
   state.SetItemsProcessed(state.iterations());
+  state.counters["allocs_per_commit"] =
+      static_cast<double>(bench::allocations() - a0) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SqliteCommittedSetInt);
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/block_pool.h"
 #include "engine/log.h"
 #include "platform/data_dir.h"
 #include "platform/notices.h"
@@ -347,10 +348,36 @@ bool writable(const std::string& path) { return ::access(path.c_str(), W_OK) == 
 
 namespace {
 
-// SQLite's page cache in memory of its own, set up before SQLite starts: a cache made and dropped
-// around every transaction would otherwise shrink and regrow the heap at each commit.
+// SQLite's own allocations (this build has no per-connection lookaside memory, so a commit's
+// statements and cursors are each a malloc) come from the engine's block pool.
+void* sqliteMalloc(int n) { return eng::blockpool::allocate(static_cast<size_t>(n)); }
+void sqliteFree(void* p) { eng::blockpool::release(p); }
+int sqliteSize(void* p) { return static_cast<int>(eng::blockpool::usableSize(p)); }
+int sqliteRoundup(int n) { return static_cast<int>(eng::blockpool::roundUp(static_cast<size_t>(n))); }
+void* sqliteRealloc(void* p, int n) {
+  const size_t want = static_cast<size_t>(n);
+  const size_t have = eng::blockpool::usableSize(p);
+  if (p && want <= have && eng::blockpool::roundUp(want) == have) return p;  // the same class
+  void* q = eng::blockpool::allocate(want);
+  if (!q) return nullptr;
+  if (p) {
+    std::memcpy(q, p, std::min(have, want));
+    eng::blockpool::release(p);
+  }
+  return q;
+}
+int sqliteMemInit(void*) { return SQLITE_OK; }
+void sqliteMemShutdown(void*) {}
+
+// SQLite's memory, set up before SQLite starts (later calls change nothing): the pooled heap
+// above, and the page cache in memory of its own, as a cache made and dropped around every
+// transaction would otherwise shrink and regrow the heap at each commit.
 void configurePageCache() {
   static const bool done = [] {
+    static const sqlite3_mem_methods pooled = {sqliteMalloc, sqliteFree,    sqliteRealloc,
+                                               sqliteSize,   sqliteRoundup, sqliteMemInit,
+                                               sqliteMemShutdown, nullptr};
+    sqlite3_config(SQLITE_CONFIG_MALLOC, &pooled);
     int header = 0;
     if (sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &header) != SQLITE_OK) return false;
     // No memory statistics: keeping them takes a global mutex around every allocation.
