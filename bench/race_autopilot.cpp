@@ -121,6 +121,12 @@ void steadyAllocations(benchmark::State& state, int level, uint32_t seed) {
 void BM_RaceSteadyAllocations(benchmark::State& state) {
   steadyAllocations(state, static_cast<int>(state.range(0)), 1);
 }
+// The same on the harley.
+void BM_HarleySteadyAllocations(benchmark::State& state) {
+  bikeSelection::bikeCount = 2;
+  steadyAllocations(state, static_cast<int>(state.range(0)), 1);
+  bikeSelection::bikeCount = 1;
+}
 BENCHMARK(BM_RaceSteadyAllocations)->Name("BM_Level1RaceSteadyAllocations")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RaceSteadyAllocations)->Name("BM_TrafficLevel14SteadyAllocations")->Arg(14)->Unit(benchmark::kMillisecond)->Iterations(1);
 // The enemy levels: the jeep's rockets (7, 8), the car hunt's missiles (13, 14), the
@@ -173,6 +179,8 @@ void BM_GangsterDeathAllocations(benchmark::State& state) {
   state.counters["deaths"] = deaths;
 }
 BENCHMARK(BM_GangsterDeathAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Every level on the harley (--benchmark_filter=HarleySteady).
+BENCHMARK(BM_HarleySteadyAllocations)->DenseRange(1, 16)->Unit(benchmark::kMillisecond)->Iterations(1);
 // Every level (--benchmark_filter=EveryLevelSteady).
 BENCHMARK(BM_RaceSteadyAllocations)->Name("BM_EveryLevelSteadyAllocations")->DenseRange(1, 16)->Unit(benchmark::kMillisecond)->Iterations(1);
 

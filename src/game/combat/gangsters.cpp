@@ -7,11 +7,11 @@
 #include "engine/physics/physics.h"
 #include "engine/time.h"
 #include "game/combat/enemyRider.h"
-#include "game/combat/scorePopupText.h"
 #include "game/menus/bikeSelection.h"
 #include "game/race/endlessmodeGraphics.h"
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/heavyBikeTurns.h"
+#include "game/rider/scorePopups.h"
 #include "game/rider/turnLevelcontrols.h"
 
 namespace {
@@ -49,18 +49,6 @@ void gangsters::makeSpares() {
     if (mesh && rmesh) {
       mesh->getComponentsInChildren<eng::MeshRenderer>(clothes_, true);
       rmesh->getComponentsInChildren<eng::MeshRenderer>(ragdollClothes_, true);
-    }
-  }
-  if (!sparePopup_ && e.hasPrefab(scorePopup)) {
-    eng::GameObject* popup = nullptr;
-    {
-      eng::Engine::BuildScope scope(e);
-      popup = e.instantiate(scorePopup, transform().position(), eng::Quat{});
-    }
-    if (auto* t = popup ? popup->getComponentInChildren<scorePopupText>(true) : nullptr) {
-      t->putAwayWhenDone = true;
-      popup->setActive(false);
-      sparePopup_ = popup;
     }
   }
 }
@@ -149,14 +137,7 @@ void gangsters::gangsterDeath() {
 
   if (scoreOnce) {
     scoreOnce = false;
-    if (eng::GameObject* popup = sparePopup_.get()) {
-      popup->transform().setPosition(at + kPopupAt);
-      if (auto* t = popup->getComponentInChildren<scorePopupText>(true)) {
-        t->text = "+50";
-        t->color = kPopupColor;
-      }
-      popup->setActive(true);
-    }
+    scorePopups::show(e, scorePopup, at + kPopupAt, "+50", kPopupColor);
     (levelID == 0 ? turnLevelcontrols::score : heavyBikeTurnControls::score) += kReward;
   }
   e.destroy(body);

@@ -26,7 +26,6 @@ class AudioSource;
 class MeshRenderer;
 }  // namespace eng
 class heavyBikeTurns;
-class scorePopupText;
 
 class gangsters : public eng::Component, public gangsterTarget {
  public:
@@ -66,12 +65,11 @@ class gangsters : public eng::Component, public gangsterTarget {
   void update() override;
 
  private:
-  // His ragdoll and his score's popup, made switched off when the race starts and switched on
-  // where he falls, so a death builds nothing in the middle of a race.
+  // His ragdoll, made switched off when the race starts and switched on where he falls, so a
+  // death builds nothing in the middle of a race (his score shows on one of the race's popups).
   void makeSpares();
   heavyBikeTurns* bike_ = nullptr;
   riderKit::SpareRagdoll spareRagdoll_;
-  eng::Ref<eng::GameObject> sparePopup_;
   std::vector<eng::MeshRenderer*> clothes_, ragdollClothes_;  // his meshes and the ragdoll's
 };
 

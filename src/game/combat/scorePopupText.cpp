@@ -14,7 +14,7 @@ void scorePopupText::update() {
   p.y += rise * eng::Time::deltaTime();
   transform().setPosition(p);
   if (age_ < lifetime) return;
-  if (putAwayWhenDone)
+  if (putAway_)
     gameObject()->setActive(false);
   else
     gameObject()->engine().destroy(gameObject());

@@ -18,13 +18,12 @@ class scorePopupText : public eng::Component, public PopupLabel {
   int fontSize = 40;       // px on a 720-pixel-high screen, scaled with the screen
   float lifetime = 1.0f;   // s of game time
   float rise = 0.8f;       // units per second upwards
-  // Switched off when done (to be shown again) rather than destroyed.
-  bool putAwayWhenDone = false;
 
   void showLabel(std::string_view t, eng::Color c) override {
-    text = std::string(t);
+    text.assign(t);
     color = c;
   }
+  void putAwayWhenDone() override { putAway_ = true; }
 
   void onEnable() override { age_ = 0; }
   void update() override;
@@ -32,4 +31,5 @@ class scorePopupText : public eng::Component, public PopupLabel {
 
  private:
   float age_ = 0;
+  bool putAway_ = false;  // switched off when done (to be shown again) rather than destroyed
 };
