@@ -81,13 +81,17 @@ BENCHMARK(BM_HarleyRace)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 // The allocations of steady frames: a whole race first (so nothing depends on what ran before
 // in the process), then a second race measured from its sixth second (scene built, opening
 // camera move over, pools filled) to the finish.
-void steadyAllocations(benchmark::State& state, int level, uint32_t seed) {
+void steadyAllocations(benchmark::State& state, int level, uint32_t seed, bool database = false) {
   double frames = 0, allocs = 0, framesWithAllocs = 0, most = 0;
   const bool trace = std::getenv("MM_ALLOC_TRACE") != nullptr;
   for (auto _ : state) {
     std::string why;
     {
       bench::RaceBench warm;
+      if (database && !warm.useProfileDatabase()) {
+        state.SkipWithError("cannot open a profile database");
+        return;
+      }
       if (!warm.load(level, seed, why)) {
         state.SkipWithError(why.c_str());
         return;
@@ -95,6 +99,10 @@ void steadyAllocations(benchmark::State& state, int level, uint32_t seed) {
       warm.ride(60 * 60 * 4);
     }
     bench::RaceBench race;
+    if (database && !race.useProfileDatabase()) {
+      state.SkipWithError("cannot open a profile database");
+      return;
+    }
     if (!race.load(level, seed, why)) {
       state.SkipWithError(why.c_str());
       return;
@@ -121,6 +129,12 @@ void steadyAllocations(benchmark::State& state, int level, uint32_t seed) {
 void BM_RaceSteadyAllocations(benchmark::State& state) {
   steadyAllocations(state, static_cast<int>(state.range(0)), 1);
 }
+// The same with the profile in a SQLite database, committed at the end of each frame with
+// writes (a pickup, the distance covered), as the desktop game keeps it.
+void BM_ProfileDatabaseSteadyAllocations(benchmark::State& state) {
+  steadyAllocations(state, static_cast<int>(state.range(0)), 1, true);
+}
+BENCHMARK(BM_ProfileDatabaseSteadyAllocations)->Arg(1)->Arg(7)->Arg(13)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 // The same on the harley.
 void BM_HarleySteadyAllocations(benchmark::State& state) {
   bikeSelection::bikeCount = 2;
