@@ -112,8 +112,8 @@ void gangsters::gangsterDeath() {
   eng::Engine& e = gameObject()->engine();
   const eng::Vec3 at = body->transform().position();
   makeSpares();  // made at the start; here only when he died before his first frame
-  const eng::Quat turned = eng::angleAxis(90, eng::Vec3{0, 1, 0});
-  if (eng::GameObject* r = spareRagdoll_.take(at + kRagdollFrom, turned)) {
+  if (eng::GameObject* r = spareRagdoll_.take(at + kRagdollFrom, eng::Quat{})) {
+    r->transform().rotate(eng::Vec3{0, 1, 0}, 90, eng::Space::World);
     ragdoll = r;
     eng::GameObject* pelvis = spareRagdoll_.pelvis();
     if (pelvis && pelvis != r) {
