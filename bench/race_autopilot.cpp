@@ -195,8 +195,8 @@ void BM_GangsterDeathAllocations(benchmark::State& state) {
 BENCHMARK(BM_GangsterDeathAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
 // Every level on the harley (--benchmark_filter=HarleySteady).
 BENCHMARK(BM_HarleySteadyAllocations)->DenseRange(1, 16)->Unit(benchmark::kMillisecond)->Iterations(1);
-// Every level (--benchmark_filter=EveryLevelSteady).
-BENCHMARK(BM_RaceSteadyAllocations)->Name("BM_EveryLevelSteadyAllocations")->DenseRange(1, 16)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Every level (--benchmark_filter=AllLevelsSteady).
+BENCHMARK(BM_RaceSteadyAllocations)->Name("BM_AllLevelsSteadyAllocations")->DenseRange(1, 16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
