@@ -61,7 +61,8 @@ void BM_SqliteCommittedSetInt(benchmark::State& state) {
 }
 BENCHMARK(BM_SqliteCommittedSetInt);
 
-// The same on a profile made with 4 KiB pages (as every profile was before 1 KiB pages).
+// The same on a profile made with 4 KiB pages by an earlier version (rewritten with small pages
+// when it is opened).
 void BM_SqliteCommittedSetIntFourKiBPages(benchmark::State& state) {
   Db d(4096);
   int i = 0;

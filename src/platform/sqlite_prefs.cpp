@@ -209,6 +209,29 @@ std::optional<Failure> setForeignTablesAside(sqlite3* db, const std::string& pat
   return std::nullopt;
 }
 
+// A profile made with larger pages (by an earlier version) is rewritten with the small pages of
+// a fresh one, once, while the data folder's lock keeps everyone else away: out of the log into
+// the file, the new page size, VACUUM (a rollback transaction: a crash in it leaves the file as
+// it was), and back to the log. When a step fails the file keeps its pages and the log is taken
+// up again; only failing that is a failure.
+std::optional<Failure> usePageSize(sqlite3* db, const std::string& path) {
+  std::string text;
+  if (auto f = queryText(db, "PRAGMA page_size", text)) return f;
+  if (text == std::to_string(ProfileDatabase::kPageSize)) return std::nullopt;
+  const std::string was = text;
+  std::string why;
+  if (auto f = queryText(db, "PRAGMA journal_mode=DELETE", text)) why = f->why;
+  else if (text != "delete") why = "cannot leave the log (" + text + ")";
+  else if (auto f = execSql(db, "PRAGMA page_size=" + std::to_string(ProfileDatabase::kPageSize))) why = f->why;
+  else if (auto f = execSql(db, "VACUUM")) why = f->why;
+  if (!why.empty())
+    eng::logLine("Profile database " + path + ": kept its pages of " + was + " bytes (" + why + ")");
+  if (auto f = queryText(db, "PRAGMA journal_mode=WAL", text)) return f;
+  if (text != "wal")
+    return Failure{"cannot switch it to the WAL journal (" + text + ")", Failure::Kind::Transient};
+  return std::nullopt;
+}
+
 // Opens the file for writing and checks it. `existed`: there was a database (or its log) before.
 std::optional<Failure> openChecked(const std::string& path, bool existed, bool walExisted,
                                    bool exclusive, sqlite3** out) {
@@ -249,9 +272,9 @@ std::optional<Failure> openChecked(const std::string& path, bool existed, bool w
     if (ours == "0" && all != "0")
       return fail({"it is not a profile database (it holds other tables)", Failure::Kind::Damaged});
   }
-  // Small pages for a fresh profile (an existing file keeps its own): a commit writes each
-  // changed page whole to the log, and a frame's writes change a row or two of a table of a
-  // few hundred short rows.
+  // Small pages for a fresh profile (an existing one is rewritten with them below, when the
+  // folder is ours alone): a commit writes each changed page whole to the log, and a frame's
+  // writes change a row or two of a table of a few hundred short rows.
   if (auto f = execSql(db, "PRAGMA page_size=" + std::to_string(ProfileDatabase::kPageSize)))
     return fail(*f);
   if (auto f = queryText(db, "PRAGMA journal_mode=WAL", text)) return fail(*f);
@@ -277,6 +300,8 @@ std::optional<Failure> openChecked(const std::string& path, bool existed, bool w
                    " made after its last save may be lost.");
   }
   if (auto f = execSql(db, kSchema)) return fail(*f);
+  if (existed && exclusive)
+    if (auto f = usePageSize(db, path)) return fail(*f);
 
   *out = db;
   return std::nullopt;
@@ -383,7 +408,7 @@ void configurePageCache() {
     // No memory statistics: keeping them takes a global mutex around every allocation.
     sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     constexpr int kPages = 256;  // 1 MiB of 4 KiB slots: the profile is a few dozen pages
-    const int line = 4096 + header;  // a profile made with larger pages keeps them
+    const int line = 4096 + header;  // room for the pages of a profile made before
     // Never freed: SQLite may use it until the very end of the process.
     static char* const memory = new char[static_cast<size_t>(line) * kPages];
     return sqlite3_config(SQLITE_CONFIG_PAGECACHE, memory, line, kPages) == SQLITE_OK;
