@@ -45,6 +45,8 @@ void Gunner::scan(eng::Engine& e) {
   haveLane_ = false;
   shots_ = 0;
   cars_list_.clear();
+  rockets_.clear();
+  objectsAtFind_ = static_cast<size_t>(-1);
   if (!active_) return;
   if (cars_) {
     // The hunted cars, found once: their colliders carry the hurdles' tag.
@@ -66,9 +68,11 @@ void Gunner::threats(eng::Vec3 bike, float speed, std::vector<Threat>& out) {
   incoming_ = 1e9f;
 
   if (!fire_from_above_) return;
-  found_.clear();
-  eng::Engine::current().findAllWithTag("rocket", found_);
-  for (eng::GameObject* o : found_) {
+  eng::Engine& e = eng::Engine::current();
+  if (e.objectCount() != objectsAtFind_) findRockets(e);
+  for (const eng::Ref<eng::GameObject>& r : rockets_) {
+    eng::GameObject* o = r.get();
+    if (!o || !o->activeInHierarchy() || o->destroyPending()) continue;
     const eng::Vec3 p = o->transform().position();
     const float dz = p.z - bike.z;
     if (dz < -1 || dz > 80) continue;
@@ -103,6 +107,21 @@ void Gunner::threats(eng::Vec3 bike, float speed, std::vector<Threat>& out) {
     if (heavyBikeTurns::shieldOn) continue;
     out.push_back({x - kRocketHalfWidth, x + kRocketHalfWidth, at - 0.4f, at + 0.4f});
   }
+}
+
+namespace {
+void rocketsIn(eng::GameObject* o, std::vector<eng::Ref<eng::GameObject>>& out) {
+  if (o->tag == "rocket") out.push_back(o);
+  for (eng::Transform* t : o->transform().children()) rocketsIn(t->gameObject(), out);
+}
+}  // namespace
+
+void Gunner::findRockets(eng::Engine& e) {
+  // The enemy fire is pooled: found once, switched on and off as it is fired (and found again
+  // should the race ever make or destroy objects).
+  rockets_.clear();
+  for (eng::GameObject* r : e.roots()) rocketsIn(r, rockets_);
+  objectsAtFind_ = e.objectCount();
 }
 
 bool Gunner::wantsShield(eng::Vec3) const {
