@@ -28,8 +28,17 @@ namespace {
 
 // The bike as the planner sees it: half its length along the road and half its width across.
 constexpr float kBikeHalfLength = 1.2f;
-constexpr float kBikeHalfWidth = 0.3f;
+constexpr float kBikeHalfWidth = 0.25f;
 constexpr float kHazardMargin = 0.06f;
+// A line costs at least this much when it runs into a hazard (more the nearer the hazard), and
+// two lines within kSameHazard of each other meet it about as soon.
+constexpr float kBlocked = 1000.0f;
+constexpr float kSameHazard = 200.0f;
+constexpr float kRoomToStrike = 20.0f;  // road ahead for the three blows that knock a rival off
+// A standing hazard just beyond the lookahead weighs more: a rival coming alongside may hold the
+// bike in its line from then on, so the line to be in is the one clear past it.
+constexpr float kNearFarCost = 150.0f;
+constexpr float kNearFarReach = 80.0f;
 // Things behind the bike by more than this are no longer looked at.
 constexpr float kBehind = 3.0f;
 // Something solid and untagged is an obstacle only if it stands up from the road and is not
@@ -447,12 +456,16 @@ void Autopilot::see(Tracked& t, eng::Vec3 p, eng::Vec3 bp, float speed, float dt
   if (const eng::GameObject* soft = gunner_.softTarget();
       soft && dzMin > gunner_.softUntil() && t.object.get()->transform().isChildOf(&soft->transform()))
     return;
-  // Where it will be across the road when the bike gets there.
+  // Where it will be across the road while the bike passes it: from the moment the bike's nose
+  // reaches it to the moment its tail is past (a crossing car sweeps across meanwhile).
   const float closing = std::max(speed - t.vel.z, 3.0f);
   const float arrive = std::min(std::max(dzMin - kBikeHalfLength, 0.0f) / closing, 3.0f);
+  const float leave = std::min(std::max(dzMax + kBikeHalfLength, 0.0f) / closing, 3.0f);
   const float cx = c.x + t.vel.x * arrive;
+  const float cxOut = c.x + t.vel.x * leave;
   const float spread = std::abs(t.vel.x) * 0.25f;  // a crossing car is less certain
-  seen_.push_back({t.kind, cx - e.x - spread, cx + e.x + spread, dzMin, dzMax, cx});
+  seen_.push_back({t.kind, std::min(cx, cxOut) - e.x - spread, std::max(cx, cxOut) + e.x + spread, dzMin,
+                   dzMax, cx});
 }
 
 void Autopilot::enemyFire() {
@@ -552,9 +565,12 @@ float Autopilot::lineCost(float x0, float xc, float lateralPerUnit) const {
   // Standing hazards further down the road: the rivals close in on both flanks and the
   // steering will not pass them, so the bike may be held in its line for a while. Ride where
   // the road stays clear longest.
+  // (Unless the gun's target lane is wanted: that line is held whatever comes, as a shot does.)
+  const float nearFar = nearFarCost_;
   for (const Seen& s : far_)
     if (xc + kBikeHalfWidth + kHazardMargin > s.xMin && xc - kBikeHalfWidth - kHazardMargin < s.xMax)
-      cost += 40.0f * (1.0f - (s.dzMin - kLookahead) / (kFarLookahead - kLookahead));
+      cost += 40.0f * (1.0f - (s.dzMin - kLookahead) / (kFarLookahead - kLookahead)) +
+              nearFar * std::max(1.0f - (s.dzMin - kLookahead) / kNearFarReach, 0.0f);
   for (const Seen& s : seen_) {
     const float a = s.a;
     const float xa = approach(x0, xc, lateralPerUnit * a);
@@ -567,7 +583,7 @@ float Autopilot::lineCost(float x0, float xc, float lateralPerUnit) const {
         // Clearance between the bike's swept path and the hazard (negative: they overlap).
         const float gapPath = std::max(s.xMin - hi, lo - s.xMax);
         if (a > 0) {
-          if (gapPath < kHazardMargin) cost += 1000.0f + 2000.0f * nearness;
+          if (gapPath < kHazardMargin) cost += kBlocked + 2000.0f * nearness;
         } else {
           // Already beside it: only moving closer counts.
           const float gapNow = std::max(s.xMin - (x0 + kBikeHalfWidth), (x0 - kBikeHalfWidth) - s.xMax);
@@ -624,6 +640,10 @@ void Autopilot::steer() {
 
   // What every line's cost shares this frame.
   covered_ = rider_ && (rider_->isAttacking || rider_->buttonsArmed());
+  {
+    float laneX = 0;
+    nearFarCost_ = gunner_.targetLane(laneX) ? 0.0f : kNearFarCost;
+  }
   for (Seen& s : seen_) {
     s.a = std::max(s.dzMin - kBikeHalfLength, 0.0f);
     s.b = std::max(s.dzMax + kBikeHalfLength, 0.0f);
@@ -674,6 +694,13 @@ void Autopilot::steer() {
     if (s.kind == Kind::Hazard) {
       consider(s.xMin - kClear);
       consider(s.xMax + kClear);
+      // The middle of a gap between two hazards too narrow for that slack (two cars a lane
+      // apart leave about 0.65).
+      for (const Seen& o : seen_) {
+        const float gap = o.xMin - s.xMax;
+        if (o.kind == Kind::Hazard && gap > 2 * (kBikeHalfWidth + kHazardMargin) && gap < 2 * kClear)
+          consider(0.5f * (s.xMax + o.xMin));
+      }
     } else if (s.kind == Kind::Ramp || s.kind == Kind::Pickup) {
       consider(s.centreX);
     }
@@ -697,8 +724,12 @@ void Autopilot::steer() {
       if (!open) continue;
       const float strike =
           eng::clamp(r.left ? r.x + kStrikeGap - 0.04f : r.x - kStrikeGap + 0.04f, wallLo_, wallHi_);
-      // Not through something nearer on the way.
-      if (lineCost(x0, strike, lateralPerUnit) >= 1000.0f ||
+      // Not through something nearer on the way. (When every line the rivals leave runs into
+      // a hazard still far enough ahead for the blows, the strike line may too: knocking the
+      // rival off is the way out.)
+      const float strikeCost = lineCost(x0, strike, lateralPerUnit);
+      const bool boxedIn = bestCost >= kBlocked && clearRun(strike) >= kRoomToStrike;
+      if ((strikeCost >= kBlocked && !(boxedIn && strikeCost <= bestCost + kSameHazard)) ||
           (!shutOut && clearRun(strike) < std::min(run, 60.0f)))
         continue;
       best = strike;

@@ -184,6 +184,7 @@ class Autopilot {
   // How far across the bike can get this frame past the rivals riding alongside.
   float wallLo_ = 1.15f, wallHi_ = 4.5f;
   bool covered_ = false;  // a blow of the rider's is under way or ready this frame
+  float nearFarCost_ = 0;  // the weight of standing hazards just beyond the lookahead
   void findRivals();
   int rayFrame_ = 0;  // sorted object slots, to tell new things from known ones
   float targetX_ = 2.87f;

@@ -9,7 +9,9 @@
 #include "game/combat/jeepRockets.h"
 #include "game/combat/missileScript.h"
 #include "game/combat/weaponAI.h"
+#include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/heavyBikeTurns.h"
+#include "game/rider/turnLevelcontrols.h"
 #include "platform/services.h"
 
 #include <algorithm>
@@ -157,6 +159,16 @@ bool Gunner::stockLeft() const {
   return platform::prefs().getInt(w->pistolSelected > 1 || missilesByKey() ? "missile" : "ammos") > 0;
 }
 
+namespace {
+// A blow on the rider (he wobbles) or a knock-down ends any attack under way: a shot started then
+// is thrown away, and a missile with it.
+bool riderShaken(const weaponAI& w) {
+  if (w.crash || w.unstable) return true;
+  if (w.bikeID != 0) return w.heavyBikeScript && (w.heavyBikeScript->crash || w.heavyBikeScript->unstability);
+  return w.harleyBikescript && w.harleyBikescript->crash;
+}
+}  // namespace
+
 bool Gunner::wantsToFire(eng::Vec3 bike) {
   haveLane_ = false;
   holdLine_ = false;
@@ -164,7 +176,7 @@ bool Gunner::wantsToFire(eng::Vec3 bike) {
   missileReach_ = 0;
   weaponAI* w = weaponAI::instance;
   if (!active_ || !w) return false;
-  const bool ready = stockLeft() && !w->isAttacking && fire_ && fire_->canInteract();
+  const bool ready = stockLeft() && !w->isAttacking && !riderShaken(*w) && fire_ && fire_->canInteract();
   if (jeep_) aimAtJeep(bike, *w, ready);
   if (cars_) aimAtCar(bike, *w, ready);
   if (gangsters_) aimAtGangster(bike, *w, ready);
@@ -246,7 +258,10 @@ void Gunner::aimAtCar(eng::Vec3 bike, weaponAI& w, bool ready) {
   holdLine_ = w.missileAttack && !(rocket && rocket->activeSelf());
   if (ready || inFlight) soft_ = root;
   else soft_.reset();
-  if (ready && std::abs(c.x - bike.x) < missileReach_ && atLaunch > 16 && atLaunch < 40) shoot_ = true;
+  // One missile at a time: a launch started again (the missile key has no guard of its own)
+  // spends a missile and throws away the one under way.
+  if (ready && !inFlight && std::abs(c.x - bike.x) < missileReach_ && atLaunch > 16 && atLaunch < 40)
+    shoot_ = true;
 }
 
 void Gunner::aimAtGangster(eng::Vec3 bike, weaponAI& w, bool ready) {
