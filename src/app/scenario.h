@@ -6,6 +6,7 @@
 //   (tap, touch, release and key run a frame each; key also a frame with the key up again)
 //   place NAME X Y Z | ad reward|skip|fail | signin ok|fail | autopilot on|off
 //   pref set KEY int|float|text VALUE | expect EXPECTATION | print SUBJECT
+//   screenshot FILE (a frame; in a window it writes the PNG, headless it only says so)
 //
 // Expectations (OP is one of == != < <= > >=):
 //   pref KEY OP VALUE | pref KEY absent | pref KEY present | scene OP NAME
@@ -73,6 +74,10 @@ class ScenarioHost {
   // clock when it is a settable one, and answer false otherwise.
   virtual bool setClock(std::chrono::local_seconds t);
   virtual bool advanceClock(std::chrono::seconds by);
+  // Asks for a picture of the next frame drawn to `path`; false when there is no window.
+  virtual bool requestScreenshot(const std::string& path) { (void)path; return false; }
+  // The picture written last ("" when none was).
+  virtual std::string lastScreenshot() { return {}; }
 };
 
 class ScenarioRunner {
