@@ -49,10 +49,7 @@ const StartupClock* g_clock = nullptr;
 class WindowScenarioHost : public app::GameScenarioHost {
  public:
   WindowScenarioHost(app::Game& g, render::Desktop& d) : GameScenarioHost(g), desktop_(d) {}
-  void frame() override {
-    desktop_.pumpEvents();
-    GameScenarioHost::frame();
-  }
+  void beginFrame() override { desktop_.pumpEvents(); }
   bool requestScreenshot(const std::string& path) override {
     desktop_.requestScreenshot(path);
     return true;

@@ -854,6 +854,7 @@ int ScenarioRunner::runText(std::string_view text, std::string_view label) {
 }
 
 void ScenarioRunner::step() {
+  host_.beginFrame();
   eng::InputState& in = host_.engine().stagedInput();
   in.acceleration.x = tilt_;
   impl_->touches.emit(in.touches);

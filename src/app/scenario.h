@@ -54,6 +54,9 @@ class ScenarioHost {
  public:
   virtual ~ScenarioHost() = default;
   virtual eng::Engine& engine() = 0;
+  // Before the runner stages a frame's input: a window takes its own events here, so that
+  // the script's input is laid over them rather than wiped by them.
+  virtual void beginFrame() {}
   // Runs one frame of 1/60 s; the runner has staged this frame's input already.
   virtual void frame() = 0;
   // false when there is no autopilot in this build.
