@@ -212,7 +212,9 @@ void buildMainMenuScreen(eng::Engine& e) {
 
   // Settings top right, social bottom right, quit bottom left.
   eng::Button* gear = menu::iconButton(e, b, "settingBtn", "icon_gear", "", m, "settingFtn", kTopRight, {-60, -60}, 80);
-  m->settingImage = gear->getComponent<eng::Image>();
+  // The gear itself takes the highlight: white is its own look, where the button's dark
+  // backing tinted white would turn into a blank white square.
+  m->settingImage = gear->gameObject()->find("icon")->getComponent<eng::Image>();
   m->selectedColor = {0.95f, 0.55f, 0.1f, 0.9f};
   ui::button(e, b, "socialBtn", "SOCIAL", m, "socialMediaFtn", kBottomRight, {-24, 40}, {110, 60}, Palette::buttonAlt, 22);
   eng::Button* quit = menu::iconButton(e, b, "quitBtn", "quit1", "Quit", m, "QuitButton", kBottomLeft, {24, 34}, 72);
