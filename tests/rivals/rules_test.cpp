@@ -164,6 +164,33 @@ TEST_F(RivalRace, BlowsKnockOutByWeapon) {
   cam->changeBack();
 }
 
+// A rival punched off his bike beside the rider does not ride on: through the knock-out's slow
+// motion his wreck skids to a stop on the road and is behind the race camera when normal time
+// comes back, not still rolling upright at the edge of the picture.
+TEST_F(RivalRace, AKnockedOutWreckIsLeftBehindTheCameraDuringTheSlowMotion) {
+  ride();
+  PhycamViews* cam = PhycamViews::instance;
+  ASSERT_TRUE(cam);
+  hits->mainCam = cam;
+  eng::GameObject* camera = engine.find("Main Camera");
+  ASSERT_NE(camera, nullptr);
+  placeRival(0.4f);
+  body->setVelocity(bikeBody->velocity());
+  const float y = left->transform().position().y;
+  for (int b = 0; b < 3; ++b) {
+    hits->unstableBike();
+    hits->opponentAttacked("punch");
+  }
+  ASSERT_TRUE(follow->itselfCrashed);
+  ASSERT_LT(eng::Time::timeScale(), 0.5f) << "the knock-out shot slows time";
+  int frames = 0;
+  for (; frames < 600 && eng::Time::timeScale() < 0.5f; ++frames) engine.tick(1.0f / 60.0f);
+  ASSERT_GE(eng::Time::timeScale(), 0.5f) << "the slow motion never ended";
+  EXPECT_LT(left->transform().position().z, camera->transform().position().z - 2) << "after " << frames << " frames";
+  EXPECT_LT(body->speed(), 0.25f * bikeBody->speed());
+  EXPECT_NEAR(left->transform().position().y, y, 0.3f) << "the wreck stays on the road";
+}
+
 TEST_F(RivalRace, PistolWreckStaysOnTheRoadAndTheRivalsComeBackBehindThePlayer) {
   ride();
   hits->unstableBike();
