@@ -453,9 +453,12 @@ void buildResults(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g,
                                  {440, 100}, Palette::buttonAlt, 30);
   soon->gameObject()->setActive(false);
   g->comingSoonButton = soon->gameObject();
+  // The reward offer stands out in gold, its caption dark: white on gold cannot be read.
   g->twoXBtn = ui::button(e, &lp->transform(), "twoXBtn", "2X Reward (Ad)", g, "twoXAd", kTop,
-                          {0, -370}, kWide, {0.75f, 0.6f, 0.1f, 1})
+                          {0, -370}, kWide, {0.95f, 0.76f, 0.2f, 1})
                    ->gameObject();
+  if (eng::GameObject* caption = g->twoXBtn->find("label"))
+    caption->getComponent<eng::Text>()->color = Palette::panel;
   ui::button(e, &lp->transform(), "rateUsBtn", "Rate Us", g, "rateUsFtn", kTop, {0, -450},
              kSmall, Palette::buttonAlt, 24);
 }
