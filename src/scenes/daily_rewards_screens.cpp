@@ -156,12 +156,15 @@ void buildSpinWheel(eng::Engine& e, MainMenuScript* m, eng::GameObject* spinPane
   m->spinner = strip;
 
   // The panel side: a window on the strip with the pointer over its middle.
-  eng::GameObject* window = ui::box(e, content, "spinWindow", kCenter, {0, 20}, {1120, 150}, {0, 0, 0, 0.45f});
+  // As wide as the narrowest screen shape (4:3) leaves room for.
+  constexpr float kWindowWidth = 1100;
+  eng::GameObject* window =
+      ui::box(e, content, "spinWindow", kCenter, {0, 20}, {kWindowWidth, 150}, {0, 0, 0, 0.45f});
   auto* view = spinPanel->addComponent<spinStripView>();
   view->pointer = pointer;
   // Seven tiles fill the window; the ones crossing its ends are cut at its edges.
-  view->pixelsPerUnit = 1120.0f / (7 * kTilePitch);
-  view->halfWidth = 560;
+  view->pixelsPerUnit = kWindowWidth / (7 * kTilePitch);
+  view->halfWidth = kWindowWidth / 2;
   view->tileWidth = view->pixelsPerUnit * kTilePitch - 8;
   for (size_t i = 0; i < tiles.size(); ++i) {
     const Prize& p = kPrizes[i];

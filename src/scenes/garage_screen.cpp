@@ -140,12 +140,17 @@ void buildBikeSelectionScreen(eng::Engine& e) {
   // ---------------- the bike screen ----------------
   eng::GameObject* garageUi = ui::group(e, r, "bikeSelectionCanvas");
   eng::Transform* gu = &garageUi->transform();
+  // The title on a dark plate, as on the main menu: the showroom's wall and its orange band
+  // behind it would swallow the orange letters.
+  ui::box(e, gu, "titlePlate", kTop, {0, -40}, {300, 72}, {0.08f, 0.05f, 0.03f, 0.8f})
+      ->getComponent<eng::Image>()
+      ->raycastTarget = false;
   menu::heading(e, gu, "GARAGE", kTop, {0, -44}, 52, 600);
   eng::GameObject* backHolder = ui::group(e, gu, "backBtnImage");
   ui::button(e, &backHolder->transform(), "backBtn", "BACK", g, "backBtn", kTopLeft, {75, -44}, {130, 60},
              Palette::buttonAlt, 26);
   shop->backBtnImage = backHolder;
-  eng::Text* cash = menu::counter(e, gu, "cash", "icon_coin", kTopRight, {-125, -44}, 210);
+  eng::Text* cash = menu::counter(e, gu, "cash", "icon_coin", kTopRight, {-125, -44}, 230);
   cash->gameObject()->addComponent<updateMe>();
   shop->cash = cash;
 
@@ -348,7 +353,7 @@ void buildBikeSelectionScreen(eng::Engine& e) {
   auto* offers = levels->addComponent<levelidSetter>();
   menu::heading(e, lv, "SELECT LEVEL", kTop, {0, -44}, 52, 600);
   ui::button(e, lv, "levelBack", "BACK", g, "backBtn", kTopLeft, {75, -44}, {130, 60}, Palette::buttonAlt, 26);
-  menu::counter(e, lv, "levelCash", "icon_coin", kTopRight, {-125, -44}, 210)->gameObject()->addComponent<updateMe>();
+  menu::counter(e, lv, "levelCash", "icon_coin", kTopRight, {-125, -44}, 230)->gameObject()->addComponent<updateMe>();
 
   eng::GameObject* strip = e.createObject("strip", lv);
   auto* stripRect = strip->addComponent<eng::RectTransform>();

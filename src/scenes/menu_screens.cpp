@@ -175,8 +175,9 @@ void buildMainMenuScreen(eng::Engine& e) {
       ->getComponent<eng::Image>()
       ->raycastTarget = false;
   menu::heading(e, b, "MOTO MELEE", kTop, {0, -70}, 64);
-  m->cashText = menu::counter(e, b, "cash", "icon_coin", kTopLeft, {20, -20}, 180);
-  m->NoofTickets = menu::counter(e, b, "tickets", "icon_ticket", kTopLeft, {20, -80}, 180);
+  // Wide enough for a seven-figure balance.
+  m->cashText = menu::counter(e, b, "cash", "icon_coin", kTopLeft, {20, -20}, 230);
+  m->NoofTickets = menu::counter(e, b, "tickets", "icon_ticket", kTopLeft, {20, -80}, 230);
 
   {
     // An advert for 500 cash.

@@ -3,6 +3,8 @@
 // is wide enough for its text, so none breaks over a line it has no room for.
 #include "menu_fixture.h"
 
+#include "readability.h"
+
 #include <cctype>
 #include <cstring>
 #include <span>
@@ -50,6 +52,20 @@ struct Layout : MenuFixture {
     }
     eng::Screen::setSize(1280, 720);
     checkLabels(view, under);
+    checkContrast(view, under, shapes);
+  }
+  // Every text stands out from what is drawn behind it, over the stage's sky, fog, sand and
+  // road (the main menu) or floor and wall (the garage) where nothing of the interface is.
+  void checkContrast(const std::string& view, eng::GameObject* under, std::span<const Size> shapes) {
+    const auto& rs = eng::RenderSettings::current();
+    for (auto [w, h] : shapes) {
+      eng::Screen::setSize(w, h);
+      tick();
+      readability::expectTextsReadable(*engine, under, w, h,
+                                       {rs.sky, rs.fogColor, {0.93f, 0.82f, 0.6f, 1}, {0.18f, 0.18f, 0.2f, 1}},
+                                       view + " " + std::to_string(w) + "x" + std::to_string(h));
+    }
+    eng::Screen::setSize(1280, 720);
   }
   // A label one line high must hold its text on that line. The width is estimated from the
   // advances of the font (DejaVu Sans) by kind of character, close enough to catch a caption
@@ -95,6 +111,7 @@ TEST_F(Layout, BootScreen) {
 }
 
 TEST_F(Layout, MainMenuAndItsPanels) {
+  prefs.setInt("cash", 1234567);  // a seven-figure balance still fits its counter
   open("mainMenuScreen");
   check("main menu");
   ASSERT_TRUE(tap("settingFtn"));
@@ -124,6 +141,7 @@ TEST_F(Layout, MainMenuAndItsPanels) {
 }
 
 TEST_F(Layout, GarageTabsAndLockedHarley) {
+  prefs.setInt("cash", 1234567);
   open("bikeSelection");
   check("bike screen");
   for (const char* tab : {"bikeClicked", "shirtClicked"}) {
