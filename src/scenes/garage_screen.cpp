@@ -379,10 +379,11 @@ void buildBikeSelectionScreen(eng::Engine& e) {
     b->onClick([ls, n] { ls->levelSelection(n); });
     b->gameObject()->addComponent<preferenceAndTexture>();
     eng::GameObject* ring = e.createObject("Ring", &b->transform());
-    ring->addComponent<eng::RectTransform>()->place(kCenter, {0, 12}, {150, 150});
+    // The ring and its number sit above the "LEVEL" caption (which ends 52 up), not on it.
+    ring->addComponent<eng::RectTransform>()->place(kCenter, {0, 20}, {130, 130});
     ring->addComponent<eng::Image>()->sprite = "icon_ring";
     ring->getComponent<eng::Image>()->raycastTarget = false;
-    eng::Text* num = ui::label(e, &b->transform(), "number", std::to_string(n), kCenter, {0, 12}, {140, 90}, 64);
+    eng::Text* num = ui::label(e, &b->transform(), "number", std::to_string(n), kCenter, {0, 20}, {120, 90}, 60);
     num->bold = true;
     ui::label(e, &b->transform(), "levelCaption", "LEVEL", kBottom, {0, 22}, {180, 30}, 22, Palette::muted);
     eng::GameObject* lockImg = e.createObject("Lock", &b->transform());
