@@ -9,6 +9,7 @@
 #include "scenes/desert_parts.h"
 #include "scenes/desert_player.h"
 #include "scenes/hud_clearance.h"
+#include "scenes/lens_clearance.h"
 #include "scenes/scene_nodes.h"
 
 #include "engine/animation.h"
@@ -406,6 +407,7 @@ GameObject* buildRival(Engine& e, const RivalSpec& s, GameObject* playerBike) {
   hits->punchSOund = eng::AudioClips::get("fistHit");
   hits->batHit = eng::AudioClips::get("hurdleHit");
   hits->AxeHit = eng::AudioClips::get("hurdleHit");
+  root->addComponent<lensClearance>();
   return root;
 }
 

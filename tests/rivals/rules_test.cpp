@@ -20,6 +20,7 @@
 #include "game/rivals/showBike.h"
 #include "platform/main_thread.h"
 #include "platform/test_services.h"
+#include "scenes/hud_clearance.h"
 #include "scenes/scenes.h"
 
 #include "rivals/race_on.h"
@@ -189,6 +190,39 @@ TEST_F(RivalRace, AKnockedOutWreckIsLeftBehindTheCameraDuringTheSlowMotion) {
   EXPECT_LT(left->transform().position().z, camera->transform().position().z - 2) << "after " << frames << " frames";
   EXPECT_LT(body->speed(), 0.25f * bikeBody->speed());
   EXPECT_NEAR(left->transform().position().y, y, 0.3f) << "the wreck stays on the road";
+}
+
+// A rival the race camera finds itself inside (level with the lens, or landing from a ramp
+// through it) is not drawn until the lens is out of it again; what the game itself had turned
+// off stays off.
+TEST_F(RivalRace, ARivalIsNotDrawnWhileTheCameraIsInsideIt) {
+  ride();
+  eng::Camera* cam = eng::Camera::main();
+  ASSERT_NE(cam, nullptr);
+  std::vector<eng::MeshRenderer*> all, parts;
+  left->getComponentsInChildren(all);
+  for (eng::MeshRenderer* r : all)  // the health board has a rule of its own
+    if (!r->gameObject()->getComponentInParent<scenes::rivalHealthBoard>()) parts.push_back(r);
+  ASSERT_GT(parts.size(), 3u);
+  eng::MeshRenderer* off = parts[1];
+  off->setEnabled(false);
+  auto drawn = [&] {
+    int n = 0;
+    for (eng::MeshRenderer* r : parts) n += r->enabled() ? 1 : 0;
+    return n;
+  };
+  const int before = drawn();
+  auto around = [&](float ahead, float up) {
+    const eng::Vec3 c = cam->transform().position();
+    left->transform().setPosition({c.x, c.y - up, c.z + ahead});
+    body->setVelocity(bikeBody->velocity());
+    engine.tick(1.0f / 60.0f);
+  };
+  around(0.1f, 0.6f);  // the lens in the rider's chest
+  EXPECT_EQ(drawn(), 0);
+  around(6, 0.6f);
+  EXPECT_EQ(drawn(), before);
+  EXPECT_FALSE(off->enabled());
 }
 
 TEST_F(RivalRace, PistolWreckStaysOnTheRoadAndTheRivalsComeBackBehindThePlayer) {
