@@ -317,7 +317,8 @@ void buildMainMenuScreen(eng::Engine& e) {
 
   eng::GameObject* spin = ui::modal(e, r, "spinPanel");
   spin->getComponent<eng::Image>()->color = {0.06f, 0.04f, 0.03f, 0.85f};
-  menu::heading(e, &spin->transform(), "SPIN THE WHEEL", kTop, {0, -70}, 60);
+  // High enough that the prize tile shown above the strip stays clear of it.
+  menu::heading(e, &spin->transform(), "SPIN THE WHEEL", kTop, {0, -36}, 52);
   eng::GameObject* spinContent = ui::group(e, &spin->transform(), "spinWheelContent");
   buildSpinWheel(e, m, spin, &spinContent->transform());
   m->spinPanel = spin;

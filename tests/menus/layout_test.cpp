@@ -175,6 +175,38 @@ TEST_F(Layout, LevelSelection) {
 
 namespace {
 
+// The won prize tile, shown above the strip, covers neither the panel's title nor the sparks
+// beside it, on every screen shape.
+TEST_F(Layout, TheShownPrizeTileKeepsClearOfTheTitleAndTheSparks) {
+  prefs.setInt("Tickets", 3);
+  open("mainMenuScreen");
+  ASSERT_TRUE(tap("dailyBonus"));
+  seconds(0.3f);
+  ASSERT_TRUE(tap("startSpinner"));
+  for (int f = 0; f < 60 * 40 && !shown("firework"); ++f) tick();
+  ASSERT_TRUE(shown("firework")) << "no prize was shown";
+  auto rectOf = [](const eng::GameObject* o) { return o->getComponent<eng::RectTransform>()->screenRect(); };
+  auto meet = [](const eng::Rect& a, const eng::Rect& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+  };
+  for (auto [w, h] : Layout::kShapes) {
+    eng::Screen::setSize(w, h);
+    tick();
+    const std::string at = std::to_string(w) + "x" + std::to_string(h);
+    // The shown tile is the one raised highest.
+    const eng::GameObject* tile = nullptr;
+    for (const eng::Transform* c : obj("spinWindow")->transform().children())
+      if (c->gameObject()->activeSelf() && (!tile || rectOf(c->gameObject()).y > rectOf(tile).y)) tile = c->gameObject();
+    ASSERT_NE(tile, nullptr);
+    const eng::Rect t = rectOf(tile);
+    EXPECT_GT(t.y, rectOf(obj("spinWindow")).yMax() - t.height / 2) << at << ": the prize is not raised";
+    EXPECT_LE(t.yMax(), h + 0.5f) << at;
+    EXPECT_FALSE(meet(t, rectOf(obj("spinPanel")->transform().find("title")->gameObject()))) << at;
+    for (const char* sparks : {"sparksLeft", "sparksRight"}) EXPECT_FALSE(meet(t, rectOf(obj(sparks)))) << at;
+  }
+  eng::Screen::setSize(1280, 720);
+}
+
 // The spin strip's tiles stay on its dark window while the strip turns: the ones crossing an
 // end are cut at the window's edge, and no caption reaches past it either.
 TEST_F(Layout, SpinStripTilesStayOnTheirWindow) {
