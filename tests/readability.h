@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -67,6 +69,35 @@ inline int expectTextsReadable(eng::Engine& e, const eng::GameObject* root, int 
     ++checked;
   }
   return checked;
+}
+
+// A label one line high must hold its text on that line. The width is estimated from the
+// advances of the font (DejaVu Sans) by kind of character, close enough to catch a caption that
+// breaks over two lines.
+inline float estimatedWidth(const eng::Text& t) {
+  float em = 0;
+  for (const char c : t.text) {
+    em += c == ' ' ? 0.32f
+          : std::strchr("iljI.,:;!|'", c) ? 0.28f
+          : std::strchr("ftr", c) ? 0.4f
+          : std::strchr("mwMW", c) ? 0.9f
+          : std::isupper(static_cast<unsigned char>(c)) ? 0.66f
+          : std::isdigit(static_cast<unsigned char>(c)) ? 0.64f
+                                                         : 0.52f;
+  }
+  return em * t.fontSize * (t.bold ? 1.1f : 1.f);
+}
+
+// Every one-line label under `root` (shown or not) is wide enough for its text.
+inline void expectLabelsFit(const eng::GameObject* root, const std::string& view) {
+  std::vector<eng::Text*> texts;
+  root->getComponentsInChildren(texts);
+  for (eng::Text* t : texts) {
+    const eng::Rect box = t->gameObject()->getComponent<eng::RectTransform>()->localRect();
+    if (t->text.empty() || box.height >= 2 * t->fontSize || t->text.find('\n') != std::string::npos) continue;
+    EXPECT_LE(estimatedWidth(*t), box.width) << view << ": \"" << t->text << "\" (" << t->gameObject()->name
+                                             << ") does not fit its " << box.width << "-wide label";
+  }
 }
 
 }  // namespace readability

@@ -402,8 +402,9 @@ void buildReviveOffer(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics
                         {0, 0}, 44);
   ui::label(e, &offer.box->transform(), "info", "Watch an ad to ride on from here.", kTop,
             {0, -110}, {560, 40}, 26, Palette::muted);
+  // Wide enough for "Your Ad Begins In 4" on one line.
   eng::Text* countdown = ui::label(e, &offer.box->transform(), "timerchangeTxt", "", kTop,
-                                   {0, -185}, kWide, 34, Palette::good);
+                                   {0, -185}, {560, 50}, 34, Palette::good);
   countdown->bold = true;
   ui::button(e, &offer.box->transform(), "noThanksBtn", "No Thanks", g, "No_Thanks", kTop,
              {0, -275}, kWide, Palette::buttonAlt)

@@ -5,8 +5,6 @@
 
 #include "readability.h"
 
-#include <cctype>
-#include <cstring>
 #include <span>
 
 namespace {
@@ -67,32 +65,7 @@ struct Layout : MenuFixture {
     }
     eng::Screen::setSize(1280, 720);
   }
-  // A label one line high must hold its text on that line. The width is estimated from the
-  // advances of the font (DejaVu Sans) by kind of character, close enough to catch a caption
-  // that breaks over two lines.
-  static float estimatedWidth(const eng::Text& t) {
-    float em = 0;
-    for (const char c : t.text) {
-      em += c == ' ' ? 0.32f
-            : std::strchr("iljI.,:;!|'", c) ? 0.28f
-            : std::strchr("ftr", c) ? 0.4f
-            : std::strchr("mwMW", c) ? 0.9f
-            : std::isupper(static_cast<unsigned char>(c)) ? 0.66f
-            : std::isdigit(static_cast<unsigned char>(c)) ? 0.64f
-                                                           : 0.52f;
-    }
-    return em * t.fontSize * (t.bold ? 1.1f : 1.f);
-  }
-  void checkLabels(const std::string& view, eng::GameObject* under) {
-    std::vector<eng::Text*> texts;
-    under->getComponentsInChildren(texts);
-    for (eng::Text* t : texts) {
-      const eng::Rect box = t->gameObject()->getComponent<eng::RectTransform>()->localRect();
-      if (t->text.empty() || box.height >= 2 * t->fontSize || t->text.find('\n') != std::string::npos) continue;
-      EXPECT_LE(estimatedWidth(*t), box.width) << view << ": \"" << t->text << "\" (" << t->gameObject()->name
-                                               << ") does not fit its " << box.width << "-wide label";
-    }
-  }
+  void checkLabels(const std::string& view, eng::GameObject* under) { readability::expectLabelsFit(under, view); }
   // The level strip scrolls past the screen's edges by design: only its page in view counts.
   void hideLevelsOutOfView() {
     for (int n = 1; n <= 16; ++n) {

@@ -47,7 +47,8 @@ TEST_F(Hud, EveryHudTextStandsOutFromWhatIsBehindItOnEveryScreenShape) {
 }
 
 // The race's panels read as well: pause, statistics, the results, the offers and the dialogs,
-// each open on its own (the statistics beside the result panels) over the running race.
+// each open on its own (the statistics beside the result panels) over the running race; and
+// each one-line text fits its line.
 TEST_F(Hud, EveryRacePanelTextStandsOutOnEveryScreenShape) {
   prefs.setInt("levels", 8);
   engine->scenes().load("desert");
@@ -77,7 +78,10 @@ TEST_F(Hud, EveryRacePanelTextStandsOutOnEveryScreenShape) {
       }
     }
     for (const char* name : pair)
-      if (name) engine->findIncludingInactive(name)->setActive(false);
+      if (name) {
+        readability::expectLabelsFit(engine->findIncludingInactive(name), name);
+        engine->findIncludingInactive(name)->setActive(false);
+      }
   }
 }
 
