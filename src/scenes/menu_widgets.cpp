@@ -155,13 +155,14 @@ Tile itemTile(eng::Engine& e, eng::Transform* parent, std::string item, std::str
   inner->getComponent<eng::Image>()->raycastTarget = false;
   if (!swatch.empty() || swatchTint.a > 0) {
     eng::GameObject* sw = e.createObject("swatch", &g->transform());
-    sw->addComponent<eng::RectTransform>()->place({0.5f, 1}, {0, -8}, {size.x - 24, size.y - 44});
+    // It ends above the caption's line (which is 7 to 35 up from the tile's foot).
+    sw->addComponent<eng::RectTransform>()->place({0.5f, 1}, {0, -8}, {size.x - 24, size.y - 46});
     auto* img = sw->addComponent<eng::Image>();
     img->sprite = std::string(swatch);
     img->color = swatchTint;
     img->raycastTarget = false;
   }
-  eng::Text* cap = ui::label(e, &g->transform(), "caption", caption, {0.5f, 0}, {0, 16}, {size.x - 6, 28},
+  eng::Text* cap = ui::label(e, &g->transform(), "caption", caption, {0.5f, 0}, {0, 7}, {size.x - 6, 28},
                              price.empty() ? 20 : 18);
   cap->bold = true;
   eng::GameObject* lk = e.createObject("lock", &g->transform());

@@ -131,6 +131,25 @@ TEST_F(Layout, GarageTabsAndLockedHarley) {
   check("locked harley");
 }
 
+// A shop tile's caption sits under its colour swatch, not half over it (white on a yellow or
+// grey swatch cannot be read).
+TEST_F(Layout, ShopTileCaptionsKeepOffTheirSwatches) {
+  open("bikeSelection");
+  std::vector<eng::RectTransform*> all;
+  engine->findObjectOfType<eng::Canvas>()->gameObject()->getComponentsInChildren(all, true);
+  int tiles = 0;
+  for (eng::RectTransform* sw : all) {
+    if (sw->gameObject()->name != "swatch") continue;
+    eng::GameObject* cap = sw->transform().parent()->gameObject()->find("caption");
+    ASSERT_NE(cap, nullptr);
+    const eng::Rect s = sw->localRect();
+    const eng::Rect c = cap->getComponent<eng::RectTransform>()->localRect();
+    EXPECT_LE(c.yMax(), s.y + 0.5f) << sw->transform().parent()->gameObject()->name;
+    ++tiles;
+  }
+  EXPECT_GT(tiles, 10);
+}
+
 TEST_F(Layout, LevelSelection) {
   prefs.setInt("levels", 1);
   open("bikeSelection");
