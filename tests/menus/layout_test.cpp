@@ -66,6 +66,14 @@ struct Layout : MenuFixture {
     eng::Screen::setSize(1280, 720);
   }
   void checkLabels(const std::string& view, eng::GameObject* under) { readability::expectLabelsFit(under, view); }
+  // The spin panel open and a spin started on it.
+  void spinTheWheel() {
+    prefs.setInt("Tickets", 3);
+    open("mainMenuScreen");
+    ASSERT_TRUE(tap("dailyBonus"));
+    seconds(0.3f);
+    ASSERT_TRUE(tap("startSpinner"));
+  }
   // The level strip scrolls past the screen's edges by design: only its page in view counts.
   void hideLevelsOutOfView() {
     for (int n = 1; n <= 16; ++n) {
@@ -170,11 +178,7 @@ namespace {
 // The won prize tile, shown above the strip, covers neither the panel's title nor the sparks
 // beside it, on every screen shape.
 TEST_F(Layout, TheShownPrizeTileKeepsClearOfTheTitleAndTheSparks) {
-  prefs.setInt("Tickets", 3);
-  open("mainMenuScreen");
-  ASSERT_TRUE(tap("dailyBonus"));
-  seconds(0.3f);
-  ASSERT_TRUE(tap("startSpinner"));
+  ASSERT_NO_FATAL_FAILURE(spinTheWheel());
   for (int f = 0; f < 60 * 40 && !shown("firework"); ++f) tick();
   ASSERT_TRUE(shown("firework")) << "no prize was shown";
   auto rectOf = [](const eng::GameObject* o) { return o->getComponent<eng::RectTransform>()->screenRect(); };
@@ -202,11 +206,7 @@ TEST_F(Layout, TheShownPrizeTileKeepsClearOfTheTitleAndTheSparks) {
 // The spin strip's tiles stay on its dark window while the strip turns: the ones crossing an
 // end are cut at the window's edge, and no caption reaches past it either.
 TEST_F(Layout, SpinStripTilesStayOnTheirWindow) {
-  prefs.setInt("Tickets", 3);
-  open("mainMenuScreen");
-  ASSERT_TRUE(tap("dailyBonus"));
-  seconds(0.3f);
-  ASSERT_TRUE(tap("startSpinner"));
+  ASSERT_NO_FATAL_FAILURE(spinTheWheel());
   for (auto [w, h] : Layout::kShapes) {
     eng::Screen::setSize(w, h);
     for (int f = 0; f < 20; ++f) {
