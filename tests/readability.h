@@ -13,7 +13,10 @@
 
 #include <cctype>
 #include <cstring>
+#include <algorithm>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 #include <string>
 
 namespace readability {
@@ -98,6 +101,57 @@ inline void expectLabelsFit(const eng::GameObject* root, const std::string& view
     EXPECT_LE(estimatedWidth(*t), box.width) << view << ": \"" << t->text << "\" (" << t->gameObject()->name
                                              << ") does not fit its " << box.width << "-wide label";
   }
+}
+
+// Where a text's letters lie on the screen (pixels, origin bottom-left): the estimated width of
+// its longest line placed by its alignment inside its box, a font size high for each line.
+inline eng::Rect glyphBox(const eng::UiDrawItem& item) {
+  const auto* t = static_cast<const eng::Text*>(item.graphic);
+  float widest = 0;
+  int lines = 0;
+  for (size_t from = 0; from <= t->text.size(); ++lines) {
+    const size_t end = std::min(t->text.find('\n', from), t->text.size());
+    eng::Text line;
+    line.text = t->text.substr(from, end - from);
+    line.fontSize = t->fontSize;
+    line.bold = t->bold;
+    widest = std::max(widest, estimatedWidth(line));
+    from = end + 1;
+  }
+  const eng::Rect r = item.rect;
+  const float w = std::min(r.width, widest * item.scale);
+  const float h = std::min(r.height, static_cast<float>(t->fontSize * lines) * item.scale);
+  const int column = static_cast<int>(t->alignment) % 3;  // left, centre, right
+  const float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) / 2 : r.xMax() - w;
+  return {x, r.y + (r.height - h) / 2, w, h};
+}
+
+// No two texts in sight under `root` put their letters over each other (a text wholly under an
+// opaque image drawn after it is out of sight).
+inline void expectTextsApart(eng::Engine& e, const eng::GameObject* root, const std::string& at) {
+  const auto& items = eng::UiSystem::of(e).drawList();
+  auto covers = [](const eng::Rect& o, const eng::Rect& i) {
+    return o.x <= i.x && o.y <= i.y && o.xMax() >= i.xMax() && o.yMax() >= i.yMax();
+  };
+  std::vector<std::pair<const eng::Text*, eng::Rect>> boxes;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const auto* t = dynamic_cast<const eng::Text*>(items[i].graphic);
+    if (!t || t->text.empty() || !under(t->gameObject(), root)) continue;
+    const eng::Rect g = glyphBox(items[i]);
+    bool hidden = false;
+    for (size_t j = i + 1; j < items.size() && !hidden; ++j)
+      if (const auto* img = dynamic_cast<const eng::Image*>(items[j].graphic))
+        hidden = img->color.a >= 0.9f && covers(items[j].rect, g);
+    if (!hidden) boxes.emplace_back(t, g);
+  }
+  for (size_t i = 0; i < boxes.size(); ++i)
+    for (size_t j = i + 1; j < boxes.size(); ++j) {
+      const eng::Rect& a = boxes[i].second;
+      const eng::Rect& b = boxes[j].second;
+      const bool meet = a.x < b.xMax() - 1 && b.x < a.xMax() - 1 && a.y < b.yMax() - 1 && b.y < a.yMax() - 1;
+      EXPECT_FALSE(meet) << at << ": \"" << boxes[i].first->text << "\" (" << boxes[i].first->gameObject()->name
+                         << ") runs into \"" << boxes[j].first->text << "\" (" << boxes[j].first->gameObject()->name << ")";
+    }
 }
 
 }  // namespace readability

@@ -180,9 +180,10 @@ void buildMainMenuScreen(eng::Engine& e) {
   m->NoofTickets = menu::counter(e, b, "tickets", "icon_ticket", kTopLeft, {20, -80}, 230);
 
   {
-    // An advert for 500 cash.
-    eng::Button* cashAd = ui::button(e, b, "cashAdBtn", "+500 cash (ad)", nullptr, "", kTopRight, {-210, -60}, {180, 60},
-                                     Palette::good, 20);
+    // An advert for 500 cash, beside the gear and narrow enough to keep off the title's last
+    // letters on 4:3 screens.
+    eng::Button* cashAd = ui::button(e, b, "cashAdBtn", "+500 cash\n(ad)", nullptr, "", kTopRight, {-150, -60},
+                                     {150, 64}, Palette::good, 19);
     auto* offer = cashAd->gameObject()->addComponent<idSetter>();
     offer->rewardId = RewardManager::kCash;
     cashAd->bind(offer, "watchAd");

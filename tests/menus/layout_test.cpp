@@ -59,9 +59,10 @@ struct Layout : MenuFixture {
     for (auto [w, h] : shapes) {
       eng::Screen::setSize(w, h);
       tick();
+      const std::string at = view + " " + std::to_string(w) + "x" + std::to_string(h);
       readability::expectTextsReadable(*engine, under, w, h,
-                                       {rs.sky, rs.fogColor, {0.93f, 0.82f, 0.6f, 1}, {0.18f, 0.18f, 0.2f, 1}},
-                                       view + " " + std::to_string(w) + "x" + std::to_string(h));
+                                       {rs.sky, rs.fogColor, {0.93f, 0.82f, 0.6f, 1}, {0.18f, 0.18f, 0.2f, 1}}, at);
+      readability::expectTextsApart(*engine, under, at);
     }
     eng::Screen::setSize(1280, 720);
   }

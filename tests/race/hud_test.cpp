@@ -75,6 +75,7 @@ TEST_F(Hud, EveryRacePanelTextStandsOutOnEveryScreenShape) {
                                                    {kWorld[0], kWorld[1], kWorld[2], kWorld[3]}, at),
                   1)
             << at;
+        readability::expectTextsApart(*engine, engine->findIncludingInactive(name), at);
       }
     }
     for (const char* name : pair)
