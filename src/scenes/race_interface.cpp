@@ -24,7 +24,9 @@
 #include "game/rider/turnLevelcontrols.h"
 #include "game/services/adComponents.h"
 #include "game/services/playServices.h"
+#include "platform/services.h"
 #include "scenes/desert_parts.h"
+#include "scenes/desert_player.h"
 #include "scenes/hud_clearance.h"
 #include "scenes/ui_kit.h"
 
@@ -281,6 +283,13 @@ void buildHud(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g, con
                             {190, 56}, 34);
   hb->speedText->alignment = eng::TextAnchor::MiddleRight;
   hb->speedText->bold = true;
+  // What the plate shows until its first refresh a second into the race: the whole distance
+  // to the finish and a standing bike, not an empty plate.
+  {
+    const float toFinish = playerHealthBar::finishZ(platform::prefs().getInt("levels")) - kStart.z;
+    hb->distanceText->text = std::to_string(eng::roundToInt(toFinish)) + " m";
+    hb->speedText->text = "0Km/h";
+  }
   keepClear->add(health->gameObject());
   keepClear->add(speedPlate);
 

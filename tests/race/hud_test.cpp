@@ -86,6 +86,25 @@ TEST_F(Hud, EveryRacePanelTextStandsOutOnEveryScreenShape) {
   }
 }
 
+// The distance and speed plate is never an empty box: from the race's first frame it tells the
+// distance to the finish and the speed, before its first refresh a second in.
+TEST_F(Hud, TheDistanceAndSpeedPlateIsFilledFromTheFirstFrame) {
+  for (int level : {1, 16}) {
+    prefs.setInt("levels", level);
+    engine->scenes().load("desert");
+    engine->tick(1 / 60.f);
+    engine->tick(1 / 60.f);
+    const auto* dist = engine->findIncludingInactive("distanceText")->getComponent<eng::Text>();
+    const auto* speed = engine->findIncludingInactive("speedText")->getComponent<eng::Text>();
+    const std::string first = dist->text;
+    EXPECT_EQ(speed->text, "0Km/h") << level;
+    ASSERT_GT(first.size(), 2u) << level;
+    EXPECT_EQ(first.substr(first.size() - 2), " m") << level;
+    seconds(1.5f);  // the refreshed figure starts where the first one was
+    EXPECT_NEAR(std::stoi(dist->text), std::stoi(first), 30) << level;
+  }
+}
+
 TEST_F(Hud, TheHealthBarIsColouredByHealth) {
   prefs.setInt("levels", 1);
   engine->scenes().load("desert");
