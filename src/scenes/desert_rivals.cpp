@@ -10,6 +10,7 @@
 #include "scenes/desert_player.h"
 #include "scenes/hud_clearance.h"
 #include "scenes/lens_clearance.h"
+#include "scenes/wreck_view.h"
 #include "scenes/scene_nodes.h"
 
 #include "engine/animation.h"
@@ -408,6 +409,7 @@ GameObject* buildRival(Engine& e, const RivalSpec& s, GameObject* playerBike) {
   hits->batHit = eng::AudioClips::get("hurdleHit");
   hits->AxeHit = eng::AudioClips::get("hurdleHit");
   root->addComponent<lensClearance>();
+  root->addComponent<wreckView>()->fighter = fighter;
   return root;
 }
 

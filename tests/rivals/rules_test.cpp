@@ -165,19 +165,21 @@ TEST_F(RivalRace, BlowsKnockOutByWeapon) {
   cam->changeBack();
 }
 
-// A rival punched off his bike beside the rider does not ride on: through the knock-out's slow
-// motion his wreck skids to a stop on the road and is behind the race camera when normal time
-// comes back, not still rolling upright at the edge of the picture.
+// A rival punched off his bike beside the rider is not seen riding on: through the knock-out's
+// slow motion his wreck skids to a stop on the road and is behind the race camera when normal
+// time comes back, not still rolling upright at the edge of the picture. Only the look falls
+// back: the body rides on as before, and the wreck is back on it once the rival is parked.
 TEST_F(RivalRace, AKnockedOutWreckIsLeftBehindTheCameraDuringTheSlowMotion) {
   ride();
   PhycamViews* cam = PhycamViews::instance;
   ASSERT_TRUE(cam);
   hits->mainCam = cam;
   eng::GameObject* camera = engine.find("Main Camera");
-  ASSERT_NE(camera, nullptr);
+  eng::GameObject* model = left->transform().find("opponentFatguy")->gameObject();
+  ASSERT_TRUE(camera && model);
   placeRival(0.4f);
   body->setVelocity(bikeBody->velocity());
-  const float y = left->transform().position().y;
+  const float y = model->transform().position().y;
   for (int b = 0; b < 3; ++b) {
     hits->unstableBike();
     hits->opponentAttacked("punch");
@@ -187,9 +189,11 @@ TEST_F(RivalRace, AKnockedOutWreckIsLeftBehindTheCameraDuringTheSlowMotion) {
   int frames = 0;
   for (; frames < 600 && eng::Time::timeScale() < 0.5f; ++frames) engine.tick(1.0f / 60.0f);
   ASSERT_GE(eng::Time::timeScale(), 0.5f) << "the slow motion never ended";
-  EXPECT_LT(left->transform().position().z, camera->transform().position().z - 2) << "after " << frames << " frames";
-  EXPECT_LT(body->speed(), 0.25f * bikeBody->speed());
-  EXPECT_NEAR(left->transform().position().y, y, 0.3f) << "the wreck stays on the road";
+  EXPECT_LT(model->transform().position().z, camera->transform().position().z - 2) << "after " << frames << " frames";
+  EXPECT_NEAR(model->transform().position().y, y, 0.3f) << "the wreck stays on the road";
+  hits->attacked();
+  engine.tick(1.0f / 60.0f);
+  EXPECT_NEAR(model->transform().localPosition().z, 0, 1e-4f) << "back on its body once parked";
 }
 
 // A rival the race camera finds itself inside (level with the lens, or landing from a ramp

@@ -36,10 +36,6 @@ constexpr float kLeftWide = 1.1f, kLeftEdge = 0.8f;
 constexpr float kLaneMin = 0.95f, kLaneMax = 4.75f;
 constexpr float kNoRoomDropBack = 5;
 constexpr float kGetUpAfter = 0.5f;  // a fall's getting up
-// A rider who is down does not ride on: his bike skids to a stop along the road, losing this
-// share of its speed every second (about 0.3 s of time constant), so a knocked-out wreck drops
-// behind during the knock-out's slow motion instead of rolling on upright beside the lens.
-constexpr float kWreckSkidTime = 0.3f;
 
 // The tag of what the rivals dodge (the ramps' and "none" levels look for no obstacle).
 std::string_view dodgeTag(levels::RivalDodge d) {
@@ -366,18 +362,6 @@ void newLevelHarley::fixedUpdate() {
     cancelInvoke("resetPosition");
     resetPosition();
   }
-  if (itselfCrashed) skid();
-}
-
-void newLevelHarley::skid() {
-  if (!body_) return;
-  const float dt = eng::Time::fixedDeltaTime();
-  if (dt <= 0) return;
-  const float keep = std::exp(-dt / kWreckSkidTime);
-  eng::Vec3 v = body_->velocity();
-  v.x *= keep;
-  v.z *= keep;
-  body_->setVelocity(v);
 }
 
 // ---------------------------------------------------------------------------------------------

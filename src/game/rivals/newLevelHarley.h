@@ -100,7 +100,6 @@ class newLevelHarley : public eng::Component, public RivalFollower {
   static constexpr float kEase = 0.1f;
 
  private:
-  void skid();  // down: the bike loses its speed along the road
   eng::Routine startFollow();
   void ease();
   void heightGuard();
