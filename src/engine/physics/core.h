@@ -188,6 +188,13 @@ struct PhysicsCore {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void predictUnconstraintMotion(btScalar dt) override;
     void saveKinematicState(btScalar dt) override;
+    void createPredictiveContacts(btScalar dt) override;
+    // Kinematic bodies asleep (the props that stand where they were put until something knocks
+    // them over: most of the level's bodies) leave Bullet's list of moving bodies for the step.
+    // Only we wake a kinematic body, never Bullet, and every pass over that list (gravity,
+    // prediction, integration, deactivation, forces) leaves a sleeping one as it is.
+    void stepWithoutSleepers(btScalar dt);
+    btAlignedObjectArray<btRigidBody*> allBodies;  // Bullet's full list while it is set aside
   };
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   struct PairFilter : btOverlapFilterCallback {

@@ -864,6 +864,26 @@ void PhysicsCore::DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
   }
 }
 
+void PhysicsCore::DynamicsWorld::createPredictiveContacts(btScalar) {
+  // No body of ours asks for continuous collision (its motion threshold stays 0), so Bullet's
+  // pass would only predict every awake body's motion to find none to sweep.
+  releasePredictiveContacts();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
+}
+
+void PhysicsCore::DynamicsWorld::stepWithoutSleepers(btScalar dt) {
+  allBodies.copyFromArray(m_nonStaticRigidBodies);
+  int n = 0;
+  for (int i = 0; i < allBodies.size(); ++i) {
+    btRigidBody* b = allBodies[i];
+    if (!b->isKinematicObject() || b->getActivationState() != ISLAND_SLEEPING) m_nonStaticRigidBodies[n++] = b;
+  }
+  m_nonStaticRigidBodies.resize(n);
+  // Exactly one Bullet step of exactly dt: Bullet keeps no time of its own.
+  stepSimulation(dt, 1, dt);
+  m_nonStaticRigidBodies.copyFromArray(allBodies);
+}
+
 void PhysicsCore::step(float dt) {
   if (!(dt > 0)) return;
   sync(true);
@@ -909,8 +929,7 @@ void PhysicsCore::step(float dt) {
   }
 
   flushStaleLeaves(true);
-  // Exactly one Bullet step of exactly dt: Bullet keeps no time of its own.
-  world.stepSimulation(dt, 1, dt);
+  world.stepWithoutSleepers(dt);
 
   for (RigidBody* b : bodies) {
     auto& B = *b->impl_;
