@@ -78,6 +78,8 @@ PhysicsCore::PhysicsCore() {
   gDeactivationTime = kSleepAfter;
   for (uint32_t& r : rows) r = ~0u;
   filter.core = this;
+  islands.bodies = &bodies;
+  islands.movers.reserve(64);
   world.getPairCache()->setOverlapFilterCallback(&filter);
   world.setGravity(toBt(gravity));
   // Static colliders never move on their own: their bounds are refreshed when their transform is.
@@ -861,6 +863,46 @@ void PhysicsCore::DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
     if (b->isStaticOrKinematicObject() || !b->isActive()) continue;
     if (b->getLinearDamping() != 0 || b->getAngularDamping() != 0) b->applyDamping(dt);
     b->predictIntegratedTransform(dt, b->getInterpolationWorldTransform());
+  }
+}
+
+PhysicsCore::DynamicsWorld::DynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
+                                          btCollisionConfiguration* c, Islands* islands)
+    : btDiscreteDynamicsWorld(d, b, s, c) {
+  // Bullet made its own manager; ours (a member of the core, built first) takes its place.
+  m_islandManager->~btSimulationIslandManager();
+  btAlignedFree(m_islandManager);
+  m_islandManager = islands;
+  m_ownsIslandManager = false;
+}
+
+void PhysicsCore::Islands::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
+  movers.clear();
+  for (const RigidBody* b : *bodies) {
+    const auto& B = *b->impl_;
+    if (B.inWorld && !B.rb->isStaticOrKinematicObject()) movers.push_back(B.rb.get());
+  }
+  std::sort(movers.begin(), movers.end(), [](const btCollisionObject* x, const btCollisionObject* y) {
+    return x->getWorldArrayIndex() < y->getWorldArrayIndex();
+  });
+  int index = 0;
+  for (btCollisionObject* o : movers) {
+    o->setIslandTag(index++);
+    o->setCompanionId(-1);
+    o->setHitFraction(1);
+  }
+  initUnionFind(index);
+  findUnions(dispatcher, world);
+}
+
+void PhysicsCore::Islands::storeIslandActivationState(btCollisionWorld*) {
+  btUnionFind& u = getUnionFind();
+  int index = 0;
+  for (btCollisionObject* o : movers) {
+    o->setIslandTag(u.find(index));
+    u.getElement(index).m_sz = o->getWorldArrayIndex();  // where buildIslands finds it
+    o->setCompanionId(-1);
+    ++index;
   }
 }
 
