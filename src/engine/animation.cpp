@@ -301,17 +301,17 @@ void Animation::sample() {
       switch (b.track->property) {
         case TrackProperty::Position: {
           const Vec3 v = b.track->sampleVec(t);
-          tr.setLocalPosition(w >= 1 ? v : lerp(tr.localPosition(), v, w));
+          tr.changeLocalPosition(w >= 1 ? v : lerp(tr.localPosition(), v, w));
           break;
         }
         case TrackProperty::Scale: {
           const Vec3 v = b.track->sampleVec(t);
-          tr.setLocalScale(w >= 1 ? v : lerp(tr.localScale(), v, w));
+          tr.changeLocalScale(w >= 1 ? v : lerp(tr.localScale(), v, w));
           break;
         }
         case TrackProperty::Rotation: {
           const Quat q = b.track->sampleRotation(t);
-          tr.setLocalRotation(w >= 1 ? q : glm::slerp(tr.localRotation(), q, w));
+          tr.changeLocalRotation(w >= 1 ? q : glm::slerp(tr.localRotation(), q, w));
           break;
         }
       }

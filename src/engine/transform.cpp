@@ -175,6 +175,18 @@ void Transform::setLocalScale(Vec3 s) {
   localScale_ = s;
   markDirty();
 }
+void Transform::changeLocalPosition(Vec3 p) {
+  if (p != localPosition_) setLocalPosition(p);
+}
+void Transform::changeLocalRotation(Quat q) {
+  q = glm::normalize(q);
+  if (q == localRotation_) return;
+  localRotation_ = q;
+  markDirty();
+}
+void Transform::changeLocalScale(Vec3 s) {
+  if (s != localScale_) setLocalScale(s);
+}
 Vec3 Transform::localEulerAngles() const { return eng::eulerAngles(localRotation_); }
 void Transform::setLocalEulerAngles(Vec3 d) { setLocalRotation(euler(d)); }
 

@@ -48,6 +48,11 @@ class Transform {
   void setLocalScale(Vec3 s);
   Vec3 localEulerAngles() const;
   void setLocalEulerAngles(Vec3 degrees);
+  // As the setters above, except that a value equal to the one held leaves the transform as it
+  // is, not moved (an animation holding a pose writes the same values frame after frame).
+  void changeLocalPosition(Vec3 p);
+  void changeLocalRotation(Quat q);
+  void changeLocalScale(Vec3 s);
 
   // World values.
   Vec3 position() const;
