@@ -35,13 +35,10 @@ Vec3 AnimationTrack::sampleVec(float t) const {
   return sampleKeys(keys, t, [](Vec3 a, Vec3 b, float u) { return a + (b - a) * u; });
 }
 
-const std::vector<Quat>& AnimationTrack::quats() const {
-  if (quats_.size() != keys.size()) {
-    quats_.clear();
-    quats_.reserve(keys.size());
-    for (const Keyframe& k : keys) quats_.push_back(euler(k.value));
-  }
-  return quats_;
+void AnimationTrack::convertKeys() const {
+  quats_.clear();
+  quats_.reserve(keys.size());
+  for (const Keyframe& k : keys) quats_.push_back(euler(k.value));
 }
 
 Quat AnimationTrack::sampleRotation(float t) const {
