@@ -111,4 +111,6 @@ T* Component::getComponent() const {
   return owner_->getComponent<T>();
 }
 
+bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+
 }  // namespace eng

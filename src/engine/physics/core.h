@@ -171,7 +171,12 @@ struct PhysicsCore {
 
   // An object's broadphase bounds meet the box lo..hi (a ray's bounds): the cheap cull of the
   // indexed queries before their exact tests.
-  static bool boundsMeet(const btCollisionObject* o, const btVector3& lo, const btVector3& hi);
+  static bool boundsMeet(const btCollisionObject* o, const btVector3& lo, const btVector3& hi) {
+    const btBroadphaseProxy* p = o->getBroadphaseHandle();
+    if (!p) return false;
+    return p->m_aabbMin.x() <= hi.x() && p->m_aabbMax.x() >= lo.x() && p->m_aabbMin.y() <= hi.y() &&
+           p->m_aabbMax.y() >= lo.y() && p->m_aabbMin.z() <= hi.z() && p->m_aabbMax.z() >= lo.z();
+  }
 
   // Which collider of a collision object a contact or ray part index names.
   static Collider* colliderOf(const btCollisionObject* o, int childIndex);
