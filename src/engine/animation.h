@@ -51,8 +51,14 @@ struct AnimationTrack {
 
   // Rotation keys as quaternions, made from `keys` on first use and whenever the number of keys
   // changes (keys are written once, when a clip is built), so sampling never converts angles.
-  const std::vector<Quat>& quats() const;
+  const std::vector<Quat>& quats() const {
+    if (quats_.size() != keys.size()) convertKeys();
+    return quats_;
+  }
   mutable std::vector<Quat> quats_{};
+
+ private:
+  void convertKeys() const;
 };
 
 struct AnimationClip {

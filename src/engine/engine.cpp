@@ -181,7 +181,20 @@ void Engine::runFixedSteps() {
 // component switched on ahead of the walk by an earlier call is called in this walk, one switched
 // off or destroyed ahead of it is not; components first enabled meanwhile wait for the next frame.
 void Engine::runList(ListId id, Component::Hook hook, bool coversOnly) {
+  switch (hook) {
+    case Component::kUpdate: return walkList<&Component::update>(id, hook, coversOnly);
+    case Component::kFixedUpdate: return walkList<&Component::fixedUpdate>(id, hook, coversOnly);
+    case Component::kLateUpdate: return walkList<&Component::lateUpdate>(id, hook, coversOnly);
+    case Component::kGui: return walkList<&Component::onGui>(id, hook, coversOnly);
+    default: return;  // the physics hooks are the physics world's
+  }
+}
+
+// One walk per hook, so the call in the loop is the hook's own virtual call.
+template <void (Component::*Call)()>
+void Engine::walkList(ListId id, Component::Hook hook, bool coversOnly) {
   std::vector<Component*>& l = list(id);
+  const uint32_t& listEdits = listEdits_[id];
   const uint64_t last = listSeq_;
   size_t i = 0;
   while (i < l.size()) {
@@ -192,15 +205,9 @@ void Engine::runList(ListId id, Component::Hook hook, bool coversOnly) {
       ++i;
       continue;
     }
-    const uint32_t edits = listEdits_[id];
-    switch (hook) {
-      case Component::kUpdate: c->update(); break;
-      case Component::kFixedUpdate: c->fixedUpdate(); break;
-      case Component::kLateUpdate: c->lateUpdate(); break;
-      case Component::kGui: c->onGui(); break;
-      default: break;  // the physics hooks are the physics world's
-    }
-    if (listEdits_[id] == edits) {  // nothing joined or left: c is alive and still at i
+    const uint32_t edits = listEdits;
+    (c->*Call)();
+    if (listEdits == edits) {  // nothing joined or left: c is alive and still at i
       // The base hook marks itself missing: the component leaves this list for good.
       if (!(c->hookMissing_ & hook)) {
         ++i;

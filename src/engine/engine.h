@@ -189,6 +189,8 @@ class Engine {
   void runFixedSteps();
   enum ListId : uint8_t { kUpdateList, kFixedList, kLateList, kGuiList, kStartList, kListCount };
   void runList(ListId id, Component::Hook hook, bool coversOnly = false);
+  template <void (Component::*Call)()>
+  void walkList(ListId id, Component::Hook hook, bool coversOnly);
   void tickSuspended(float realSeconds);
   void runDelayedCalls();
   void runRoutines(bool stepPhase);

@@ -112,4 +112,6 @@ T* Component::getComponent() const {
   return owner_->getComponent<T>();
 }
 
+bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+
 }  // namespace eng

@@ -68,6 +68,15 @@ class Canvas : public Component {
 
  private:
   uint64_t enableSeq_ = 0;
+  // The last scale worked out and what it was worked out from (the UI asks for it per widget).
+  struct ScaleKey {
+    int width = -1, height = -1;
+    Vec2 reference{0, 0};
+    float match = 0;
+    bool operator==(const ScaleKey&) const = default;
+  };
+  mutable ScaleKey scaleKey_;
+  mutable float scale_ = 1;
 };
 
 class RectTransform : public Component {
