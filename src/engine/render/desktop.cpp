@@ -10,6 +10,7 @@
 #include "engine/render/scene_renderer.h"
 #include "engine/render/scene_target.h"
 #include "engine/render/ui_renderer.h"
+#include "engine/effects.h"
 #include "engine/time.h"
 #include "engine/ui/ui.h"
 
@@ -604,6 +605,8 @@ void Desktop::draw(eng::Engine& e) {
     sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale)));
     sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)));
   }
+  const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+  const uint64_t tScene = SDL_GetPerformanceCounter();
   const bool offscreen = (sw != w || sh != h) && m.target.bind(sw, sh);
   if (offscreen) {
     m.scene.render(sw, sh);
@@ -617,6 +620,13 @@ void Desktop::draw(eng::Engine& e) {
   m.stats.culled = s.culled;
   m.stats.shadows = s.shadows;
   m.stats.particles = s.particles;
+  {
+    const eng::Camera* cam = eng::Camera::main();
+    const auto* blur = cam ? cam->getComponent<eng::MotionBlur>() : nullptr;
+    m.stats.blurred = blur && blur->isActiveAndEnabled();
+  }
+  const uint64_t tUi = SDL_GetPerformanceCounter();
+  m.stats.sceneMs = static_cast<double>(tUi - tScene) / ticksPerMs;
 
   m.fontsReady();
   ImGui_ImplOpenGL3_NewFrame();
@@ -638,15 +648,20 @@ void Desktop::draw(eng::Engine& e) {
   glViewport(0, 0, w, h);
   const ImDrawData* dd = ImGui::GetDrawData();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-  m.stats.drawCalls = s.drawCalls;
-  m.stats.triangles = s.triangles + dd->TotalIdxCount / 3;
+  m.stats.uiDrawCalls = 0;
   for (int i = 0; i < dd->CmdListsCount; ++i)
-    for (const ImDrawCmd& c : dd->CmdLists[i]->CmdBuffer) m.stats.drawCalls += c.ElemCount > 0 && !c.UserCallback;
+    for (const ImDrawCmd& c : dd->CmdLists[i]->CmdBuffer) m.stats.uiDrawCalls += c.ElemCount > 0 && !c.UserCallback;
+  m.stats.drawCalls = s.drawCalls + m.stats.uiDrawCalls;
+  m.stats.triangles = s.triangles + dd->TotalIdxCount / 3;
+  const uint64_t tSwap = SDL_GetPerformanceCounter();
+  m.stats.uiMs = static_cast<double>(tSwap - tUi) / ticksPerMs;
   if (!m.pendingShot.empty()) m.screenshotNow(w, h);
-  const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
   m.stats.renderMs = static_cast<double>(SDL_GetPerformanceCounter() - t0) / ticksPerMs;
+  const uint64_t tShow = SDL_GetPerformanceCounter();
   SDL_GL_SwapWindow(m.window);
-  m.stats.drawMs = static_cast<double>(SDL_GetPerformanceCounter() - t0) / ticksPerMs;
+  const uint64_t tEnd = SDL_GetPerformanceCounter();
+  m.stats.swapMs = static_cast<double>(tEnd - tShow) / ticksPerMs;
+  m.stats.drawMs = static_cast<double>(tEnd - t0) / ticksPerMs;
   if (m.pinnedScale <= 0) m.governor.update(m.stats.drawMs);
 }
 
