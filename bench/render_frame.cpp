@@ -167,6 +167,8 @@ void BM_RecordedRaceFrame(benchmark::State& state) {
       const auto t0 = std::chrono::steady_clock::now();
       game->frame(0);  // the recording's input and frame time
       const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      // The shot is written by a thread of its own: waited for here, outside the timed frames.
+      if (shot) (void)desktop.lastScreenshot();
       if (frame < kUntimed || shot) continue;
       ms.push_back(took);
       calls += desktop.frameStats().drawCalls;

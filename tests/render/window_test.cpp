@@ -154,6 +154,7 @@ TEST(DesktopWindow, MotionBlurLeavesATrailOfTheLastFrameOnlyWhileItIsOn) {
     const std::string path = (run.dir() / name).string();
     run.desktop().requestScreenshot(path);
     run.frame();
+    EXPECT_EQ(run.desktop().lastScreenshot(), path);
     int w = 0, h = 0;
     std::vector<uint8_t> px;
     EXPECT_TRUE(render::readPng(path, w, h, px));

@@ -199,24 +199,43 @@ struct Desktop::Impl {
     return {wx * sx, static_cast<float>(dh) - wy * sy};
   }
 
+  // A screenshot is read back at once and written by a thread of its own: compressing a
+  // window-sized PNG takes tens of milliseconds, which would otherwise hold up the frame (the
+  // first one, when the command line asks for a shot of it). Whoever asks what was written last
+  // waits for it.
+  std::thread shotWriter;
+  std::string shotWriting, shotError;
+  bool shotWritten = false;
+  void finishScreenshot() {
+    if (!shotWriter.joinable()) return;
+    shotWriter.join();
+    if (shotWritten) {
+      lastShot = shotWriting;
+      eng::logLine("screenshot saved to " + shotWriting);
+    } else {
+      lastShot.clear();
+      eng::logLine(shotError);
+    }
+    shotWriting.clear();
+  }
+
   void screenshotNow(int w, int h) {
+    finishScreenshot();
     std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    // GL rows go up; PNG rows go down. The picture is opaque whatever the alpha channel held.
-    std::vector<uint8_t> flipped(px.size());
-    const size_t row = static_cast<size_t>(w) * 4;
-    for (int y = 0; y < h; ++y) {
-      std::copy_n(px.data() + static_cast<size_t>(h - 1 - y) * row, row, flipped.data() + static_cast<size_t>(y) * row);
-      for (size_t x = 3; x < row; x += 4) flipped[static_cast<size_t>(y) * row + x] = 255;
-    }
-    if (writePng(pendingShot, w, h, flipped)) {
-      lastShot = pendingShot;
-      eng::logLine("screenshot saved to " + pendingShot);
-    } else {
-      lastShot.clear();
-    }
+    shotWriting = std::move(pendingShot);
     pendingShot.clear();
+    shotWriter = std::thread([this, w, h, px = std::move(px)] {
+      // GL rows go up; PNG rows go down. The picture is opaque whatever the alpha channel held.
+      std::vector<uint8_t> flipped(px.size());
+      const size_t row = static_cast<size_t>(w) * 4;
+      for (int y = 0; y < h; ++y) {
+        std::copy_n(px.data() + static_cast<size_t>(h - 1 - y) * row, row, flipped.data() + static_cast<size_t>(y) * row);
+        for (size_t x = 3; x < row; x += 4) flipped[static_cast<size_t>(y) * row + x] = 255;
+      }
+      shotWritten = encodePng(shotWriting, w, h, flipped, true, shotError);
+    });
   }
 
   void drawOverlay(const std::function<std::string()>& overlayTextFn) {
@@ -263,6 +282,7 @@ Desktop::~Desktop() {
   Impl& m = *impl_;
   if (m.engine.frontEnd() == this) m.engine.setFrontEnd(nullptr);
   if (m.audioDev) SDL_CloseAudioDevice(m.audioDev);
+  m.finishScreenshot();
   m.fontsReady();
   if (m.imgui) {
     ImGui_ImplOpenGL3_Shutdown();
@@ -669,7 +689,10 @@ void Desktop::draw(eng::Engine& e) {
 }
 
 void Desktop::requestScreenshot(std::string path) { impl_->pendingShot = std::move(path); }
-const std::string& Desktop::lastScreenshot() const { return impl_->lastShot; }
+const std::string& Desktop::lastScreenshot() const {
+  impl_->finishScreenshot();
+  return impl_->lastShot;
+}
 
 void Desktop::toggleFullscreen() {
   Impl& m = *impl_;

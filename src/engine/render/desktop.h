@@ -50,9 +50,11 @@ class Desktop : public eng::FrontEnd {
   // Renders the scene, the UI, the GUI pass and the overlay, then shows the frame.
   void draw(eng::Engine& e) override;
 
-  // Writes the next drawn frame to a PNG file; F12 does it with a timestamped name.
+  // Writes the next drawn frame to a PNG file; F12 does it with a timestamped name. The frame is
+  // read back as it is drawn and the file written meanwhile by another thread.
   void requestScreenshot(std::string path);
-  // The outcome of the last screenshot: the path written, or empty after a failure.
+  // The outcome of the last screenshot: the path written, or empty after a failure. Waits for a
+  // file still being written, so the file is there once this names it.
   const std::string& lastScreenshot() const;
 
   // Fullscreen covers the display; windowed, the window never exceeds the screen.

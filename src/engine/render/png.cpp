@@ -10,9 +10,10 @@
 
 namespace render {
 
-bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+bool encodePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, bool fast,
+               std::string& error) {
   if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) {
-    eng::logLine("screenshot: no picture to write");
+    error = "screenshot: no picture to write";
     return false;
   }
   png_image img;
@@ -21,11 +22,19 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
   img.width = static_cast<png_uint_32>(width);
   img.height = static_cast<png_uint_32>(height);
   img.format = PNG_FORMAT_RGBA;
+  if (fast) img.flags |= PNG_IMAGE_FLAG_FAST;
   if (!png_image_write_to_file(&img, path.c_str(), 0, rgba.data(), width * 4, nullptr)) {
-    eng::logLine("screenshot: cannot write " + path + ": " + img.message);
+    error = "screenshot: cannot write " + path + ": " + img.message;
     return false;
   }
   return true;
+}
+
+bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+  std::string error;
+  if (encodePng(path, width, height, rgba, false, error)) return true;
+  eng::logLine(error);
+  return false;
 }
 
 bool readPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba) {
