@@ -12,6 +12,7 @@
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rider/turnLevelcontrols.h"
+#include "game/world/laneTraffic.h"
 #include "platform/services.h"
 
 #include <algorithm>
@@ -31,6 +32,13 @@ constexpr float kMissileMargin = 0.15f;
 // worth, less than any hazard, so the bike keeps to the line of fire unless something is in it.
 constexpr float kOutOfLine = 60.0f;
 }  // namespace
+
+float laneCarXIn(const newLevelCarMove& car, float x, float seconds) {
+  if (!car.script || !car.script->startMoving) return x;
+  if (car.movingRight) return std::min(x + car.tiltSpeed * seconds, std::max(car.target, x));
+  if (car.movingLeft) return std::max(x - car.tiltSpeed * seconds, std::min(car.target, x));
+  return x;
+}
 
 void Gunner::scan(eng::Engine& e) {
   const levels::LevelRules& rules = levels::rules(platform::prefs().getInt("levels"));
@@ -252,7 +260,11 @@ void Gunner::aimAtCar(eng::Vec3 bike, weaponAI& w, bool ready) {
   const eng::GameObject* rocket = w.rocket.get();
   const bool inFlight = w.missileAttack || (rocket && rocket->activeSelf());
   haveLane_ = inFlight || stockLeft();
+  // (Aimed where a car changing lanes will be when the missile gets there.)
   laneX_ = c.x;
+  if (const eng::Transform* b = best->transform().parent())
+    if (const auto* drive = b->gameObject()->getComponent<newLevelCarMove>())
+      laneX_ = laneCarXIn(*drive, c.x, kMissileLaunchDelay + std::max(atLaunch, 0.0f) / (kMissileSpeed - 5));
   const eng::Collider* body = best->getComponent<eng::Collider>();
   missileReach_ = body ? body->boundsExtents().x + missileScript::kRadius - kMissileMargin : 0.55f;
   holdLine_ = w.missileAttack && !(rocket && rocket->activeSelf());
@@ -260,7 +272,7 @@ void Gunner::aimAtCar(eng::Vec3 bike, weaponAI& w, bool ready) {
   else soft_.reset();
   // One missile at a time: a launch started again (the missile key has no guard of its own)
   // spends a missile and throws away the one under way.
-  if (ready && !inFlight && std::abs(c.x - bike.x) < missileReach_ && atLaunch > 16 && atLaunch < 40)
+  if (ready && !inFlight && std::abs(laneX_ - bike.x) < missileReach_ && atLaunch > 16 && atLaunch < 40)
     shoot_ = true;
 }
 
