@@ -250,8 +250,13 @@ void Gunner::aimAtCar(eng::Vec3 bike, weaponAI& w, bool ready) {
     if (ready && ours && bestDz <= rangeOf(w) - 2 && w.sameLane(c.x, bike.x)) shoot_ = true;
     return;
   }
-  // Line up while the car is near enough for a missile launched shortly to reach it.
-  const float atLaunch = bestDz - (bestDz > 40 ? 25.0f : 20.0f) * kMissileLaunchDelay;
+  // Line up while the car is near enough for a missile launched shortly to reach it. (The gap
+  // closes at the bike's own speed less the car's: a parked car waits for the bike to come near.)
+  const newLevelCarMove* drive = nullptr;
+  if (const eng::Transform* b = best->transform().parent()) drive = b->gameObject()->getComponent<newLevelCarMove>();
+  const float carSpeed = drive && drive->script && drive->script->startMoving ? drive->normalSpeed : 0.0f;
+  const float closing = std::max(std::max(heavyBikeTurns::speed_now, 5.0f) - carSpeed, 3.0f);
+  const float atLaunch = bestDz - closing * kMissileLaunchDelay;
   if (atLaunch > 2 * (kMissileSpeed - 5) || atLaunch < 8) {
     if (bestDz < 14) soft_.reset();
     return;
@@ -261,10 +266,7 @@ void Gunner::aimAtCar(eng::Vec3 bike, weaponAI& w, bool ready) {
   const bool inFlight = w.missileAttack || (rocket && rocket->activeSelf());
   haveLane_ = inFlight || stockLeft();
   // (Aimed where a car changing lanes will be when the missile gets there.)
-  laneX_ = c.x;
-  if (const eng::Transform* b = best->transform().parent())
-    if (const auto* drive = b->gameObject()->getComponent<newLevelCarMove>())
-      laneX_ = laneCarXIn(*drive, c.x, kMissileLaunchDelay + std::max(atLaunch, 0.0f) / (kMissileSpeed - 5));
+  laneX_ = drive ? laneCarXIn(*drive, c.x, kMissileLaunchDelay + std::max(atLaunch, 0.0f) / (kMissileSpeed - 5)) : c.x;
   const eng::Collider* body = best->getComponent<eng::Collider>();
   missileReach_ = body ? body->boundsExtents().x + missileScript::kRadius - kMissileMargin : 0.55f;
   holdLine_ = w.missileAttack && !(rocket && rocket->activeSelf());
