@@ -5,9 +5,12 @@
 #include "engine/ui/ui.h"
 #include "game/race/endlessmodeGraphics.h"
 #include "game/rider/bikeRider.h"
+#include "game/rider/tiltControl.h"
 
 bool attackButtons::attacksOpen() const {
-  return rider && rider->takesAttacks() &&
+  // Both bikes show them once the opening camera move has handed over: during the move the
+  // camera circles the rider and the buttons would stand over the show.
+  return rider && rider->takesAttacks() && tiltControl::startTiltAfterCam &&
          endlessmodeGraphics::gameMode == endlessmodeGraphics::kIdle;
 }
 
