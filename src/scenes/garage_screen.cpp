@@ -389,6 +389,7 @@ void buildBikeSelectionScreen(eng::Engine& e) {
     num->bold = true;
     eng::Text* caption =
         ui::label(e, &b->transform(), "levelCaption", "LEVEL", kBottom, {0, 22}, {180, 30}, 22, Palette::muted);
+    caption->bold = true;  // reads on the tile's lighter shade under the focus too
     eng::GameObject* lockImg = e.createObject("Lock", &b->transform());
     lockImg->addComponent<eng::RectTransform>()->place(kTopRight, {-10, -10}, {56, 56});
     lockImg->addComponent<eng::Image>()->sprite = "icon_lock";

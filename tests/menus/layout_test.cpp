@@ -64,6 +64,8 @@ struct Layout : MenuFixture {
                                        {rs.sky, rs.fogColor, {0.93f, 0.82f, 0.6f, 1}, {0.18f, 0.18f, 0.2f, 1}}, at);
       readability::expectTextsApart(*engine, under, at);
     }
+    readability::expectFocusedButtonsReadable(
+        under, {rs.sky, rs.fogColor, {0.93f, 0.82f, 0.6f, 1}, {0.18f, 0.18f, 0.2f, 1}}, view);
     eng::Screen::setSize(1280, 720);
   }
   void checkLabels(const std::string& view, eng::GameObject* under) { readability::expectLabelsFit(under, view); }

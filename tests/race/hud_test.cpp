@@ -43,6 +43,8 @@ TEST_F(Hud, EveryHudTextStandsOutFromWhatIsBehindItOnEveryScreenShape) {
                                            {kWorld[0], kWorld[1], kWorld[2], kWorld[3]}, at);
       EXPECT_GE(checked, revive ? 3 : 8) << at;
     }
+    readability::expectFocusedButtonsReadable(revive ? revival : hud, {kWorld[0], kWorld[1], kWorld[2], kWorld[3]},
+                                              revive ? "reviving" : "racing");
   }
 }
 
@@ -78,6 +80,10 @@ TEST_F(Hud, EveryRacePanelTextStandsOutOnEveryScreenShape) {
         readability::expectTextsApart(*engine, engine->findIncludingInactive(name), at);
       }
     }
+    for (const char* name : pair)
+      if (name)
+        readability::expectFocusedButtonsReadable(engine->findIncludingInactive(name),
+                                                  {kWorld[0], kWorld[1], kWorld[2], kWorld[3]}, name);
     for (const char* name : pair)
       if (name) {
         readability::expectLabelsFit(engine->findIncludingInactive(name), name);
