@@ -312,7 +312,7 @@ TEST_F(Hud, ARivalsHealthBoardKeepsOffThePauseButtonAndTheSpeedPlate) {
       EXPECT_EQ(face->enabled(), c.drawn) << board->gameObject()->transform().root()->gameObject()->name << " " << c.where;
       // However close it rides, a drawn board keeps to a label's size; far off it keeps its own.
       eng::Rect r;
-      if (c.drawn && board->screenRect(r)) {
+      if (c.drawn && board->screenRect(*cam, r)) {
         EXPECT_LE(r.width, scenes::rivalHealthBoard::kWidestShare * h + 0.5f) << c.where;
         EXPECT_GT(r.width, 0.05f * h) << c.where;
       }
