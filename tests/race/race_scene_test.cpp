@@ -128,9 +128,9 @@ TEST_F(GameScenes, AttackButtonsShowTheRidersTouchAreas) {
   EXPECT_FALSE(kick->activeInHierarchy()) << "shown with the rider down";
 }
 
-// On the harley the buttons are the fat rider's larger squares, shown as on the heavy bike once
-// the opening camera move is over, and still clear of the rest of the HUD.
-TEST_F(GameScenes, TheHarleysAttackButtonsAreHisLargerSquaresAfterTheOpening) {
+// On the harley the buttons are the fat rider's larger squares, shown from the opening camera
+// move on (he fights through it), and still clear of the rest of the HUD.
+TEST_F(GameScenes, TheHarleysAttackButtonsAreHisLargerSquaresFromTheStart) {
   bikeSelection::bikeCount = 2;
   prefs.setInt("levels", 7);
   engine->scenes().load("desert");
@@ -139,11 +139,7 @@ TEST_F(GameScenes, TheHarleysAttackButtonsAreHisLargerSquaresAfterTheOpening) {
   eng::GameObject* punch = engine->findIncludingInactive("punchButton");
   eng::GameObject* kick = engine->findIncludingInactive("kickButton");
   ASSERT_TRUE(punch && kick);
-  EXPECT_FALSE(punch->activeInHierarchy()) << "shown during the opening camera move";
-  EXPECT_FALSE(kick->activeInHierarchy()) << "shown during the opening camera move";
-  seconds(6);
-  ASSERT_TRUE(tiltControl::startTiltAfterCam);
-  EXPECT_TRUE(punch->activeInHierarchy());
+  EXPECT_TRUE(punch->activeInHierarchy()) << "hidden during the opening camera move";
   auto* rider = engine->findObjectOfType<turnLevelcontrols>();
   ASSERT_NE(rider, nullptr);
   for (auto [w, h] : {std::pair{1280, 720}, {2340, 1080}, {800, 600}}) {

@@ -5,12 +5,9 @@
 #include "engine/ui/ui.h"
 #include "game/race/endlessmodeGraphics.h"
 #include "game/rider/bikeRider.h"
-#include "game/rider/tiltControl.h"
 
 bool attackButtons::attacksOpen() const {
-  // Both bikes show them once the opening camera move has handed over: during the move the
-  // camera circles the rider and the buttons would stand over the show.
-  return rider && rider->takesAttacks() && tiltControl::startTiltAfterCam &&
+  return rider && rider->takesAttacks() &&
          endlessmodeGraphics::gameMode == endlessmodeGraphics::kIdle;
 }
 

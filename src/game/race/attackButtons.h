@@ -16,10 +16,9 @@ class attackButtons : public eng::Component {
   bikeRider* rider = nullptr;  // whose touch rectangles are shown (the riding one)
   eng::Ref<eng::GameObject> punchButton, kickButton;
 
-  // Whether the buttons show: the rider takes punches and kicks now (the heavy rider: alive,
-  // before the finish and after the opening camera move; the harley's fat rider: from the start
-  // of the race on while he is on the bike), the opening camera move is over and the race is
-  // in "Idle".
+  // Whether the rider takes punches and kicks now, with the race in "Idle" (the heavy rider:
+  // alive, before the finish and after the opening camera move; the harley's fat rider: from
+  // the start of the race on while he is on the bike).
   bool attacksOpen() const;
 
   void start() override;
