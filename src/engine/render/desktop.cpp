@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/render/input_map.h"
 #include "engine/render/mixer.h"
+#include "engine/render/pass_timer.h"
 #include "engine/render/png.h"
 #include "engine/render_scale.h"
 #include "engine/render/scene_renderer.h"
@@ -604,6 +605,7 @@ void Desktop::draw(eng::Engine& e) {
     sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale)));
     sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)));
   }
+  PassTimer::beginFrame();
   const bool offscreen = (sw != w || sh != h) && m.target.bind(sw, sh);
   if (offscreen) {
     m.scene.render(sw, sh);
@@ -642,10 +644,13 @@ void Desktop::draw(eng::Engine& e) {
   m.stats.triangles = s.triangles + dd->TotalIdxCount / 3;
   for (int i = 0; i < dd->CmdListsCount; ++i)
     for (const ImDrawCmd& c : dd->CmdLists[i]->CmdBuffer) m.stats.drawCalls += c.ElemCount > 0 && !c.UserCallback;
+  PassTimer::mark(Pass::Ui);
   if (!m.pendingShot.empty()) m.screenshotNow(w, h);
   const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
   m.stats.renderMs = static_cast<double>(SDL_GetPerformanceCounter() - t0) / ticksPerMs;
   SDL_GL_SwapWindow(m.window);
+  PassTimer::mark(Pass::Swap);
+  PassTimer::endFrame(m.stats.drawCalls, s.particles);
   m.stats.drawMs = static_cast<double>(SDL_GetPerformanceCounter() - t0) / ticksPerMs;
   if (m.pinnedScale <= 0) m.governor.update(m.stats.drawMs);
 }

@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/render/gl_util.h"
 #include "engine/render/mipmaps.h"
+#include "engine/render/pass_timer.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -175,6 +176,11 @@ void main() {
 }
 )";
 
+// A software renderer bins what it is given and shades nothing until it is flushed, then on
+// worker threads while the caller goes on: the frame is handed over in batches of this many
+// draws, so the first are shaded while the next are submitted rather than all at the swap.
+constexpr int kDrawsPerBatch = 40;
+
 void setColor(int loc, const eng::Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
 
 bool additive(const std::string& kind) {
@@ -183,6 +189,12 @@ bool additive(const std::string& kind) {
 }
 
 }  // namespace
+
+bool shadesOnCpu(std::string_view renderer) {
+  for (std::string_view name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+    if (renderer.find(name) != std::string_view::npos) return true;
+  return false;
+}
 
 SceneRenderer::~SceneRenderer() { shutdown(); }
 
@@ -245,6 +257,8 @@ bool SceneRenderer::init(bool gles, std::string& error) {
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
   glBindVertexArray(0);
 
+  const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  shadesOnCpu_ = rendererName && shadesOnCpu(rendererName);
   blobs_.reserve(128);
   particleVerts_.reserve(64 * 6 * 9 * 8);
   ready_ = true;
@@ -345,6 +359,7 @@ void SceneRenderer::render(int width, int height) {
   glViewport(0, 0, width, height);
   glClearColor(rs.sky.r, rs.sky.g, rs.sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  PassTimer::mark(Pass::Clear);
   eng::Camera* cam = eng::Camera::main();
   if (!ready_ || !cam || width <= 0 || height <= 0) return;
 
@@ -385,9 +400,23 @@ void SceneRenderer::render(int width, int height) {
   }
   glActiveTexture(GL_TEXTURE0);
 
-  for (const DrawItem& it : plan_.opaque()) drawItem(it);
+  bool ground = false;
+  int batch = 0;
+  for (const DrawItem& it : plan_.opaque()) {
+    if (!ground && it.footprint > 1000 && PassTimer::enabled()) {
+      PassTimer::mark(Pass::Opaque);
+      ground = true;
+    }
+    drawItem(it);
+    if (++batch == kDrawsPerBatch) {
+      handOver();
+      batch = 0;
+    }
+  }
+  PassTimer::mark(ground ? Pass::Ground : Pass::Opaque);
   use(kGeneral);
   drawShadows(camPos);
+  PassTimer::mark(Pass::Shadows);
   if (!plan_.transparent().empty()) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -397,7 +426,9 @@ void SceneRenderer::render(int width, int height) {
     for (const DrawItem& it : plan_.transparent()) drawItem(it);
     glDepthMask(GL_TRUE);
   }
+  PassTimer::mark(Pass::Transparent);
   drawParticles(view, camPos);
+  PassTimer::mark(Pass::Particles);
   glBindVertexArray(0);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
@@ -408,6 +439,12 @@ void SceneRenderer::render(int width, int height) {
     blur_.apply(width, height, blur->amount);
   else
     blur_.idle();
+  PassTimer::mark(Pass::Blur);
+  handOver();  // the scene is shaded while the HUD is laid out and submitted
+}
+
+void SceneRenderer::handOver() {
+  if (shadesOnCpu_) glFlush();
 }
 
 SceneRenderer::Variant SceneRenderer::variantOf(const eng::MeshRenderer* r) {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +23,10 @@ class RigidBody;
 }
 
 namespace render {
+
+// True for a GL_RENDERER string naming a renderer that rasterises on the CPU (Mesa's llvmpipe
+// and softpipe, SwiftShader): one that shades a frame only once it is flushed.
+bool shadesOnCpu(std::string_view renderer);
 
 class SceneRenderer {
  public:
@@ -68,6 +73,9 @@ class SceneRenderer {
   GpuMesh upload(const MeshData& m);
   const GpuMesh& meshFor(uint32_t key);
   void drawItem(const DrawItem& it);
+  // Lets a software renderer start shading what has been submitted (a no-op on a GPU, where a
+  // flush in the middle of a frame can cost a tiler a pass over its tiles).
+  void handOver();
   void drawShadows(const eng::Vec3& camPos);
   void drawParticles(const eng::Mat4& view, const eng::Vec3& camPos);
 
@@ -86,6 +94,7 @@ class SceneRenderer {
   void use(Variant v);
 
   bool ready_ = false;
+  bool shadesOnCpu_ = false;
   Program programs_[kVariants];
   Variant current_ = kGeneral;
   unsigned program_ = 0, particleProgram_ = 0;  // program_: the general one
