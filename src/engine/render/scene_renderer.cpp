@@ -403,7 +403,7 @@ void SceneRenderer::render(int width, int height) {
   bool ground = false;
   int batch = 0;
   for (const DrawItem& it : plan_.opaque()) {
-    if (!ground && it.footprint > 1000 && PassTimer::enabled()) {
+    if (!ground && PassTimer::enabled() && isGround(it)) {
       PassTimer::mark(Pass::Opaque);
       ground = true;
     }
