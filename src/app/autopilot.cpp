@@ -17,6 +17,7 @@
 #include "platform/services.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cctype>
 #include <cmath>
 #include <string_view>
@@ -27,8 +28,17 @@ namespace {
 
 // The bike as the planner sees it: half its length along the road and half its width across.
 constexpr float kBikeHalfLength = 1.2f;
-constexpr float kBikeHalfWidth = 0.3f;
+constexpr float kBikeHalfWidth = 0.25f;
 constexpr float kHazardMargin = 0.06f;
+// A line costs at least this much when it runs into a hazard (more the nearer the hazard), and
+// two lines within kSameHazard of each other meet it about as soon.
+constexpr float kBlocked = 1000.0f;
+constexpr float kSameHazard = 200.0f;
+constexpr float kRoomToStrike = 20.0f;  // road ahead for the three blows that knock a rival off
+// A standing hazard just beyond the lookahead weighs more: a rival coming alongside may hold the
+// bike in its line from then on, so the line to be in is the one clear past it.
+constexpr float kNearFarCost = 150.0f;
+constexpr float kNearFarReach = 80.0f;
 // Things behind the bike by more than this are no longer looked at.
 constexpr float kBehind = 3.0f;
 // Something solid and untagged is an obstacle only if it stands up from the road and is not
@@ -157,6 +167,12 @@ void Autopilot::scan() {
   sceneLoads_ = engine_->scenes().loadCount();
   tracked_.clear();
   trackedSlots_.clear();
+  nextLook_.clear();
+  near_.clear();
+  farBoxes_.clear();
+  for (std::vector<uint32_t>& b : wheel_) b.clear();
+  gatherFrame_ = 0;
+  objectsAtScan_ = static_cast<int64_t>(engine_->objectCount());
   boostButton_.reset();
   targetX_ = 2.87f;
   for (RayHit& r : rayHits_) r.valid = false;
@@ -184,9 +200,7 @@ void Autopilot::scan() {
       if (!pickupName(o)) continue;  // zones and sensors do nothing to the bike
       kind = Kind::Pickup;
     } else {
-      // An untagged solid: an obstacle if it ever stands on the road (checked each frame).
-      float x = o->transform().position().x;
-      if (x < tiltControl::kMinX - 1.0f || x > tiltControl::kMaxX + 1.0f) continue;
+      // An untagged solid: an obstacle while it stands on the road (see look()).
       kind = Kind::Hazard;
       untagged = true;
     }
@@ -195,6 +209,13 @@ void Autopilot::scan() {
     trackedSlots_.push_back(o->slot());
   }
   std::sort(trackedSlots_.begin(), trackedSlots_.end());
+  // All looked at on the first frame of the race.
+  const size_t n = tracked_.size();
+  nextLook_.assign(n, 1);
+  near_.reserve(n);
+  farBoxes_.reserve(n);
+  for (std::vector<uint32_t>& b : wheel_) b.reserve(2 * n + 8);
+  for (uint32_t i = 0; i < n; ++i) wheel_[1].push_back(i);
 
   gunner_.scan(*engine_);
   supplies_.scan(*engine_);
@@ -259,61 +280,192 @@ void Autopilot::reviveIfDown() {
     }
 }
 
+namespace {
+// The walk over the tracked things is spread over frames: those near the bike are looked at
+// every frame, standing hazards further ahead every few frames, and the rest only when they
+// could have come near (things behind or switched off may be recycled ahead or switched on
+// at any time, and are looked at again every few frames; things ahead come no closer than
+// kMostClosingPerFrame a frame).
+// (Behind the bike only a car overtaking it could matter again, and none comes by so fast.)
+constexpr float kNearBehind = 3.0f + 12.0f;
+constexpr float kNearAhead = Autopilot::kLookahead + 20.0f + 10.0f;
+constexpr uint32_t kLookOffEvery = 20;   // frames between looks at things switched off
+constexpr uint32_t kLookBackEvery = 30;  // and at things behind (recycled, they land far ahead)
+constexpr uint32_t kFarLookEvery = 8;    // frames between looks at standing hazards far ahead
+constexpr float kMostClosingPerFrame = 1.5f;  // units: beyond any bike's speed at 60 fps
+constexpr uint32_t kLongestWait = 30;
+constexpr uint32_t kNever = UINT32_MAX;
+// Untagged solids beside the road are scenery (until one rolls or flies onto it).
+bool offRoad(float x) { return x < tiltControl::kMinX - 1.0f || x > tiltControl::kMaxX + 1.0f; }
+}  // namespace
+
+void Autopilot::setZone(uint32_t i, Tracked::Zone z) {
+  Tracked& t = tracked_[i];
+  if (t.zone == z) return;
+  if (t.zone == Tracked::Zone::Near) {
+    const uint32_t last = near_.back();
+    near_[t.listPos] = last;
+    tracked_[last].listPos = t.listPos;
+    near_.pop_back();
+  } else if (t.zone == Tracked::Zone::Far) {
+    const FarBox last = farBoxes_.back();
+    farBoxes_[t.listPos] = last;
+    tracked_[last.tracked].listPos = t.listPos;
+    farBoxes_.pop_back();
+  }
+  t.zone = z;
+  if (z == Tracked::Zone::Near) {
+    t.listPos = static_cast<uint32_t>(near_.size());
+    near_.push_back(i);
+  } else {
+    t.havePrev = false;
+    if (z == Tracked::Zone::Far) {
+      t.listPos = static_cast<uint32_t>(farBoxes_.size());
+      farBoxes_.push_back({i, 0, 0, 0, 0, 0, 0});
+    }
+  }
+}
+
+void Autopilot::lookIn(uint32_t i, uint32_t frames) {
+  static_assert(kLongestWait < kWheel && kLookBackEvery < kWheel && kLookOffEvery < kWheel &&
+                kFarLookEvery < kWheel);
+  nextLook_[i] = gatherFrame_ + frames;
+  wheel_[nextLook_[i] % kWheel].push_back(i);
+}
+
+void Autopilot::look(uint32_t i, float bikeZ) {
+  Tracked& t = tracked_[i];
+  nextLook_[i] = kNever;
+  eng::GameObject* o = t.object.get();
+  if (!o || !o->activeInHierarchy() || !t.collider->isActiveAndEnabled()) {
+    setZone(i, Tracked::Zone::Out);
+    if (o) lookIn(i, kLookOffEvery);
+    return;
+  }
+  const eng::Vec3 p = o->transform().position();
+  if (t.untagged && offRoad(p.x)) {
+    setZone(i, Tracked::Zone::Out);
+    lookIn(i, kFarLookEvery);
+    return;
+  }
+  const float z = p.z;
+  const float d = z - bikeZ;
+  if (d >= -kNearBehind && d <= kNearAhead) {
+    setZone(i, Tracked::Zone::Near);  // looked at every frame from now on
+    return;
+  }
+  const bool standing = t.kind == Kind::Hazard && !t.untagged && !t.target;
+  if (standing && d > kNearAhead && d < kFarLookahead + 10.0f) {
+    setZone(i, Tracked::Zone::Far);
+    const eng::Vec3 c = t.collider->boundsCenter();
+    const eng::Vec3 e = t.collider->boundsExtents();
+    farBoxes_[t.listPos] = {i, c.x - e.x, c.x + e.x, c.z - e.z, c.z + e.z, c.x, z};
+    lookIn(i, kFarLookEvery);
+    return;
+  }
+  setZone(i, Tracked::Zone::Out);
+  if (d < 0) {
+    lookIn(i, kLookBackEvery);
+  } else {
+    const float edge = standing ? kFarLookahead : kNearAhead;
+    const float frames = (d - edge) / kMostClosingPerFrame;
+    lookIn(i, std::min(static_cast<uint32_t>(std::max(frames, 1.0f)), kLongestWait));
+  }
+}
+
 void Autopilot::gather(float dt) {
   seen_.clear();
   far_.clear();
-  eng::Transform& bt = bike_->transform();
-  const eng::Vec3 bp = bt.position();
+  ++gatherFrame_;
+  const eng::Vec3 bp = bike_->transform().position();
   const float speed = std::max(heavyBikeTurns::speed_now, 5.0f);
 
-  for (Tracked& t : tracked_) {
+  // Things due a look (which may bring them near, or far ahead). A look schedules the next
+  // one into another slot of the wheel; entries left over from earlier schedules are skipped.
+  std::vector<uint32_t>& due = wheel_[gatherFrame_ % kWheel];
+  for (uint32_t i : due)
+    if (nextLook_[i] == gatherFrame_) look(i, bp.z);
+  due.clear();
+  // Standing hazards far ahead, as last seen; those come near are looked at from now on.
+  // (Backwards: a thing that leaves a list swaps in one already looked at.)
+  for (size_t k = farBoxes_.size(); k-- > 0;) {
+    const FarBox& f = farBoxes_[k];
+    if (f.z - bp.z <= kNearAhead) {
+      look(f.tracked, bp.z);
+      continue;
+    }
+    if (f.z < bp.z + kFarLookahead)
+      far_.push_back({Kind::Hazard, f.xMin, f.xMax, f.zMin - bp.z, f.zMax - bp.z, f.cx});
+  }
+  for (size_t k = near_.size(); k-- > 0;) {
+    const uint32_t i = near_[k];
+    Tracked& t = tracked_[i];
     eng::GameObject* o = t.object.get();
     if (!o || !o->activeInHierarchy() || !t.collider->isActiveAndEnabled()) {
-      t.havePrev = false;
+      look(i, bp.z);
       continue;
     }
     const eng::Vec3 p = o->transform().position();
+    if (p.z - bp.z < -kNearBehind || p.z - bp.z > kNearAhead || (t.untagged && offRoad(p.x))) {
+      look(i, bp.z);
+      continue;
+    }
+    see(t, p, bp, speed, dt);
+  }
+}
+
+void Autopilot::see(Tracked& t, eng::Vec3 p, eng::Vec3 bp, float speed, float dt) {
+  const bool standing = t.kind == Kind::Hazard && !t.untagged && !t.target;
+  if (p.z < bp.z - kBehind - 20.0f || p.z > bp.z + kLookahead + 20.0f) {
+    t.havePrev = false;
     // (A target car far ahead is to be shot, not steered round yet.)
-    if (p.z > bp.z + kLookahead && p.z < bp.z + kFarLookahead && t.kind == Kind::Hazard &&
-        !t.untagged && !t.target) {
+    if (standing && p.z > bp.z + kLookahead && p.z < bp.z + kFarLookahead) {
       const eng::Vec3 c = t.collider->boundsCenter();
       const eng::Vec3 e = t.collider->boundsExtents();
       far_.push_back({t.kind, c.x - e.x, c.x + e.x, c.z - e.z - bp.z, c.z + e.z - bp.z, c.x});
     }
-    if (p.z < bp.z - kBehind - 20.0f || p.z > bp.z + kLookahead + 20.0f) {
-      t.havePrev = false;
-      continue;
-    }
-    if (t.havePrev && dt > 0) {
-      t.vel = 0.5f * t.vel + 0.5f * (p - t.prev) / dt;
-    } else if (!t.havePrev) {
-      t.vel = eng::Vec3{0, 0, 0};
-    }
-    t.prev = p;
-    t.havePrev = true;
-
-    const eng::Vec3 c = t.collider->boundsCenter();
-    const eng::Vec3 e = t.collider->boundsExtents();
-    if (t.untagged) {
-      // Untagged solids: skip the road, kerbs and anything flat or overhead.
-      if (e.x > kMaxObstacleHalfWidth || e.z > kMaxObstacleHalfLength) continue;
-      if (c.y + e.y < bp.y - 0.3f + kMinObstacleHeight) continue;
-    }
-    if (c.y - e.y > bp.y + 2.5f) continue;  // high above the bike
-    const float dzMin = c.z - e.z - bp.z;
-    const float dzMax = c.z + e.z - bp.z;
-    if (dzMax < -kBehind || dzMin > kLookahead) continue;
-    // The car being lined up for a shot is ridden at until it is close.
-    if (const eng::GameObject* soft = gunner_.softTarget();
-        soft && dzMin > gunner_.softUntil() && o->transform().isChildOf(&soft->transform()))
-      continue;
-    // Where it will be across the road when the bike gets there.
-    const float closing = std::max(speed - t.vel.z, 3.0f);
-    const float arrive = std::min(std::max(dzMin - kBikeHalfLength, 0.0f) / closing, 3.0f);
-    const float cx = c.x + t.vel.x * arrive;
-    const float spread = std::abs(t.vel.x) * 0.25f;  // a crossing car is less certain
-    seen_.push_back({t.kind, cx - e.x - spread, cx + e.x + spread, dzMin, dzMax, cx});
+    return;
   }
+  // (Its bounds are read again only when it moved.)
+  const bool moved = !t.havePrev || p != t.prev;
+  if (t.havePrev && dt > 0) {
+    t.vel = 0.5f * t.vel + 0.5f * (p - t.prev) / dt;
+  } else if (!t.havePrev) {
+    t.vel = eng::Vec3{0, 0, 0};
+  }
+  t.prev = p;
+  t.havePrev = true;
+  if (moved) {
+    t.centre = t.collider->boundsCenter();
+    t.extents = t.collider->boundsExtents();
+  }
+  const eng::Vec3 c = t.centre;
+  const eng::Vec3 e = t.extents;
+  if (standing && p.z > bp.z + kLookahead)
+    far_.push_back({t.kind, c.x - e.x, c.x + e.x, c.z - e.z - bp.z, c.z + e.z - bp.z, c.x});
+  if (t.untagged) {
+    // Untagged solids: skip the road, kerbs and anything flat or overhead.
+    if (e.x > kMaxObstacleHalfWidth || e.z > kMaxObstacleHalfLength) return;
+    if (c.y + e.y < bp.y - 0.3f + kMinObstacleHeight) return;
+  }
+  if (c.y - e.y > bp.y + 2.5f) return;  // high above the bike
+  const float dzMin = c.z - e.z - bp.z;
+  const float dzMax = c.z + e.z - bp.z;
+  if (dzMax < -kBehind || dzMin > kLookahead) return;
+  // The car being lined up for a shot is ridden at until it is close.
+  if (const eng::GameObject* soft = gunner_.softTarget();
+      soft && dzMin > gunner_.softUntil() && t.object.get()->transform().isChildOf(&soft->transform()))
+    return;
+  // Where it will be across the road while the bike passes it: from the moment the bike's nose
+  // reaches it to the moment its tail is past (a crossing car sweeps across meanwhile).
+  const float closing = std::max(speed - t.vel.z, 3.0f);
+  const float arrive = std::min(std::max(dzMin - kBikeHalfLength, 0.0f) / closing, 3.0f);
+  const float leave = std::min(std::max(dzMax + kBikeHalfLength, 0.0f) / closing, 3.0f);
+  const float cx = c.x + t.vel.x * arrive;
+  const float cxOut = c.x + t.vel.x * leave;
+  const float spread = std::abs(t.vel.x) * 0.25f;  // a crossing car is less certain
+  seen_.push_back({t.kind, std::min(cx, cxOut) - e.x - spread, std::max(cx, cxOut) + e.x + spread, dzMin,
+                   dzMax, cx});
 }
 
 void Autopilot::enemyFire() {
@@ -326,8 +478,14 @@ void Autopilot::enemyFire() {
 }
 
 void Autopilot::rayProbe() {
-  // Anything solid ahead that was not on the scene at its start (spawned since).
+  // Anything solid ahead that was not on the scene at its start (made since). The scene's
+  // things are recycled, not made and destroyed: with as many objects as at the start there
+  // is nothing new (unless as many went as came, which the race does not do).
   const eng::Vec3 bp = bike_->transform().position();
+  if (static_cast<int64_t>(engine_->objectCount()) == objectsAtScan_) {
+    for (RayHit& r : rayHits_) r.valid = false;
+    return;
+  }
   if (rayFrame_++ % kRayEvery == 0) {
     eng::Transform* bikeRoot = bike_->transform().root();
     const int mask = eng::kAllLayers & ~eng::layerBit(8) & ~eng::layerBit(9);
@@ -396,9 +554,8 @@ float Autopilot::lineCost(float x0, float xc, float lateralPerUnit) const {
                0.02f * std::abs(xc - 2.87f) + gunner_.laneCost(xc);
   // Close in while a blow is under way or ready (the rider's own blow makes the rival's kicks
   // harmless); otherwise hold off beyond the rival's reach.
-  const bool covered = rider_ && (rider_->isAttacking || rider_->buttonsArmed());
   for (int i = 0; i < rivalCount_; ++i) {
-    const bool closeIn = covered && rivals_[i].hittable;
+    const bool closeIn = covered_ && rivals_[i].hittable;
     const float want = closeIn ? kStrikeGap : kHoldOffGap;
     const float tooClose = closeIn ? kTooClose : kHoldOffGap - 0.06f;
     const float gap = std::abs(xc - rivals_[i].x);
@@ -408,23 +565,25 @@ float Autopilot::lineCost(float x0, float xc, float lateralPerUnit) const {
   // Standing hazards further down the road: the rivals close in on both flanks and the
   // steering will not pass them, so the bike may be held in its line for a while. Ride where
   // the road stays clear longest.
+  // (Unless the gun's target lane is wanted: that line is held whatever comes, as a shot does.)
+  const float nearFar = nearFarCost_;
   for (const Seen& s : far_)
     if (xc + kBikeHalfWidth + kHazardMargin > s.xMin && xc - kBikeHalfWidth - kHazardMargin < s.xMax)
-      cost += 40.0f * (1.0f - (s.dzMin - kLookahead) / (kFarLookahead - kLookahead));
+      cost += 40.0f * (1.0f - (s.dzMin - kLookahead) / (kFarLookahead - kLookahead)) +
+              nearFar * std::max(1.0f - (s.dzMin - kLookahead) / kNearFarReach, 0.0f);
   for (const Seen& s : seen_) {
-    const float a = std::max(s.dzMin - kBikeHalfLength, 0.0f);
-    const float b = std::max(s.dzMax + kBikeHalfLength, 0.0f);
+    const float a = s.a;
     const float xa = approach(x0, xc, lateralPerUnit * a);
-    const float xb = approach(x0, xc, lateralPerUnit * b);
+    const float xb = approach(x0, xc, lateralPerUnit * s.b);
     const float lo = std::min(xa, xb) - kBikeHalfWidth;
     const float hi = std::max(xa, xb) + kBikeHalfWidth;
-    const float nearness = 1.0f - std::min(a / kLookahead, 1.0f);
+    const float nearness = s.nearness;
     switch (s.kind) {
       case Kind::Hazard: {
         // Clearance between the bike's swept path and the hazard (negative: they overlap).
         const float gapPath = std::max(s.xMin - hi, lo - s.xMax);
         if (a > 0) {
-          if (gapPath < kHazardMargin) cost += 1000.0f + 2000.0f * nearness;
+          if (gapPath < kHazardMargin) cost += kBlocked + 2000.0f * nearness;
         } else {
           // Already beside it: only moving closer counts.
           const float gapNow = std::max(s.xMin - (x0 + kBikeHalfWidth), (x0 - kBikeHalfWidth) - s.xMax);
@@ -479,6 +638,18 @@ void Autopilot::steer() {
   enemyFire();
   findRivals();
 
+  // What every line's cost shares this frame.
+  covered_ = rider_ && (rider_->isAttacking || rider_->buttonsArmed());
+  {
+    float laneX = 0;
+    nearFarCost_ = gunner_.targetLane(laneX) ? 0.0f : kNearFarCost;
+  }
+  for (Seen& s : seen_) {
+    s.a = std::max(s.dzMin - kBikeHalfLength, 0.0f);
+    s.b = std::max(s.dzMax + kBikeHalfLength, 0.0f);
+    s.nearness = 1.0f - std::min(s.a / kLookahead, 1.0f);
+  }
+
   eng::Transform& bt = bike_->transform();
   const float x0 = bt.position().x;
   // Steering moves tiltSpeed x speed per frame while the bike covers speed x dt: this much
@@ -486,9 +657,22 @@ void Autopilot::steer() {
   const float lateralPerUnit = 0.7f * steering_->tiltSpeed / dt;
 
   float best = x0, bestCost = lineCost(x0, x0, lateralPerUnit);
+  // (Many candidates coincide, the walls clamping them or a hazard's edge on a lane: each line
+  // is weighed once, to the nearest 1/400 across.)
+  constexpr float kGrain = 400.0f;
+  constexpr int kSlots = static_cast<int>((tiltControl::kMaxX - tiltControl::kMinX) * kGrain) + 2;
+  std::bitset<kSlots> weighed;
+  auto once = [&](float xc) {
+    const int slot = eng::clamp(static_cast<int>((xc - tiltControl::kMinX) * kGrain + 0.5f), 0, kSlots - 1);
+    if (weighed.test(static_cast<size_t>(slot))) return false;
+    weighed.set(static_cast<size_t>(slot));
+    return true;
+  };
+  once(x0);
   auto consider = [&](float xc) {
     // A rival alongside is a wall: the bike gets only as far as the steering lets it.
     xc = eng::clamp(xc, wallLo_, wallHi_);
+    if (!once(xc)) return;
     const float c = lineCost(x0, xc, lateralPerUnit);
     if (c < bestCost) {
       bestCost = c;
@@ -510,6 +694,13 @@ void Autopilot::steer() {
     if (s.kind == Kind::Hazard) {
       consider(s.xMin - kClear);
       consider(s.xMax + kClear);
+      // The middle of a gap between two hazards too narrow for that slack (two cars a lane
+      // apart leave about 0.65).
+      for (const Seen& o : seen_) {
+        const float gap = o.xMin - s.xMax;
+        if (o.kind == Kind::Hazard && gap > 2 * (kBikeHalfWidth + kHazardMargin) && gap < 2 * kClear)
+          consider(0.5f * (s.xMax + o.xMin));
+      }
     } else if (s.kind == Kind::Ramp || s.kind == Kind::Pickup) {
       consider(s.centreX);
     }
@@ -533,8 +724,12 @@ void Autopilot::steer() {
       if (!open) continue;
       const float strike =
           eng::clamp(r.left ? r.x + kStrikeGap - 0.04f : r.x - kStrikeGap + 0.04f, wallLo_, wallHi_);
-      // Not through something nearer on the way.
-      if (lineCost(x0, strike, lateralPerUnit) >= 1000.0f ||
+      // Not through something nearer on the way. (When every line the rivals leave runs into
+      // a hazard still far enough ahead for the blows, the strike line may too: knocking the
+      // rival off is the way out.)
+      const float strikeCost = lineCost(x0, strike, lateralPerUnit);
+      const bool boxedIn = bestCost >= kBlocked && clearRun(strike) >= kRoomToStrike;
+      if ((strikeCost >= kBlocked && !(boxedIn && strikeCost <= bestCost + kSameHazard)) ||
           (!shutOut && clearRun(strike) < std::min(run, 60.0f)))
         continue;
       best = strike;
@@ -628,12 +823,11 @@ void Autopilot::fight() {
   eng::Button* b = boostButton_.get();
   // Only with a boost in stock: with none the button opens the boost panel over a paused race.
   if (b && b->canInteract() && !heavyBikeTurns::boostbool && boostCooldown_ <= 0 &&
-      platform::prefs().getInt("boosts") > 0 &&
       !steering_->flyoverStart && !steering_->rampControl) {
     bool clear = true;
     for (const Seen& s : seen_)
       if (s.kind == Kind::Hazard && s.dzMax > 0 && s.dzMin < kClearRoadForBoost) clear = false;
-    if (clear) {
+    if (clear && platform::prefs().getInt("boosts") > 0) {
       tapAt(boost_, b->rectTransform()->screenRect().center(), decision_.boosted);
       boostCooldown_ = kBoostCooldown;
     }

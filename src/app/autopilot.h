@@ -96,6 +96,15 @@ class Autopilot {
     bool havePrev = false;
     eng::Vec3 prev{0, 0, 0};
     eng::Vec3 vel{0, 0, 0};
+    eng::Vec3 centre{0, 0, 0}, extents{0, 0, 0};  // its bounds when at `prev`
+    // Where it was last looked at, which tells how often it must be looked at (see gather).
+    enum class Zone : uint8_t { Out, Near, Far } zone = Zone::Out;
+    uint32_t listPos = 0;  // its place in near_ or farBoxes_
+  };
+  // A standing hazard beyond the lookahead, as last looked at (world coordinates).
+  struct FarBox {
+    uint32_t tracked;
+    float xMin, xMax, zMin, zMax, cx, z;
   };
   // A thing on the road this frame, relative to the bike.
   struct Seen {
@@ -103,6 +112,9 @@ class Autopilot {
     float xMin, xMax;  // across the road, at the time the bike reaches it
     float dzMin, dzMax;  // along the road, from the bike's position
     float centreX;
+    // Shared by every line weighed this frame: the road left before and after it (less the
+    // bike's half length) and how near it is (1 at the bike, 0 at the lookahead).
+    float a = 0, b = 0, nearness = 0;
   };
   struct Finger {
     int id;
@@ -139,6 +151,17 @@ class Autopilot {
   eng::Ref<eng::Button> boostButton_;
 
   std::vector<Tracked> tracked_;
+  std::vector<uint32_t> nextLook_;  // tracked_[i].nextLook, packed for the walk that reads it
+  std::vector<uint32_t> near_;      // tracked objects looked at every frame
+  std::vector<FarBox> farBoxes_;    // tracked standing hazards further ahead
+  uint32_t gatherFrame_ = 0;
+  static constexpr uint32_t kWheel = 32;
+  std::vector<uint32_t> wheel_[kWheel];  // tracked things due a look, by frame
+  int64_t objectsAtScan_ = -1;  // objects on the scene when it was scanned
+  void look(uint32_t i, float bikeZ);
+  void lookIn(uint32_t i, uint32_t frames);
+  void setZone(uint32_t i, Tracked::Zone z);
+  void see(Tracked& t, eng::Vec3 p, eng::Vec3 bike, float speed, float dt);
   std::vector<Seen> seen_;
   std::vector<Seen> far_;  // standing hazards beyond the lookahead, up to kFarLookahead
   std::vector<uint32_t> trackedSlots_;
@@ -160,6 +183,8 @@ class Autopilot {
   int rivalCount_ = 0;
   // How far across the bike can get this frame past the rivals riding alongside.
   float wallLo_ = 1.15f, wallHi_ = 4.5f;
+  bool covered_ = false;  // a blow of the rider's is under way or ready this frame
+  float nearFarCost_ = 0;  // the weight of standing hazards just beyond the lookahead
   void findRivals();
   int rayFrame_ = 0;  // sorted object slots, to tell new things from known ones
   float targetX_ = 2.87f;

@@ -9,7 +9,9 @@
 #include "game/combat/jeepRockets.h"
 #include "game/combat/missileScript.h"
 #include "game/combat/weaponAI.h"
+#include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/heavyBikeTurns.h"
+#include "game/rider/turnLevelcontrols.h"
 #include "platform/services.h"
 
 #include <algorithm>
@@ -45,6 +47,8 @@ void Gunner::scan(eng::Engine& e) {
   haveLane_ = false;
   shots_ = 0;
   cars_list_.clear();
+  rockets_.clear();
+  objectsAtFind_ = static_cast<size_t>(-1);
   if (!active_) return;
   if (cars_) {
     // The hunted cars, found once: their colliders carry the hurdles' tag.
@@ -66,9 +70,11 @@ void Gunner::threats(eng::Vec3 bike, float speed, std::vector<Threat>& out) {
   incoming_ = 1e9f;
 
   if (!fire_from_above_) return;
-  found_.clear();
-  eng::Engine::current().findAllWithTag("rocket", found_);
-  for (eng::GameObject* o : found_) {
+  eng::Engine& e = eng::Engine::current();
+  if (e.objectCount() != objectsAtFind_) findRockets(e);
+  for (const eng::Ref<eng::GameObject>& r : rockets_) {
+    eng::GameObject* o = r.get();
+    if (!o || !o->activeInHierarchy() || o->destroyPending()) continue;
     const eng::Vec3 p = o->transform().position();
     const float dz = p.z - bike.z;
     if (dz < -1 || dz > 80) continue;
@@ -105,6 +111,21 @@ void Gunner::threats(eng::Vec3 bike, float speed, std::vector<Threat>& out) {
   }
 }
 
+namespace {
+void rocketsIn(eng::GameObject* o, std::vector<eng::Ref<eng::GameObject>>& out) {
+  if (o->tag == "rocket") out.push_back(o);
+  for (eng::Transform* t : o->transform().children()) rocketsIn(t->gameObject(), out);
+}
+}  // namespace
+
+void Gunner::findRockets(eng::Engine& e) {
+  // The enemy fire is pooled: found once, switched on and off as it is fired (and found again
+  // should the race ever make or destroy objects).
+  rockets_.clear();
+  for (eng::GameObject* r : e.roots()) rocketsIn(r, rockets_);
+  objectsAtFind_ = e.objectCount();
+}
+
 bool Gunner::wantsShield(eng::Vec3) const {
   eng::Button* b = shield_.get();
   return incoming_ < 0.35f && !heavyBikeTurns::shieldOn && b && b->canInteract() &&
@@ -138,6 +159,16 @@ bool Gunner::stockLeft() const {
   return platform::prefs().getInt(w->pistolSelected > 1 || missilesByKey() ? "missile" : "ammos") > 0;
 }
 
+namespace {
+// A blow on the rider (he wobbles) or a knock-down ends any attack under way: a shot started then
+// is thrown away, and a missile with it.
+bool riderShaken(const weaponAI& w) {
+  if (w.crash || w.unstable) return true;
+  if (w.bikeID != 0) return w.heavyBikeScript && (w.heavyBikeScript->crash || w.heavyBikeScript->unstability);
+  return w.harleyBikescript && w.harleyBikescript->crash;
+}
+}  // namespace
+
 bool Gunner::wantsToFire(eng::Vec3 bike) {
   haveLane_ = false;
   holdLine_ = false;
@@ -145,7 +176,7 @@ bool Gunner::wantsToFire(eng::Vec3 bike) {
   missileReach_ = 0;
   weaponAI* w = weaponAI::instance;
   if (!active_ || !w) return false;
-  const bool ready = stockLeft() && !w->isAttacking && fire_ && fire_->canInteract();
+  const bool ready = stockLeft() && !w->isAttacking && !riderShaken(*w) && fire_ && fire_->canInteract();
   if (jeep_) aimAtJeep(bike, *w, ready);
   if (cars_) aimAtCar(bike, *w, ready);
   if (gangsters_) aimAtGangster(bike, *w, ready);
@@ -227,7 +258,10 @@ void Gunner::aimAtCar(eng::Vec3 bike, weaponAI& w, bool ready) {
   holdLine_ = w.missileAttack && !(rocket && rocket->activeSelf());
   if (ready || inFlight) soft_ = root;
   else soft_.reset();
-  if (ready && std::abs(c.x - bike.x) < missileReach_ && atLaunch > 16 && atLaunch < 40) shoot_ = true;
+  // One missile at a time: a launch started again (the missile key has no guard of its own)
+  // spends a missile and throws away the one under way.
+  if (ready && !inFlight && std::abs(c.x - bike.x) < missileReach_ && atLaunch > 16 && atLaunch < 40)
+    shoot_ = true;
 }
 
 void Gunner::aimAtGangster(eng::Vec3 bike, weaponAI& w, bool ready) {

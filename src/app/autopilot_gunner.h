@@ -82,7 +82,11 @@ class Gunner {
   float missileReach_ = 0;  // across from laneX_ a missile still wrecks the car; 0: the gun's lanes
   bool shoot_ = false;
   int shots_ = 0;
-  std::vector<eng::GameObject*> found_;
+  // The enemy fire of the race (objects tagged "rocket", also those switched off), and the
+  // scene's object count when it was found.
+  std::vector<eng::Ref<eng::GameObject>> rockets_;
+  size_t objectsAtFind_ = static_cast<size_t>(-1);
+  void findRockets(eng::Engine& e);
   // The hunted cars of the race: a collider and the mover on its car's root (which lives as
   // long as the collider does).
   struct Target {

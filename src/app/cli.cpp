@@ -54,7 +54,9 @@ std::string usageText() {
          "\n"
          "  --headless          run without a window, GL or sound (with --script, --frames, --level,\n"
          "                      --bike or --replay); a race started headless is played to its end\n"
-         "  --script FILE       run a scenario script (one command per line) and exit with its result\n"
+         "  --script FILE       run a scenario script (one command per line) and exit with its result;\n"
+         "                      without --headless it plays in the window (its screenshot lines\n"
+         "                      then write pictures)\n"
          "  --data-dir DIR      keep the save data in DIR instead of ~/.local/share/motomelee\n"
          "  --seed N            fix the random numbers\n"
          "  --level N           start a race on level N (1-16); like level selection, this\n"
@@ -220,10 +222,6 @@ ParseOutcome parseCommandLine(const std::vector<std::string>& args, Options& out
     error = *why;
     return ParseOutcome::Error;
   }
-  if (!out.script.empty() && !out.headless) {
-    error = "--script runs headless: add --headless";
-    return ParseOutcome::Error;
-  }
   if (out.headless) {
     if (out.script.empty() && !out.frames && !out.startsRace() && out.replay.empty()) {
       error = "--headless needs --script FILE, --frames N, --level N, --bike or --replay FILE";
@@ -237,6 +235,10 @@ ParseOutcome parseCommandLine(const std::vector<std::string>& args, Options& out
       error = "--fullscreen, --width and --height need the window: drop --headless";
       return ParseOutcome::Error;
     }
+  }
+  if (!out.script.empty() && !out.screenshot.empty()) {
+    error = "--screenshot and --script cannot be combined: the script's screenshot lines take the pictures";
+    return ParseOutcome::Error;
   }
   if (!out.script.empty() && out.frames) {
     error = "--frames and --script cannot be combined: the script says how long to run";

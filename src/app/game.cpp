@@ -62,7 +62,8 @@ bool Game::start(std::string& error) {
   if (replayer_) {
     replayServices_ = std::make_unique<ReplayServices>(replayer_->recording());
     platform::attachTo(e);
-  } else if (opts_.headless) {
+  } else if (opts_.headless || !opts_.script.empty()) {
+    // A script answers the adverts and the sign-in itself, in a window too: the doubles serve.
     headless_ = std::make_unique<HeadlessServices>();
     if (!headless_->open(opts_.dataDir, error)) return false;
     platform::attachTo(e);
@@ -99,7 +100,7 @@ bool Game::start(std::string& error) {
   autopilot_->setEnabled(opts_.autopilot);
   // A headless run ends its adverts at once, or under a script holds them for an answer: the
   // autopilot watches its own to the end (see beforeTick). In a window nobody answers for it.
-  autopilot_->setTakesAdverts(opts_.headless);
+  autopilot_->setTakesAdverts(headless_ != nullptr);
   LaserScript::developmentMode = opts_.laser;
 
   if (opts_.bike && !scenes::bikeRideable(*opts_.bike)) {
@@ -311,6 +312,11 @@ static int unsavedStatus(Game& g, int status) {
   return status == 0 ? 1 : status;
 }
 
+int runScript(Game& g, GameScenarioHost& host) {
+  ScenarioRunner runner(host, std::cout, std::cerr);
+  return unsavedStatus(g, runner.runFile(g.options().script));
+}
+
 int runHeadless(Game& g) {
   if (g.replayer()) return replayHeadless(g);
   if (!g.headless()) {
@@ -319,9 +325,7 @@ int runHeadless(Game& g) {
   }
   if (!g.options().script.empty()) {
     GameScenarioHost host(g);
-    ScenarioRunner runner(host, std::cout, std::cerr);
-    const int status = runner.runFile(g.options().script);
-    return unsavedStatus(g, status);
+    return runScript(g, host);
   }
   if (g.options().startsRace() && !g.options().frames) return unsavedStatus(g, raceToTheEnd(g));
   const int frames = g.options().frames.value_or(0);

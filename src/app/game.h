@@ -100,7 +100,7 @@ class Game {
 // moved, or that this session's progress stays in memory; empty when all is well.
 std::string saveDataNotice(const platform::DesktopServices& s);
 
-// The scenario host of a headless run.
+// The scenario host of a scripted run (headless; the window's own adds the picture taking).
 class GameScenarioHost : public ScenarioHost {
  public:
   explicit GameScenarioHost(Game& g);
@@ -117,6 +117,9 @@ class GameScenarioHost : public ScenarioHost {
  private:
   Game& game_;
 };
+
+// Runs the options' script on `host`; its exit status, or 1 when values were not saved.
+int runScript(Game& g, GameScenarioHost& host);
 
 // --headless: runs the script (exit status of the runner) or --frames frames (0).
 int runHeadless(Game& g);

@@ -43,6 +43,23 @@ struct StartupClock {
 const StartupClock* g_clock = nullptr;
 
 #if MOTOMELEE_WITH_RENDER
+// A script played in the window: each of its frames is one the window shows (events pumped,
+// the frame drawn), at the script's own 1/60 s clock however fast the frames draw, and its
+// screenshot lines write what the window shows.
+class WindowScenarioHost : public app::GameScenarioHost {
+ public:
+  WindowScenarioHost(app::Game& g, render::Desktop& d) : GameScenarioHost(g), desktop_(d) {}
+  void beginFrame() override { desktop_.pumpEvents(); }
+  bool requestScreenshot(const std::string& path) override {
+    desktop_.requestScreenshot(path);
+    return true;
+  }
+  std::string lastScreenshot() override { return desktop_.lastScreenshot(); }
+
+ private:
+  render::Desktop& desktop_;
+};
+
 int runWindow(app::Game& game) {
   const app::Options& o = game.options();
   if (game.replayer()) return app::runWindowPlayback(game, !o.benchmark.empty());
@@ -60,6 +77,10 @@ int runWindow(app::Game& game) {
   }
   if (g_clock) g_clock->mark("window open");
   app::WindowGlue glue(game, desktop);
+  if (!o.script.empty()) {
+    WindowScenarioHost host(game, desktop);
+    return app::runScript(game, host);
+  }
   int frame = 0;
   while (desktop.pumpEvents()) {
     const float dt = desktop.frameSeconds();

@@ -631,6 +631,21 @@ const ScenarioRunner::Verbs::Verb ScenarioRunner::Verbs::table[] = {
        r.step();
        return 0;
      }},
+    {"screenshot", [](LineParser& p) { return p.arity(1, "screenshot FILE"); },
+     [](ScenarioRunner& r, const Command& c) {
+       const std::string& path = c.args[0].text;
+       if (!r.host_.requestScreenshot(path)) {
+         r.out_ << r.label_ << ":" << c.line << ": no window: screenshot " << path << " not taken\n";
+         r.step();
+         return 0;
+       }
+       r.step();
+       if (r.host_.lastScreenshot() != path) {
+         r.fail(c, "the picture " + quote(path) + " written", "nothing written");
+         return 1;
+       }
+       return 0;
+     }},
     {"tilt", [](LineParser& p) { return p.arity(1, "tilt X") && p.number(0, p.c.number, "tilt"); },
      [](ScenarioRunner& r, const Command& c) {
        r.tilt_ = static_cast<float>(c.number);
@@ -839,6 +854,7 @@ int ScenarioRunner::runText(std::string_view text, std::string_view label) {
 }
 
 void ScenarioRunner::step() {
+  host_.beginFrame();
   eng::InputState& in = host_.engine().stagedInput();
   in.acceleration.x = tilt_;
   impl_->touches.emit(in.touches);

@@ -6,6 +6,7 @@
 //   (tap, touch, release and key run a frame each; key also a frame with the key up again)
 //   place NAME X Y Z | ad reward|skip|fail | signin ok|fail | autopilot on|off
 //   pref set KEY int|float|text VALUE | expect EXPECTATION | print SUBJECT
+//   screenshot FILE (a frame; in a window it writes the PNG, headless it only says so)
 //
 // Expectations (OP is one of == != < <= > >=):
 //   pref KEY OP VALUE | pref KEY absent | pref KEY present | scene OP NAME
@@ -53,6 +54,9 @@ class ScenarioHost {
  public:
   virtual ~ScenarioHost() = default;
   virtual eng::Engine& engine() = 0;
+  // Before the runner stages a frame's input: a window takes its own events here, so that
+  // the script's input is laid over them rather than wiped by them.
+  virtual void beginFrame() {}
   // Runs one frame of 1/60 s; the runner has staged this frame's input already.
   virtual void frame() = 0;
   // false when there is no autopilot in this build.
@@ -73,6 +77,10 @@ class ScenarioHost {
   // clock when it is a settable one, and answer false otherwise.
   virtual bool setClock(std::chrono::local_seconds t);
   virtual bool advanceClock(std::chrono::seconds by);
+  // Asks for a picture of the next frame drawn to `path`; false when there is no window.
+  virtual bool requestScreenshot(const std::string& path) { (void)path; return false; }
+  // The picture written last ("" when none was).
+  virtual std::string lastScreenshot() { return {}; }
 };
 
 class ScenarioRunner {

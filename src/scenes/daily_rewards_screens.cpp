@@ -147,7 +147,7 @@ void buildSpinWheel(eng::Engine& e, MainMenuScript* m, eng::GameObject* spinPane
   eng::GameObject* pointer = e.createObject("pointer", r);
   pointer->transform().setPosition(start + Vec3{kPointerAt, 0, -0.5f});
   eng::GameObject* target = e.createObject("target", r);
-  target->transform().setPosition(start + Vec3{kPointerAt, 3.6f, 0});
+  target->transform().setPosition(start + Vec3{kPointerAt, 3.2f, 0});
   // Tiles that pass the left end come round to the right one; a tick as each passes the pointer.
   trigger(e, r, "reset", start + Vec3{-kTilePitch - 1.0f, 0, 0}, {kTilePitch, 3, 2});
   trigger(e, r, "soundTrigger", start + Vec3{kPointerAt + kTilePitch / 2, 0, 0}, {0.1f, 3, 2});
@@ -156,12 +156,15 @@ void buildSpinWheel(eng::Engine& e, MainMenuScript* m, eng::GameObject* spinPane
   m->spinner = strip;
 
   // The panel side: a window on the strip with the pointer over its middle.
-  eng::GameObject* window = ui::box(e, content, "spinWindow", kCenter, {0, 20}, {1120, 150}, {0, 0, 0, 0.45f});
+  // As wide as the narrowest screen shape (4:3) leaves room for.
+  constexpr float kWindowWidth = 1100;
+  eng::GameObject* window =
+      ui::box(e, content, "spinWindow", kCenter, {0, 20}, {kWindowWidth, 150}, {0, 0, 0, 0.45f});
   auto* view = spinPanel->addComponent<spinStripView>();
   view->pointer = pointer;
   // Seven tiles fill the window; the ones crossing its ends are cut at its edges.
-  view->pixelsPerUnit = 1120.0f / (7 * kTilePitch);
-  view->halfWidth = 560;
+  view->pixelsPerUnit = kWindowWidth / (7 * kTilePitch);
+  view->halfWidth = kWindowWidth / 2;
   view->tileWidth = view->pixelsPerUnit * kTilePitch - 8;
   for (size_t i = 0; i < tiles.size(); ++i) {
     const Prize& p = kPrizes[i];
@@ -181,9 +184,11 @@ void buildSpinWheel(eng::Engine& e, MainMenuScript* m, eng::GameObject* spinPane
   ticket->getComponent<eng::Image>()->sprite = "icon_ticket";
   ticket->getComponent<eng::Image>()->raycastTarget = false;
   spin->ticketImage = ticket;
-  eng::GameObject* firework = ui::label(e, content, "firework", "* * *", kCenter, {0, 190}, {400, 60}, 48,
-                                        Palette::accent)
-                                  ->gameObject();
+  // Sparks either side of the prize tile, not over its caption.
+  eng::GameObject* firework = ui::group(e, content, "firework");
+  for (const float side : {-1.0f, 1.0f})
+    ui::label(e, &firework->transform(), side < 0 ? "sparksLeft" : "sparksRight", "* * *", kCenter,
+              {side * 170, 175}, {150, 60}, 44, Palette::accent);
   firework->setActive(false);
   spin->firework = firework;
   spin->bonusText = ui::label(e, content, "bonusText", "", kCenter, {0, -92}, {900, 44}, 32, Palette::accent);

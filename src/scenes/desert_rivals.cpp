@@ -9,6 +9,8 @@
 #include "scenes/desert_parts.h"
 #include "scenes/desert_player.h"
 #include "scenes/hud_clearance.h"
+#include "scenes/lens_clearance.h"
+#include "scenes/wreck_view.h"
 #include "scenes/scene_nodes.h"
 
 #include "engine/animation.h"
@@ -406,6 +408,8 @@ GameObject* buildRival(Engine& e, const RivalSpec& s, GameObject* playerBike) {
   hits->punchSOund = eng::AudioClips::get("fistHit");
   hits->batHit = eng::AudioClips::get("hurdleHit");
   hits->AxeHit = eng::AudioClips::get("hurdleHit");
+  root->addComponent<lensClearance>();
+  root->addComponent<wreckView>()->fighter = fighter;
   return root;
 }
 

@@ -140,12 +140,17 @@ void buildBikeSelectionScreen(eng::Engine& e) {
   // ---------------- the bike screen ----------------
   eng::GameObject* garageUi = ui::group(e, r, "bikeSelectionCanvas");
   eng::Transform* gu = &garageUi->transform();
+  // The title on a dark plate, as on the main menu: the showroom's wall and its orange band
+  // behind it would swallow the orange letters.
+  ui::box(e, gu, "titlePlate", kTop, {0, -40}, {300, 72}, {0.08f, 0.05f, 0.03f, 0.8f})
+      ->getComponent<eng::Image>()
+      ->raycastTarget = false;
   menu::heading(e, gu, "GARAGE", kTop, {0, -44}, 52, 600);
   eng::GameObject* backHolder = ui::group(e, gu, "backBtnImage");
   ui::button(e, &backHolder->transform(), "backBtn", "BACK", g, "backBtn", kTopLeft, {75, -44}, {130, 60},
              Palette::buttonAlt, 26);
   shop->backBtnImage = backHolder;
-  eng::Text* cash = menu::counter(e, gu, "cash", "icon_coin", kTopRight, {-125, -44}, 210);
+  eng::Text* cash = menu::counter(e, gu, "cash", "icon_coin", kTopRight, {-125, -44}, 230);
   cash->gameObject()->addComponent<updateMe>();
   shop->cash = cash;
 
@@ -348,7 +353,7 @@ void buildBikeSelectionScreen(eng::Engine& e) {
   auto* offers = levels->addComponent<levelidSetter>();
   menu::heading(e, lv, "SELECT LEVEL", kTop, {0, -44}, 52, 600);
   ui::button(e, lv, "levelBack", "BACK", g, "backBtn", kTopLeft, {75, -44}, {130, 60}, Palette::buttonAlt, 26);
-  menu::counter(e, lv, "levelCash", "icon_coin", kTopRight, {-125, -44}, 210)->gameObject()->addComponent<updateMe>();
+  menu::counter(e, lv, "levelCash", "icon_coin", kTopRight, {-125, -44}, 230)->gameObject()->addComponent<updateMe>();
 
   eng::GameObject* strip = e.createObject("strip", lv);
   auto* stripRect = strip->addComponent<eng::RectTransform>();
@@ -374,10 +379,11 @@ void buildBikeSelectionScreen(eng::Engine& e) {
     b->onClick([ls, n] { ls->levelSelection(n); });
     b->gameObject()->addComponent<preferenceAndTexture>();
     eng::GameObject* ring = e.createObject("Ring", &b->transform());
-    ring->addComponent<eng::RectTransform>()->place(kCenter, {0, 12}, {150, 150});
+    // The ring and its number sit above the "LEVEL" caption (which ends 52 up), not on it.
+    ring->addComponent<eng::RectTransform>()->place(kCenter, {0, 20}, {130, 130});
     ring->addComponent<eng::Image>()->sprite = "icon_ring";
     ring->getComponent<eng::Image>()->raycastTarget = false;
-    eng::Text* num = ui::label(e, &b->transform(), "number", std::to_string(n), kCenter, {0, 12}, {140, 90}, 64);
+    eng::Text* num = ui::label(e, &b->transform(), "number", std::to_string(n), kCenter, {0, 20}, {120, 90}, 60);
     num->bold = true;
     ui::label(e, &b->transform(), "levelCaption", "LEVEL", kBottom, {0, 22}, {180, 30}, 22, Palette::muted);
     eng::GameObject* lockImg = e.createObject("Lock", &b->transform());

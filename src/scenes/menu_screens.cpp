@@ -175,13 +175,15 @@ void buildMainMenuScreen(eng::Engine& e) {
       ->getComponent<eng::Image>()
       ->raycastTarget = false;
   menu::heading(e, b, "MOTO MELEE", kTop, {0, -70}, 64);
-  m->cashText = menu::counter(e, b, "cash", "icon_coin", kTopLeft, {20, -20}, 180);
-  m->NoofTickets = menu::counter(e, b, "tickets", "icon_ticket", kTopLeft, {20, -80}, 180);
+  // Wide enough for a seven-figure balance.
+  m->cashText = menu::counter(e, b, "cash", "icon_coin", kTopLeft, {20, -20}, 230);
+  m->NoofTickets = menu::counter(e, b, "tickets", "icon_ticket", kTopLeft, {20, -80}, 230);
 
   {
-    // An advert for 500 cash.
-    eng::Button* cashAd = ui::button(e, b, "cashAdBtn", "+500 cash (ad)", nullptr, "", kTopRight, {-210, -60}, {180, 60},
-                                     Palette::good, 20);
+    // An advert for 500 cash, beside the gear and narrow enough to keep off the title's last
+    // letters on 4:3 screens.
+    eng::Button* cashAd = ui::button(e, b, "cashAdBtn", "+500 cash\n(ad)", nullptr, "", kTopRight, {-150, -60},
+                                     {150, 64}, Palette::good, 19);
     auto* offer = cashAd->gameObject()->addComponent<idSetter>();
     offer->rewardId = RewardManager::kCash;
     cashAd->bind(offer, "watchAd");
@@ -212,7 +214,9 @@ void buildMainMenuScreen(eng::Engine& e) {
 
   // Settings top right, social bottom right, quit bottom left.
   eng::Button* gear = menu::iconButton(e, b, "settingBtn", "icon_gear", "", m, "settingFtn", kTopRight, {-60, -60}, 80);
-  m->settingImage = gear->getComponent<eng::Image>();
+  // The gear itself takes the highlight: white is its own look, where the button's dark
+  // backing tinted white would turn into a blank white square.
+  m->settingImage = gear->gameObject()->find("icon")->getComponent<eng::Image>();
   m->selectedColor = {0.95f, 0.55f, 0.1f, 0.9f};
   ui::button(e, b, "socialBtn", "SOCIAL", m, "socialMediaFtn", kBottomRight, {-24, 40}, {110, 60}, Palette::buttonAlt, 22);
   eng::Button* quit = menu::iconButton(e, b, "quitBtn", "quit1", "Quit", m, "QuitButton", kBottomLeft, {24, 34}, 72);
@@ -314,7 +318,8 @@ void buildMainMenuScreen(eng::Engine& e) {
 
   eng::GameObject* spin = ui::modal(e, r, "spinPanel");
   spin->getComponent<eng::Image>()->color = {0.06f, 0.04f, 0.03f, 0.85f};
-  menu::heading(e, &spin->transform(), "SPIN THE WHEEL", kTop, {0, -70}, 60);
+  // High enough that the prize tile shown above the strip stays clear of it.
+  menu::heading(e, &spin->transform(), "SPIN THE WHEEL", kTop, {0, -36}, 52);
   eng::GameObject* spinContent = ui::group(e, &spin->transform(), "spinWheelContent");
   buildSpinWheel(e, m, spin, &spinContent->transform());
   m->spinPanel = spin;

@@ -5,6 +5,7 @@
 #include "engine/ui/ui.h"
 #include "scenes/ui_kit.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -118,8 +119,9 @@ eng::Text* counter(eng::Engine& e, eng::Transform* parent, std::string name, std
   auto* img = ic->addComponent<eng::Image>();
   img->sprite = std::string(icon);
   img->raycastTarget = false;
-  eng::Text* t = ui::label(e, &pill->transform(), "value", "0", {0, 0.5f}, {60 + (width - 70) / 2, 0},
-                           {width - 70, 44}, 30);
+  // Left-anchored: the figure's box starts past the icon (which ends at 74) and ends short of
+  // the pill's edge, so a long figure stays on its pill.
+  eng::Text* t = ui::label(e, &pill->transform(), "value", "0", {0, 0.5f}, {82, 0}, {width - 90, 44}, 28);
   t->bold = true;
   t->alignment = eng::TextAnchor::MiddleLeft;
   return t;
@@ -153,13 +155,14 @@ Tile itemTile(eng::Engine& e, eng::Transform* parent, std::string item, std::str
   inner->getComponent<eng::Image>()->raycastTarget = false;
   if (!swatch.empty() || swatchTint.a > 0) {
     eng::GameObject* sw = e.createObject("swatch", &g->transform());
-    sw->addComponent<eng::RectTransform>()->place({0.5f, 1}, {0, -8}, {size.x - 24, size.y - 44});
+    // It ends above the caption's line (which is 7 to 35 up from the tile's foot).
+    sw->addComponent<eng::RectTransform>()->place({0.5f, 1}, {0, -8}, {size.x - 24, size.y - 46});
     auto* img = sw->addComponent<eng::Image>();
     img->sprite = std::string(swatch);
     img->color = swatchTint;
     img->raycastTarget = false;
   }
-  eng::Text* cap = ui::label(e, &g->transform(), "caption", caption, {0.5f, 0}, {0, 16}, {size.x - 6, 28},
+  eng::Text* cap = ui::label(e, &g->transform(), "caption", caption, {0.5f, 0}, {0, 7}, {size.x - 6, 28},
                              price.empty() ? 20 : 18);
   cap->bold = true;
   eng::GameObject* lk = e.createObject("lock", &g->transform());
@@ -181,8 +184,15 @@ eng::Button* iconButton(eng::Engine& e, eng::Transform* parent, std::string name
   img->sprite = std::string(icon);
   img->raycastTarget = false;
   if (!caption.empty()) {
-    eng::Text* t = ui::label(e, &b->transform(), "caption", caption, {0.5f, 0}, {0, -16},
-                             {size + 40, 26}, 20, Palette::text);
+    // Under the button on a dark plate of its own: the stage behind (sand, a sunlit road)
+    // is too light for white letters. The plate hugs the caption (bold 20: about 12 a letter).
+    constexpr int kCaptionSize = 20;
+    const float wide = std::min(size + 40, 12.0f * static_cast<float>(caption.size()) + 16);
+    eng::GameObject* plate = ui::box(e, &b->transform(), "captionPlate", {0.5f, 0}, {0, -26}, {wide, 26},
+                                     {0, 0, 0, 0.55f});
+    plate->getComponent<eng::Image>()->raycastTarget = false;
+    eng::Text* t = ui::label(e, &plate->transform(), "caption", caption, {0.5f, 0.5f}, {0, 0},
+                             {size + 40, 26}, kCaptionSize, Palette::text);
     t->bold = true;
   }
   return b;

@@ -24,7 +24,9 @@
 #include "game/rider/turnLevelcontrols.h"
 #include "game/services/adComponents.h"
 #include "game/services/playServices.h"
+#include "platform/services.h"
 #include "scenes/desert_parts.h"
+#include "scenes/desert_player.h"
 #include "scenes/hud_clearance.h"
 #include "scenes/ui_kit.h"
 
@@ -281,6 +283,13 @@ void buildHud(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g, con
                             {190, 56}, 34);
   hb->speedText->alignment = eng::TextAnchor::MiddleRight;
   hb->speedText->bold = true;
+  // What the plate shows until its first refresh a second into the race: the whole distance
+  // to the finish and a standing bike, not an empty plate.
+  {
+    const float toFinish = playerHealthBar::finishZ(platform::prefs().getInt("levels")) - kStart.z;
+    hb->distanceText->text = std::to_string(eng::roundToInt(toFinish)) + " m";
+    hb->speedText->text = "0Km/h";
+  }
   keepClear->add(health->gameObject());
   keepClear->add(speedPlate);
 
@@ -402,8 +411,9 @@ void buildReviveOffer(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics
                         {0, 0}, 44);
   ui::label(e, &offer.box->transform(), "info", "Watch an ad to ride on from here.", kTop,
             {0, -110}, {560, 40}, 26, Palette::muted);
+  // Wide enough for "Your Ad Begins In 4" on one line.
   eng::Text* countdown = ui::label(e, &offer.box->transform(), "timerchangeTxt", "", kTop,
-                                   {0, -185}, kWide, 34, Palette::good);
+                                   {0, -185}, {560, 50}, 34, Palette::good);
   countdown->bold = true;
   ui::button(e, &offer.box->transform(), "noThanksBtn", "No Thanks", g, "No_Thanks", kTop,
              {0, -275}, kWide, Palette::buttonAlt)
@@ -453,9 +463,12 @@ void buildResults(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g,
                                  {440, 100}, Palette::buttonAlt, 30);
   soon->gameObject()->setActive(false);
   g->comingSoonButton = soon->gameObject();
+  // The reward offer stands out in gold, its caption dark: white on gold cannot be read.
   g->twoXBtn = ui::button(e, &lp->transform(), "twoXBtn", "2X Reward (Ad)", g, "twoXAd", kTop,
-                          {0, -370}, kWide, {0.75f, 0.6f, 0.1f, 1})
+                          {0, -370}, kWide, {0.95f, 0.76f, 0.2f, 1})
                    ->gameObject();
+  if (eng::GameObject* caption = g->twoXBtn->find("label"))
+    caption->getComponent<eng::Text>()->color = Palette::panel;
   ui::button(e, &lp->transform(), "rateUsBtn", "Rate Us", g, "rateUsFtn", kTop, {0, -450},
              kSmall, Palette::buttonAlt, 24);
 }

@@ -156,7 +156,9 @@ void holsteredProps(Engine& e, GameObject* body, const weaponAI::PropNames& n, c
     holder = &node(e, path.substr(0, slash), back)->transform();
     path = path.substr(slash + 1);
   }
-  launcherMesh(e, &node(e, path, holder, {0.13f, 0.3f, -0.1f}, {-70, 0, 0})->transform(), m);
+  // Carried on the shoulder pointing ahead, as it is fired: seen end-on from the chase camera,
+  // not standing up beside the rider's head across the road ahead.
+  launcherMesh(e, &node(e, path, holder, {0.13f, 0.3f, -0.1f}, {-8, 0, 0})->transform(), m);
 }
 
 // Hand props, trails and ray points at the end of each arm of the attack model.
@@ -222,7 +224,7 @@ void handProps(Engine& e, GameObject* attackBody, const weaponAI::PropNames& n, 
 }
 
 // Attack clips of an attack body: the arm swings out to its side with the bat, the gun arm
-// comes up to aim ahead, the launcher arm steadies the tube on the shoulder.
+// comes up to aim ahead, the launcher arm reaches forward to the tube on the shoulder.
 std::vector<eng::AnimationClip> attackClips(const std::string& body, const GameObject* bodyObj) {
   using eng::AnimationClip;
   const std::string armL = body + "/armL", armR = body + "/armR", torso = body + "/torso";
@@ -265,7 +267,8 @@ std::vector<eng::AnimationClip> attackClips(const std::string& body, const GameO
   }
   {
     AnimationClip c("missile", 1.7f);
-    c.rotation(armR, 0, restR).rotation(armR, 0.4f, {-75, 10, 0}).rotation(armR, 1.3f, {-75, 10, 0})
+    // The hand goes forward to the grip of the tube on the shoulder.
+    c.rotation(armR, 0, restR).rotation(armR, 0.4f, {-12, 10, 0}).rotation(armR, 1.3f, {-12, 10, 0})
         .rotation(armR, 1.7f, restR);
     c.rotation(torso, 0, restT).rotation(torso, 0.4f, restT + Vec3{-8, 0, 0}).rotation(torso, 1.7f, restT);
     clips.push_back(std::move(c));

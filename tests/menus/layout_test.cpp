@@ -3,8 +3,8 @@
 // is wide enough for its text, so none breaks over a line it has no room for.
 #include "menu_fixture.h"
 
-#include <cctype>
-#include <cstring>
+#include "readability.h"
+
 #include <span>
 
 namespace {
@@ -50,32 +50,30 @@ struct Layout : MenuFixture {
     }
     eng::Screen::setSize(1280, 720);
     checkLabels(view, under);
+    checkContrast(view, under, shapes);
   }
-  // A label one line high must hold its text on that line. The width is estimated from the
-  // advances of the font (DejaVu Sans) by kind of character, close enough to catch a caption
-  // that breaks over two lines.
-  static float estimatedWidth(const eng::Text& t) {
-    float em = 0;
-    for (const char c : t.text) {
-      em += c == ' ' ? 0.32f
-            : std::strchr("iljI.,:;!|'", c) ? 0.28f
-            : std::strchr("ftr", c) ? 0.4f
-            : std::strchr("mwMW", c) ? 0.9f
-            : std::isupper(static_cast<unsigned char>(c)) ? 0.66f
-            : std::isdigit(static_cast<unsigned char>(c)) ? 0.64f
-                                                           : 0.52f;
+  // Every text stands out from what is drawn behind it, over the stage's sky, fog, sand and
+  // road (the main menu) or floor and wall (the garage) where nothing of the interface is.
+  void checkContrast(const std::string& view, eng::GameObject* under, std::span<const Size> shapes) {
+    const auto& rs = eng::RenderSettings::current();
+    for (auto [w, h] : shapes) {
+      eng::Screen::setSize(w, h);
+      tick();
+      const std::string at = view + " " + std::to_string(w) + "x" + std::to_string(h);
+      readability::expectTextsReadable(*engine, under, w, h,
+                                       {rs.sky, rs.fogColor, {0.93f, 0.82f, 0.6f, 1}, {0.18f, 0.18f, 0.2f, 1}}, at);
+      readability::expectTextsApart(*engine, under, at);
     }
-    return em * t.fontSize * (t.bold ? 1.1f : 1.f);
+    eng::Screen::setSize(1280, 720);
   }
-  void checkLabels(const std::string& view, eng::GameObject* under) {
-    std::vector<eng::Text*> texts;
-    under->getComponentsInChildren(texts);
-    for (eng::Text* t : texts) {
-      const eng::Rect box = t->gameObject()->getComponent<eng::RectTransform>()->localRect();
-      if (t->text.empty() || box.height >= 2 * t->fontSize || t->text.find('\n') != std::string::npos) continue;
-      EXPECT_LE(estimatedWidth(*t), box.width) << view << ": \"" << t->text << "\" (" << t->gameObject()->name
-                                               << ") does not fit its " << box.width << "-wide label";
-    }
+  void checkLabels(const std::string& view, eng::GameObject* under) { readability::expectLabelsFit(under, view); }
+  // The spin panel open and a spin started on it.
+  void spinTheWheel() {
+    prefs.setInt("Tickets", 3);
+    open("mainMenuScreen");
+    ASSERT_TRUE(tap("dailyBonus"));
+    seconds(0.3f);
+    ASSERT_TRUE(tap("startSpinner"));
   }
   // The level strip scrolls past the screen's edges by design: only its page in view counts.
   void hideLevelsOutOfView() {
@@ -95,6 +93,7 @@ TEST_F(Layout, BootScreen) {
 }
 
 TEST_F(Layout, MainMenuAndItsPanels) {
+  prefs.setInt("cash", 1234567);  // a seven-figure balance still fits its counter
   open("mainMenuScreen");
   check("main menu");
   ASSERT_TRUE(tap("settingFtn"));
@@ -124,6 +123,7 @@ TEST_F(Layout, MainMenuAndItsPanels) {
 }
 
 TEST_F(Layout, GarageTabsAndLockedHarley) {
+  prefs.setInt("cash", 1234567);
   open("bikeSelection");
   check("bike screen");
   for (const char* tab : {"bikeClicked", "shirtClicked"}) {
@@ -138,6 +138,25 @@ TEST_F(Layout, GarageTabsAndLockedHarley) {
   check("gun tab");
   ASSERT_TRUE(tap("nextBike"));
   check("locked harley");
+}
+
+// A shop tile's caption sits under its colour swatch, not half over it (white on a yellow or
+// grey swatch cannot be read).
+TEST_F(Layout, ShopTileCaptionsKeepOffTheirSwatches) {
+  open("bikeSelection");
+  std::vector<eng::RectTransform*> all;
+  engine->findObjectOfType<eng::Canvas>()->gameObject()->getComponentsInChildren(all, true);
+  int tiles = 0;
+  for (eng::RectTransform* sw : all) {
+    if (sw->gameObject()->name != "swatch") continue;
+    eng::GameObject* cap = sw->transform().parent()->gameObject()->find("caption");
+    ASSERT_NE(cap, nullptr);
+    const eng::Rect s = sw->localRect();
+    const eng::Rect c = cap->getComponent<eng::RectTransform>()->localRect();
+    EXPECT_LE(c.yMax(), s.y + 0.5f) << sw->transform().parent()->gameObject()->name;
+    ++tiles;
+  }
+  EXPECT_GT(tiles, 10);
 }
 
 TEST_F(Layout, LevelSelection) {
@@ -157,14 +176,38 @@ TEST_F(Layout, LevelSelection) {
 
 namespace {
 
+// The won prize tile, shown above the strip, covers neither the panel's title nor the sparks
+// beside it, on every screen shape.
+TEST_F(Layout, TheShownPrizeTileKeepsClearOfTheTitleAndTheSparks) {
+  ASSERT_NO_FATAL_FAILURE(spinTheWheel());
+  for (int f = 0; f < 60 * 40 && !shown("firework"); ++f) tick();
+  ASSERT_TRUE(shown("firework")) << "no prize was shown";
+  auto rectOf = [](const eng::GameObject* o) { return o->getComponent<eng::RectTransform>()->screenRect(); };
+  auto meet = [](const eng::Rect& a, const eng::Rect& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+  };
+  for (auto [w, h] : Layout::kShapes) {
+    eng::Screen::setSize(w, h);
+    tick();
+    const std::string at = std::to_string(w) + "x" + std::to_string(h);
+    // The shown tile is the one raised highest.
+    const eng::GameObject* tile = nullptr;
+    for (const eng::Transform* c : obj("spinWindow")->transform().children())
+      if (c->gameObject()->activeSelf() && (!tile || rectOf(c->gameObject()).y > rectOf(tile).y)) tile = c->gameObject();
+    ASSERT_NE(tile, nullptr);
+    const eng::Rect t = rectOf(tile);
+    EXPECT_GT(t.y, rectOf(obj("spinWindow")).yMax() - t.height / 2) << at << ": the prize is not raised";
+    EXPECT_LE(t.yMax(), h + 0.5f) << at;
+    EXPECT_FALSE(meet(t, rectOf(obj("spinPanel")->transform().find("title")->gameObject()))) << at;
+    for (const char* sparks : {"sparksLeft", "sparksRight"}) EXPECT_FALSE(meet(t, rectOf(obj(sparks)))) << at;
+  }
+  eng::Screen::setSize(1280, 720);
+}
+
 // The spin strip's tiles stay on its dark window while the strip turns: the ones crossing an
 // end are cut at the window's edge, and no caption reaches past it either.
 TEST_F(Layout, SpinStripTilesStayOnTheirWindow) {
-  prefs.setInt("Tickets", 3);
-  open("mainMenuScreen");
-  ASSERT_TRUE(tap("dailyBonus"));
-  seconds(0.3f);
-  ASSERT_TRUE(tap("startSpinner"));
+  ASSERT_NO_FATAL_FAILURE(spinTheWheel());
   for (auto [w, h] : Layout::kShapes) {
     eng::Screen::setSize(w, h);
     for (int f = 0; f < 20; ++f) {

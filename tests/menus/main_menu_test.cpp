@@ -158,6 +158,36 @@ TEST_F(MainMenu, SettingsPanelFoldsAwayWhenToggledAgain) {
   EXPECT_FALSE(shown("settingPanel"));
 }
 
+// The settings button is highlighted while its panel is open and afterwards looks as it did
+// before, after every way of closing the panel (not a blank white square).
+TEST_F(MainMenu, TheSettingsButtonLooksAsBeforeOnceItsPanelCloses) {
+  eng::GameObject* btn = engine->find("settingBtn");
+  ASSERT_NE(btn, nullptr);
+  auto looks = [&] {
+    std::vector<eng::Image*> images;
+    btn->getComponentsInChildren<eng::Image>(images);
+    std::vector<eng::Color> c;
+    for (eng::Image* i : images) c.push_back(i->color);
+    return c;
+  };
+  auto same = [](const std::vector<eng::Color>& a, const std::vector<eng::Color>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b || a[i].a != b[i].a) return false;
+    return true;
+  };
+  const auto resting = looks();
+  for (const char* closer : {"settingFtn", "helpFtn", "playFtn"}) {
+    SCOPED_TRACE(closer);
+    ASSERT_TRUE(tap("settingFtn"));
+    EXPECT_FALSE(same(looks(), resting)) << "the open panel's button is not highlighted";
+    ASSERT_TRUE(tap(closer));
+    EXPECT_TRUE(same(looks(), resting));
+    if (std::string_view(closer) == "helpFtn") tap("closehelpFtn");
+    seconds(0.7f);
+  }
+}
+
 TEST_F(MainMenu, ComingSoonLabelsShowForASecondAfterTheLastPress) {
   ASSERT_TRUE(tap("multiPlayer"));
   EXPECT_TRUE(shown("comingSoonPlayer"));

@@ -3,7 +3,7 @@
 // and the health bar's colour tells the health.
 #include "race_fixture.h"
 
-#include "contrast.h"
+#include "readability.h"
 
 #include "engine/audio.h"
 #include "engine/graphics.h"
@@ -15,31 +15,9 @@
 
 namespace {
 
-using contrast::over;
-
 // What the race can show behind the HUD: sand, sky, a white road line, the dark road.
 constexpr eng::Color kWorld[] = {
     {0.93f, 0.82f, 0.6f, 1}, {0.62f, 0.8f, 0.98f, 1}, {1, 1, 1, 1}, {0.18f, 0.18f, 0.2f, 1}};
-
-// The colour an image paints at a screen point (its sprite's texel tinted by its colour).
-eng::Color paintAt(const eng::UiDrawItem& item, eng::Vec2 p) {
-  auto* img = static_cast<const eng::Image*>(item.graphic);
-  eng::Color c = img->color;
-  if (!img->sprite.empty())
-    if (const eng::Texture* t = eng::Resources::texture(img->sprite)) {
-      const int x = static_cast<int>((p.x - item.rect.x) / item.rect.width * static_cast<float>(t->width));
-      const int y = static_cast<int>((p.y - item.rect.y) / item.rect.height * static_cast<float>(t->height));
-      const eng::Color s = t->pixel(x, y);
-      c = {c.r * s.r, c.g * s.g, c.b * s.b, c.a * s.a};
-    }
-  return c;
-}
-
-bool under(const eng::GameObject* o, const eng::GameObject* root) {
-  for (const eng::Transform* t = &o->transform(); t; t = t->parent())
-    if (t->gameObject() == root) return true;
-  return false;
-}
 
 using Hud = racetest::GameScenes;
 
@@ -60,37 +38,70 @@ TEST_F(Hud, EveryHudTextStandsOutFromWhatIsBehindItOnEveryScreenShape) {
       eng::Screen::setSize(w, h);
       for (int f = 0; f < 3; ++f) engine->tick(1 / 60.f);  // the rider, then its buttons, lay out anew
       const std::string at = std::to_string(w) + "x" + std::to_string(h) + (revive ? " reviving" : "");
-      const auto& items = eng::UiSystem::of(*engine).drawList();
-      int checked = 0;
-      for (size_t i = 0; i < items.size(); ++i) {
-        const auto* text = dynamic_cast<const eng::Text*>(items[i].graphic);
-        if (!text || text->text.empty() || !under(text->gameObject(), revive ? revival : hud)) continue;
-        const eng::Rect r = items[i].rect;
-        const std::string what = "\"" + text->text + "\" (" + text->gameObject()->name + ") at " + at;
-        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.xMax() <= w + 0.5f && r.yMax() <= h + 0.5f)
-            << what << " leaves the screen: " << r.x << "," << r.y << " " << r.width << "x" << r.height;
-        // Large or bold-and-large texts need 3:1, the rest 4.5:1.
-        const bool large = text->fontSize >= 24 || (text->bold && text->fontSize >= 19);
-        const float need = large ? 3.0f : 4.5f;
-        for (float fx : {0.3f, 0.5f, 0.7f}) {
-          const eng::Vec2 p{r.x + r.width * fx, r.y + r.height * 0.5f};
-          for (eng::Color world : kWorld) {
-            eng::Color back = world;
-            // With the revival canvas open, the HUD under it is dimmed too; only what lies
-            // under this text's own panel counts, drawn before it.
-            for (size_t j = 0; j < i; ++j)
-              if (items[j].rect.contains(p) && dynamic_cast<const eng::Image*>(items[j].graphic))
-                back = over(back, paintAt(items[j], p));
-            const float ratio = contrast::ratio(text->color, back);
-            EXPECT_GE(ratio, need) << what << " over (" << back.r << ", " << back.g << ", " << back.b
-                                   << "): contrast " << ratio;
-            if (ratio < need) break;
-          }
-        }
-        ++checked;
-      }
+      const int checked =
+          readability::expectTextsReadable(*engine, revive ? revival : hud, w, h,
+                                           {kWorld[0], kWorld[1], kWorld[2], kWorld[3]}, at);
       EXPECT_GE(checked, revive ? 3 : 8) << at;
     }
+  }
+}
+
+// The race's panels read as well: pause, statistics, the results, the offers and the dialogs,
+// each open on its own (the statistics beside the result panels) over the running race; and
+// each one-line text fits its line.
+TEST_F(Hud, EveryRacePanelTextStandsOutOnEveryScreenShape) {
+  prefs.setInt("levels", 8);
+  engine->scenes().load("desert");
+  seconds(7);
+  const char* const panels[][2] = {
+      {"pausePanel", "statsPanel"}, {"levelCompletePanel", "statsPanel"}, {"gameOverPanel", "statsPanel"},
+      {"rewardIntersitialPanal", nullptr}, {"helmetPanel", nullptr}, {"warningBox", nullptr},
+      {"notEnoughCash", nullptr}, {"rateUsPanel", nullptr}, {"feedBackPanel", nullptr},
+      {"loadingPanel", nullptr}};
+  for (const auto& pair : panels) {
+    for (const char* name : pair) {
+      if (!name) continue;
+      eng::GameObject* p = engine->findIncludingInactive(name);
+      ASSERT_NE(p, nullptr) << name;
+      p->setActive(true);
+    }
+    for (auto [w, h] : {std::pair{2340, 1080}, {1280, 720}, {1024, 768}, {800, 600}}) {
+      eng::Screen::setSize(w, h);
+      for (int f = 0; f < 2; ++f) engine->tick(1 / 60.f);
+      for (const char* name : pair) {
+        if (!name) continue;
+        const std::string at = std::string(name) + " " + std::to_string(w) + "x" + std::to_string(h);
+        EXPECT_GE(readability::expectTextsReadable(*engine, engine->findIncludingInactive(name), w, h,
+                                                   {kWorld[0], kWorld[1], kWorld[2], kWorld[3]}, at),
+                  1)
+            << at;
+        readability::expectTextsApart(*engine, engine->findIncludingInactive(name), at);
+      }
+    }
+    for (const char* name : pair)
+      if (name) {
+        readability::expectLabelsFit(engine->findIncludingInactive(name), name);
+        engine->findIncludingInactive(name)->setActive(false);
+      }
+  }
+}
+
+// The distance and speed plate is never an empty box: from the race's first frame it tells the
+// distance to the finish and the speed, before its first refresh a second in.
+TEST_F(Hud, TheDistanceAndSpeedPlateIsFilledFromTheFirstFrame) {
+  for (int level : {1, 16}) {
+    prefs.setInt("levels", level);
+    engine->scenes().load("desert");
+    engine->tick(1 / 60.f);
+    engine->tick(1 / 60.f);
+    const auto* dist = engine->findIncludingInactive("distanceText")->getComponent<eng::Text>();
+    const auto* speed = engine->findIncludingInactive("speedText")->getComponent<eng::Text>();
+    const std::string first = dist->text;
+    EXPECT_EQ(speed->text, "0Km/h") << level;
+    ASSERT_GT(first.size(), 2u) << level;
+    EXPECT_EQ(first.substr(first.size() - 2), " m") << level;
+    seconds(1.5f);  // the refreshed figure starts where the first one was
+    EXPECT_NEAR(std::stoi(dist->text), std::stoi(first), 30) << level;
   }
 }
 

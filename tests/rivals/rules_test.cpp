@@ -20,6 +20,7 @@
 #include "game/rivals/showBike.h"
 #include "platform/main_thread.h"
 #include "platform/test_services.h"
+#include "scenes/hud_clearance.h"
 #include "scenes/scenes.h"
 
 #include "rivals/race_on.h"
@@ -162,6 +163,70 @@ TEST_F(RivalRace, BlowsKnockOutByWeapon) {
     EXPECT_EQ(endlessmodeGraphics::crashedOpponent, knockOuts + 1);
   }
   cam->changeBack();
+}
+
+// A rival punched off his bike beside the rider is not seen riding on: through the knock-out's
+// slow motion his wreck skids to a stop on the road and is behind the race camera when normal
+// time comes back, not still rolling upright at the edge of the picture. Only the look falls
+// back: the body rides on as before, and the wreck is back on it once the rival is parked.
+TEST_F(RivalRace, AKnockedOutWreckIsLeftBehindTheCameraDuringTheSlowMotion) {
+  ride();
+  PhycamViews* cam = PhycamViews::instance;
+  ASSERT_TRUE(cam);
+  hits->mainCam = cam;
+  eng::GameObject* camera = engine.find("Main Camera");
+  eng::GameObject* model = left->transform().find("opponentFatguy")->gameObject();
+  ASSERT_TRUE(camera && model);
+  placeRival(0.4f);
+  body->setVelocity(bikeBody->velocity());
+  const float y = model->transform().position().y;
+  for (int b = 0; b < 3; ++b) {
+    hits->unstableBike();
+    hits->opponentAttacked("punch");
+  }
+  ASSERT_TRUE(follow->itselfCrashed);
+  ASSERT_LT(eng::Time::timeScale(), 0.5f) << "the knock-out shot slows time";
+  int frames = 0;
+  for (; frames < 600 && eng::Time::timeScale() < 0.5f; ++frames) engine.tick(1.0f / 60.0f);
+  ASSERT_GE(eng::Time::timeScale(), 0.5f) << "the slow motion never ended";
+  EXPECT_LT(model->transform().position().z, camera->transform().position().z - 2) << "after " << frames << " frames";
+  EXPECT_NEAR(model->transform().position().y, y, 0.3f) << "the wreck stays on the road";
+  hits->attacked();
+  engine.tick(1.0f / 60.0f);
+  EXPECT_NEAR(model->transform().localPosition().z, 0, 1e-4f) << "back on its body once parked";
+}
+
+// A rival the race camera finds itself inside (level with the lens, or landing from a ramp
+// through it) is not drawn until the lens is out of it again; what the game itself had turned
+// off stays off.
+TEST_F(RivalRace, ARivalIsNotDrawnWhileTheCameraIsInsideIt) {
+  ride();
+  eng::Camera* cam = eng::Camera::main();
+  ASSERT_NE(cam, nullptr);
+  std::vector<eng::MeshRenderer*> all, parts;
+  left->getComponentsInChildren(all);
+  for (eng::MeshRenderer* r : all)  // the health board has a rule of its own
+    if (!r->gameObject()->getComponentInParent<scenes::rivalHealthBoard>()) parts.push_back(r);
+  ASSERT_GT(parts.size(), 3u);
+  eng::MeshRenderer* off = parts[1];
+  off->setEnabled(false);
+  auto drawn = [&] {
+    int n = 0;
+    for (eng::MeshRenderer* r : parts) n += r->enabled() ? 1 : 0;
+    return n;
+  };
+  const int before = drawn();
+  auto around = [&](float ahead, float up) {
+    const eng::Vec3 c = cam->transform().position();
+    left->transform().setPosition({c.x, c.y - up, c.z + ahead});
+    body->setVelocity(bikeBody->velocity());
+    engine.tick(1.0f / 60.0f);
+  };
+  around(0.1f, 0.6f);  // the lens in the rider's chest
+  EXPECT_EQ(drawn(), 0);
+  around(6, 0.6f);
+  EXPECT_EQ(drawn(), before);
+  EXPECT_FALSE(off->enabled());
 }
 
 TEST_F(RivalRace, PistolWreckStaysOnTheRoadAndTheRivalsComeBackBehindThePlayer) {

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/inspector.h"
 #include "engine/random.h"
+#include "game/combat/weaponAI.h"
 #include "game/menus/bikeSelection.h"
 #include "game/race/endlessmodeGraphics.h"
 #include "game/rider/heavyBikeTurnControls.h"
@@ -13,6 +14,8 @@
 #include "scenes/scenes.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -71,6 +74,40 @@ TEST(AutopilotRace, RidesTheHarleyToTheFinish) {
     EXPECT_GT(knockOuts, 0) << "level " << level << ": no rival knocked out";
   }
   eng::Inspector::resetAll();
+}
+
+// On a car hunt the missile key starts a launch each time it is pressed, spending a missile and
+// throwing away the launch under way: the autopilot presses it once per launch, never while one
+// is under way or the rider wobbles from a blow (which ends the launch), and wrecks cars with it.
+TEST(AutopilotRace, FiresOneMissileAtATimeOnACarHunt) {
+  for (uint32_t seed : {8u, 10u}) {
+    Race r;
+    r.services.prefs.setInt("levels", 13);
+    r.services.prefs.setInt("missile", 20);
+    eng::Random::seed(seed);
+    scenes::registerGameScenes(r.engine);
+    platform::attachTo(r.engine);
+    r.engine.scenes().load("desert");
+    r.engine.tick(1.0f / 60.0f);
+    r.pilot.attach(r.engine);
+    r.pilot.setEnabled(true);
+    int64_t lastFire = -1000, closest = 1000;
+    int fires = 0;
+    const int startWith = weaponAI::noOfCarsHit;
+    for (int64_t f = 0; f < 60 * 90 && !heavyBikeTurnControls::levelClear && !heavyBikeTurnControls::timeover &&
+                        !heavyBikeTurnControls::isdead;
+         ++f) {
+      r.pilot.beforeTick();
+      r.engine.tick(1.0f / 60.0f);
+      if (!r.pilot.decision().fired) continue;
+      ++fires;
+      closest = std::min(closest, f - lastFire);
+      lastFire = f;
+    }
+    EXPECT_GT(fires, 3) << "seed " << seed;
+    EXPECT_GE(closest, 30) << "seed " << seed << ": the missile key pressed again " << closest << " frames after";
+    EXPECT_LT(weaponAI::noOfCarsHit, startWith) << "seed " << seed << ": no car wrecked";
+  }
 }
 
 TEST(AutopilotRace, SameSeedRidesTheSameRace) {

@@ -23,6 +23,9 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kSpeed = 22.0f;
+// Half the race bike's width across: its chassis is 0.24 wide, and the rider leans out of it a
+// little in a turn.
+constexpr float kBikeHalfWidth = 0.2f;
 
 // Rides the bike straight along the road at a fixed speed (the motor's job in a race).
 struct Cruise : eng::Component {
@@ -108,7 +111,7 @@ struct Pilot : ::testing::Test {
       frame();
       for (const Obstacle& h : hazards) {
         const eng::Vec3 hp = h.obj->transform().position();
-        const bool across = std::abs(pos().x - hp.x) < h.halfSize.x + 0.3f;
+        const bool across = std::abs(pos().x - hp.x) < h.halfSize.x + kBikeHalfWidth;
         const bool along = std::abs(pos().z - hp.z) < h.halfSize.z + 1.0f;
         ASSERT_FALSE(across && along) << "hit the hazard at x " << hp.x << " z " << hp.z
                                       << " riding at x " << pos().x;
@@ -134,6 +137,34 @@ TEST_F(Pilot, AvoidsAnObstacleThatAppearsAfterTheStart) {
   const float x = pos().x;
   hazard(x, pos().z + 35.0f, "car", {1.0f, 1.2f, 2.0f});
   ride(pos().z + 60.0f);
+}
+
+// What it follows is looked at less often while it is far, behind or switched off: a hurdle
+// switched on ahead after the start, and one passed and then recycled ahead, are still seen in
+// time and steered round.
+TEST_F(Pilot, SeesHurdlesSwitchedOnOrRecycledAheadInTime) {
+  eng::GameObject* later = hazard(2.87f, 900.0f);
+  later->setActive(false);
+  eng::GameObject* passed = hazard(1.46f, 30.0f);
+  pilot.attach(engine);
+  pilot.setEnabled(true);
+  go();
+  ride(140.0f);
+  for (auto [h, ahead] : {std::pair{later, 70.0f}, std::pair{passed, 90.0f}}) {
+    h->transform().setPosition({pos().x, 0.5f, pos().z + ahead});
+    h->setActive(true);
+  }
+  ride(pos().z + 120.0f);
+}
+
+// The bike is narrow: it threads the gap two cars a lane apart leave between them (0.64 across)
+// rather than riding into the cars with the rest of the road closed.
+TEST_F(Pilot, ThreadsTheGapBetweenCarsTwoLanesApart) {
+  const eng::Vec3 car{1.1f, 1.2f, 3.0f};
+  hazard(1.46f, 60.0f, "car", car);
+  hazard(3.2f, 60.0f, "car", car);
+  hazard(4.11f, 56.0f, "car", car);
+  rideTo(90.0f);
 }
 
 TEST_F(Pilot, LinesUpWithARampAhead) {

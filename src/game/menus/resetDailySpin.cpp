@@ -284,6 +284,10 @@ void spinStripView::lateUpdate() {
     if (!inView) continue;
     w->anchoredPosition = {(left + right) / 2, d.y * pixelsPerUnit};
     w->sizeDelta.x = right - left;
+    // A won tile shrinks as it rises to be shown, so it fits between the strip and the title.
+    const float raised = std::clamp(d.y / kShownHeight, 0.0f, 1.0f);
+    const float scale = 1 - (1 - kShownScale) * raised;
+    w->transform().setLocalScale({scale, scale, 1});
     const bool whole = right - left >= tileWidth - 0.5f;
     for (eng::Transform* c : w->transform().children()) c->gameObject()->setActive(whole);
   }

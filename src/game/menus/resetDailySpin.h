@@ -115,6 +115,9 @@ class spinStripView : public eng::Component {
   float pixelsPerUnit = 60;
   float halfWidth = 560;  // canvas units either side of the pointer that show tiles
   float tileWidth = 152;  // canvas units of a whole tile; those at the window's ends are cut to it
+  // A tile raised this far above the strip (scene units) is drawn at kShownScale of its size.
+  static constexpr float kShownHeight = 2.5f;
+  static constexpr float kShownScale = 0.8f;
   eng::Ref<eng::GameObject> pointer;
   struct Pair {
     eng::Ref<eng::GameObject> tile;
