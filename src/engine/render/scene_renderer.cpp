@@ -53,15 +53,8 @@ uniform vec3 uAmbient;
 uniform vec3 uCamPos;
 uniform vec3 uFog;        // start, end, on
 uniform vec3 uFogColor;
-uniform int uMode;        // 0 lit surface, 1 blob shadow
 out vec4 fragColor;
 void main() {
-  if (uMode == 1) {
-    float d = length(vUv * 2.0 - 1.0);
-    float a = clamp(1.0 - d, 0.0, 1.0);
-    fragColor = vec4(0.0, 0.0, 0.0, uColor.a * a * a);
-    return;
-  }
   vec4 base = uColor;
   if (uUseTex == 1) base *= texture(uTex, vUv);
   vec3 c;
@@ -140,6 +133,32 @@ void main() {
 }
 )";
 
+// A blob shadow: a soft dark disc, its alpha falling off with the square of the distance from
+// the centre of the quad. Its own program: a software renderer shades every branch of a shader
+// it is given, so the general program's lighting and fog would be paid for under each shadow.
+const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+out vec2 vUv;
+void main() {
+  vUv = aUv;
+  gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
+}
+)";
+
+const char* kShadowFragment = R"(
+in vec2 vUv;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+  float d = length(vUv * 2.0 - 1.0);
+  float a = clamp(1.0 - d, 0.0, 1.0);
+  fragColor = vec4(0.0, 0.0, 0.0, uColor.a * a * a);
+}
+)";
+
 const char* kParticleVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
@@ -208,7 +227,8 @@ bool SceneRenderer::init(bool gles, std::string& error) {
   if (programs_[kLitTextured].id) programs_[kEmissive].id = linkProgram(kLitVertex, emissive.c_str(), gles, error);
   if (programs_[kEmissive].id)
     programs_[kEmissiveTextured].id = linkProgram(kLitVertex, emissiveTextured.c_str(), gles, error);
-  if (!programs_[kEmissiveTextured].id) return false;
+  if (programs_[kEmissiveTextured].id) programs_[kShadow].id = linkProgram(kShadowVertex, kShadowFragment, gles, error);
+  if (!programs_[kShadow].id) return false;
   program_ = programs_[kGeneral].id;
   particleProgram_ = linkProgram(kParticleVertex, kParticleFragment, gles, error);
   if (!particleProgram_) return false;
@@ -229,7 +249,6 @@ bool SceneRenderer::init(bool gles, std::string& error) {
     p.uCamPos = loc("uCamPos");
     p.uFog = loc("uFog");
     p.uFogColor = loc("uFogColor");
-    p.uMode = loc("uMode");
   }
   use(kGeneral);
   pViewProj_ = glGetUniformLocation(particleProgram_, "uViewProj");
@@ -396,7 +415,6 @@ void SceneRenderer::render(int width, int height) {
     glUniform3f(uFog_, rs.fogStart, rs.fogEnd, rs.fog ? 1.0f : 0.0f);
     glUniform3f(uFogColor_, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
     glUniform1i(uTex_, 0);
-    glUniform1i(uMode_, 0);
   }
   glActiveTexture(GL_TEXTURE0);
 
@@ -414,7 +432,6 @@ void SceneRenderer::render(int width, int height) {
     }
   }
   PassTimer::mark(ground ? Pass::Ground : Pass::Opaque);
-  use(kGeneral);
   drawShadows(camPos);
   PassTimer::mark(Pass::Shadows);
   if (!plan_.transparent().empty()) {
@@ -422,7 +439,6 @@ void SceneRenderer::render(int width, int height) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     use(kGeneral);
-    glUniform1i(uMode_, 0);
     for (const DrawItem& it : plan_.transparent()) drawItem(it);
     glDepthMask(GL_TRUE);
   }
@@ -472,7 +488,6 @@ void SceneRenderer::use(Variant v) {
   uCamPos_ = p.uCamPos;
   uFog_ = p.uFog;
   uFogColor_ = p.uFogColor;
-  uMode_ = p.uMode;
 }
 
 void SceneRenderer::drawItem(const DrawItem& it) {
@@ -530,9 +545,7 @@ void SceneRenderer::drawShadows(const eng::Vec3& camPos) {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1, -4);
   glDisable(GL_CULL_FACE);
-  glUniform1i(uMode_, 1);
-  glUniform1i(uUseTex_, 0);
-  glUniform2f(uTexScale_, 1, 1);
+  use(kShadow);
   eng::Mesh planeShape;
   planeShape.kind = eng::MeshKind::Plane;
   const GpuMesh& plane = meshFor(meshKey(planeShape, 0));
@@ -564,16 +577,13 @@ void SceneRenderer::drawShadows(const eng::Vec3& camPos) {
     if (fade <= 0.01f) continue;
     const eng::Mat4 model = glm::scale(glm::translate(eng::Mat4(1.0f), {c.x, groundY + 0.02f, c.z}),
                                        {size.x * 1.3f + 0.2f, 1, size.z * 1.15f + 0.2f});
-    const glm::mat3 normalMat(1.0f);
     glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(uNormalMat_, 1, GL_FALSE, glm::value_ptr(normalMat));
     glUniform4f(uColor_, 0, 0, 0, 0.55f * fade);
     glDrawElements(GL_TRIANGLES, plane.count, GL_UNSIGNED_INT, nullptr);
     ++stats_.shadows;
     ++stats_.drawCalls;
     stats_.triangles += plane.count / 3;
   }
-  glUniform1i(uMode_, 0);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
