@@ -19,66 +19,10 @@ namespace render {
 
 namespace {
 
-const char* kMeshVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
-uniform vec2 uTexScale;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vNormal = uNormalMat * aNormal;
-  vUv = aUv * uTexScale;
-  gl_Position = uViewProj * w;
-}
-)";
-
-const char* kMeshFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-uniform vec4 uColor;
-uniform sampler2D uTex;
-uniform int uUseTex;
-uniform vec4 uEmission;   // a > 0: unlit, this colour (times the texture, if any)
-uniform vec3 uLightDir;   // the direction the light travels
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCamPos;
-uniform vec3 uFog;        // start, end, on
-uniform vec3 uFogColor;
-out vec4 fragColor;
-void main() {
-  vec4 base = uColor;
-  if (uUseTex == 1) base *= texture(uTex, vUv);
-  vec3 c;
-  if (uEmission.a > 0.0) {
-    // Unlit, but a textured face (a rival's health cells) still shows its picture.
-    c = uEmission.rgb;
-    if (uUseTex == 1) c *= texture(uTex, vUv).rgb;
-  } else {
-    vec3 n = normalize(vNormal);
-    float lit = max(dot(n, -uLightDir), 0.0);
-    c = base.rgb * (uAmbient + uLightColor * lit);
-  }
-  if (uFog.z > 0.5) {
-    float f = clamp((distance(vWorld, uCamPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    c = mix(c, uFogColor, f);
-  }
-  fragColor = vec4(c, base.a);
-}
-)";
-
 // The lean lit surfaces: light per vertex (exact on the flat faces most meshes are made of),
 // the fog from the interpolated offset to the camera (exact: it is linear across a triangle).
-// With EMISSIVE the same for unlit surfaces (coins, lamps, glowing bands), as the general
-// program draws them.
+// With EMISSIVE the same for unlit surfaces (coins, lamps, glowing bands): their colour, times
+// the texture's where they have one (a rival's health cells).
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -221,15 +165,13 @@ bool SceneRenderer::init(bool gles, std::string& error) {
   const std::string textured = std::string("#define TEXTURED 1\n") + kLitFragment;
   const std::string emissive = std::string("#define EMISSIVE 1\n") + kLitFragment;
   const std::string emissiveTextured = std::string("#define EMISSIVE 1\n#define TEXTURED 1\n") + kLitFragment;
-  programs_[kGeneral].id = linkProgram(kMeshVertex, kMeshFragment, gles, error);
-  if (programs_[kGeneral].id) programs_[kLit].id = linkProgram(kLitVertex, kLitFragment, gles, error);
+  programs_[kLit].id = linkProgram(kLitVertex, kLitFragment, gles, error);
   if (programs_[kLit].id) programs_[kLitTextured].id = linkProgram(kLitVertex, textured.c_str(), gles, error);
   if (programs_[kLitTextured].id) programs_[kEmissive].id = linkProgram(kLitVertex, emissive.c_str(), gles, error);
   if (programs_[kEmissive].id)
     programs_[kEmissiveTextured].id = linkProgram(kLitVertex, emissiveTextured.c_str(), gles, error);
   if (programs_[kEmissiveTextured].id) programs_[kShadow].id = linkProgram(kShadowVertex, kShadowFragment, gles, error);
   if (!programs_[kShadow].id) return false;
-  program_ = programs_[kGeneral].id;
   particleProgram_ = linkProgram(kParticleVertex, kParticleFragment, gles, error);
   if (!particleProgram_) return false;
   blur_.init(gles);  // without it the game draws on, unblurred
@@ -240,7 +182,6 @@ bool SceneRenderer::init(bool gles, std::string& error) {
     p.uNormalMat = loc("uNormalMat");
     p.uTexScale = loc("uTexScale");
     p.uColor = loc("uColor");
-    p.uUseTex = loc("uUseTex");
     p.uTex = loc("uTex");
     p.uEmission = loc("uEmission");
     p.uLightDir = loc("uLightDir");
@@ -250,7 +191,7 @@ bool SceneRenderer::init(bool gles, std::string& error) {
     p.uFog = loc("uFog");
     p.uFogColor = loc("uFogColor");
   }
-  use(kGeneral);
+  use(kLit);
   pViewProj_ = glGetUniformLocation(particleProgram_, "uViewProj");
   pCamPos_ = glGetUniformLocation(particleProgram_, "uCamPos");
   pFog_ = glGetUniformLocation(particleProgram_, "uFog");
@@ -302,7 +243,6 @@ void SceneRenderer::shutdown() {
     glDeleteProgram(p.id);
     p = {};
   }
-  program_ = 0;
   glDeleteProgram(particleProgram_);
   blur_.shutdown();
   ready_ = false;
@@ -438,7 +378,6 @@ void SceneRenderer::render(int width, int height) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    use(kGeneral);
     for (const DrawItem& it : plan_.transparent()) drawItem(it);
     glDepthMask(GL_TRUE);
   }
@@ -479,7 +418,6 @@ void SceneRenderer::use(Variant v) {
   uNormalMat_ = p.uNormalMat;
   uTexScale_ = p.uTexScale;
   uColor_ = p.uColor;
-  uUseTex_ = p.uUseTex;
   uTex_ = p.uTex;
   uEmission_ = p.uEmission;
   uLightDir_ = p.uLightDir;
@@ -500,7 +438,6 @@ void SceneRenderer::drawItem(const DrawItem& it) {
   glUniformMatrix3fv(uNormalMat_, 1, GL_FALSE, glm::value_ptr(normalMat));
   setColor(uColor_, r->color());
   const unsigned tex = mat ? textureFor(mat->mainTexture) : 0;
-  glUniform1i(uUseTex_, tex ? 1 : 0);
   if (tex) {
     glBindTexture(GL_TEXTURE_2D, tex);
     glUniform2f(uTexScale_, mat->textureScale.x, mat->textureScale.y);
