@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
+#include "alloc_counter.h"
 #include "engine/log.h"
 #include "platform/memory_prefs.h"
 #include "platform/sqlite_prefs.h"
@@ -17,10 +19,19 @@ struct Db {
   std::string dir;
   std::unique_ptr<platform::ProfileDatabase> db;
   std::unique_ptr<platform::SqlitePreferenceStore> store;
-  Db() {
+  // `pageSize`: the profile was made before, with pages of that size (0: a fresh profile).
+  explicit Db(int pageSize = 0) {
     dir = (std::filesystem::temp_directory_path() / ("mm-bench-prefs-" + std::to_string(getpid()))).string();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    if (pageSize > 0) {
+      sqlite3* made = nullptr;
+      sqlite3_open((dir + "/profile.db").c_str(), &made);
+      const std::string sql = "PRAGMA page_size=" + std::to_string(pageSize) +
+                              "; CREATE TABLE meta(key TEXT PRIMARY KEY, value NOT NULL);";
+      sqlite3_exec(made, sql.c_str(), nullptr, nullptr, nullptr);
+      sqlite3_close(made);
+    }
     // As the game opens it: the data folder is locked, so the file is locked for the session.
     db = platform::ProfileDatabase::open(dir + "/profile.db", {.exclusive = true}).db;
     store = std::make_unique<platform::SqlitePreferenceStore>(*db);
@@ -37,13 +48,31 @@ struct Db {
 void BM_SqliteCommittedSetInt(benchmark::State& state) {
   Db d;
   int i = 0;
+  d.store->setInt("cash", ++i);  // the key exists, as in a game after its first frames
+  platform::commitPendingProfileWrites();
+  const long a0 = bench::allocations();
+  for (auto _ : state) {
+    d.store->setInt("cash", ++i);
+    platform::commitPendingProfileWrites();
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["allocs_per_commit"] =
+      static_cast<double>(bench::allocations() - a0) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SqliteCommittedSetInt);
+
+// The same on a profile made with 4 KiB pages by an earlier version (rewritten with small pages
+// when it is opened).
+void BM_SqliteCommittedSetIntFourKiBPages(benchmark::State& state) {
+  Db d(4096);
+  int i = 0;
   for (auto _ : state) {
     d.store->setInt("cash", ++i);
     platform::commitPendingProfileWrites();
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SqliteCommittedSetInt);
+BENCHMARK(BM_SqliteCommittedSetIntFourKiBPages);
 
 void BM_SqliteCommittedSetString(benchmark::State& state) {
   Db d;

@@ -11,12 +11,14 @@
 // MM_ALLOC_TRACE=1 prints the call stack of every allocation of the ridden frames.
 #include "alloc_counter.h"
 #include "engine/time.h"
+#include "game/combat/gangsters.h"
 #include "race_bench.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -79,22 +81,29 @@ BENCHMARK(BM_HarleyRace)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 // The allocations of steady frames: a whole race first (so nothing depends on what ran before
 // in the process), then a second race measured from its sixth second (scene built, opening
 // camera move over, pools filled) to the finish.
-void BM_RaceSteadyAllocations(benchmark::State& state) {
-  const int level = static_cast<int>(state.range(0));
+void steadyAllocations(benchmark::State& state, int level, uint32_t seed, bool database = false) {
   double frames = 0, allocs = 0, framesWithAllocs = 0, most = 0;
   const bool trace = std::getenv("MM_ALLOC_TRACE") != nullptr;
   for (auto _ : state) {
     std::string why;
     {
       bench::RaceBench warm;
-      if (!warm.load(level, 1, why)) {
+      if (database && !warm.useProfileDatabase()) {
+        state.SkipWithError("cannot open a profile database");
+        return;
+      }
+      if (!warm.load(level, seed, why)) {
         state.SkipWithError(why.c_str());
         return;
       }
       warm.ride(60 * 60 * 4);
     }
     bench::RaceBench race;
-    if (!race.load(level, 1, why)) {
+    if (database && !race.useProfileDatabase()) {
+      state.SkipWithError("cannot open a profile database");
+      return;
+    }
+    if (!race.load(level, seed, why)) {
       state.SkipWithError(why.c_str());
       return;
     }
@@ -116,6 +125,22 @@ void BM_RaceSteadyAllocations(benchmark::State& state) {
   state.counters["most_in_a_frame"] = most;
   state.counters["frames"] = frames;
 }
+
+void BM_RaceSteadyAllocations(benchmark::State& state) {
+  steadyAllocations(state, static_cast<int>(state.range(0)), 1);
+}
+// The same with the profile in a SQLite database, committed at the end of each frame with
+// writes (a pickup, the distance covered), as the desktop game keeps it.
+void BM_ProfileDatabaseSteadyAllocations(benchmark::State& state) {
+  steadyAllocations(state, static_cast<int>(state.range(0)), 1, true);
+}
+BENCHMARK(BM_ProfileDatabaseSteadyAllocations)->Arg(1)->Arg(7)->Arg(13)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The same on the harley.
+void BM_HarleySteadyAllocations(benchmark::State& state) {
+  bikeSelection::bikeCount = 2;
+  steadyAllocations(state, static_cast<int>(state.range(0)), 1);
+  bikeSelection::bikeCount = 1;
+}
 BENCHMARK(BM_RaceSteadyAllocations)->Name("BM_Level1RaceSteadyAllocations")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RaceSteadyAllocations)->Name("BM_TrafficLevel14SteadyAllocations")->Arg(14)->Unit(benchmark::kMillisecond)->Iterations(1);
 // The enemy levels: the jeep's rockets (7, 8), the car hunt's missiles (13, 14), the
@@ -126,6 +151,52 @@ BENCHMARK(BM_RaceSteadyAllocations)->Name("BM_EnemyLevelSteadyAllocations")->Arg
 // heaviest traffic (14: crossroad tyre smoke, the thrown-off rider's ragdoll), the jeep (7)
 // and the helicopter (15, 16) with their supply panels' buttons (--benchmark_filter=SteadyFrame).
 BENCHMARK(BM_RaceSteadyAllocations)->Name("BM_SteadyFrameAllocations")->Arg(1)->Arg(7)->Arg(14)->Arg(15)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
+// A gangster shot down in a steady frame of his level, and the seven seconds after it (his
+// ragdoll tumbling and put away, his score's popup): the autopilot rides past them unharmed.
+void BM_GangsterDeathAllocations(benchmark::State& state) {
+  double deathFrame = 0, after = 0, deaths = 0;
+  for (auto _ : state) {
+    std::string why;
+    for (int round = 0; round < 2; ++round) {  // the first race warms the process up
+      bench::RaceBench race;
+      if (!race.load(6, 1, why)) {
+        state.SkipWithError(why.c_str());
+        return;
+      }
+      race.ride(5 * 60);
+      std::vector<gangsters*> all;
+      race.engine->findObjectsOfType<gangsters>(all);
+      eng::GameObject* bike = race.engine->findWithTag("Player");
+      gangsters* g = nullptr;
+      for (gangsters* c : all)
+        if (c->itself && bike && c->transform().position().z > bike->transform().position().z) g = c;
+      if (!g) {
+        state.SkipWithError("no gangster left ahead of the bike");
+        return;
+      }
+      bench::traceAllocations(round == 1 && std::getenv("MM_ALLOC_TRACE") != nullptr);
+      const long a0 = bench::allocations();
+      g->gangsterDeath();
+      race.ride(1);
+      const long a1 = bench::allocations();
+      race.ride(7 * 60);
+      bench::traceAllocations(false);
+      if (round == 1) {
+        deathFrame += static_cast<double>(a1 - a0);
+        after += static_cast<double>(bench::allocations() - a1);
+        deaths += g->collideOnce ? 0 : 1;
+      }
+    }
+  }
+  state.counters["allocs_in_death_frame"] = deathFrame;
+  state.counters["allocs_after"] = after;
+  state.counters["deaths"] = deaths;
+}
+BENCHMARK(BM_GangsterDeathAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Every level on the harley (--benchmark_filter=HarleySteady).
+BENCHMARK(BM_HarleySteadyAllocations)->DenseRange(1, 16)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Every level (--benchmark_filter=AllLevelsSteady).
+BENCHMARK(BM_RaceSteadyAllocations)->Name("BM_AllLevelsSteadyAllocations")->DenseRange(1, 16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -10,11 +10,14 @@
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/turnLevelcontrols.h"
 #include "platform/main_thread.h"
+#include "platform/sqlite_prefs.h"
 #include "platform/test_services.h"
 #include "scenes/level_content.h"
 #include "scenes/scenes.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -31,15 +34,43 @@ inline bool riderDown() {
   return bikeSelection::bikeCount == 2 ? turnLevelcontrols::isdead : heavyBikeTurnControls::isdead;
 }
 
+// A fresh folder for a profile database, removed with everything in it at the end.
+struct ScratchFolder {
+  std::string path;
+  ScratchFolder() {
+    std::string t = (std::filesystem::temp_directory_path() / "mm-bench-XXXXXX").string();
+    if (mkdtemp(t.data())) path = t;
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
+
 struct RaceBench {
+  ScratchFolder folder;  // only when the profile is a database
   platform::TestServices services;
+  // The profile as the desktop game keeps it (useProfileDatabase), or in memory.
+  std::unique_ptr<platform::ProfileDatabase> db;
+  std::unique_ptr<platform::SqlitePreferenceStore> store;
   std::unique_ptr<eng::Engine> engine = std::make_unique<eng::Engine>();
   app::Autopilot pilot;
+
+  // Keeps the profile in a SQLite database of a fresh folder, committed at the end of every
+  // frame as in the game; false when it cannot be opened.
+  bool useProfileDatabase() {
+    if (folder.path.empty()) return false;
+    db = platform::ProfileDatabase::open(folder.path + "/profile.db", {.exclusive = true}).db;
+    if (!db) return false;
+    store = std::make_unique<platform::SqlitePreferenceStore>(*db);
+    services.usePrefs(store.get());
+    return true;
+  }
 
   // Loads level `level` with the generator seeded; false with the reason when the level's
   // content is missing (a benchmark of an empty road measures nothing).
   bool load(int level, uint32_t seed, std::string& why) {
-    services.prefs.setInt("levels", level);
+    platform::prefs().setInt("levels", level);
     eng::Random::seed(seed);
     eng::Engine& e = *engine;
     scenes::registerGameScenes(e);

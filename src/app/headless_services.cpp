@@ -76,7 +76,7 @@ const std::vector<SentEvent>& HeadlessServices::sentEvents() {
   const auto& all = doubles.analytics.events();
   // The recorder only grows (nothing in a run clears it); start over if it ever shrinks.
   if (all.size() < sent_.size()) sent_.clear();
-  for (size_t i = sent_.size(); i < all.size(); ++i) sent_.push_back({all[i].name, all[i].params});
+  for (size_t i = sent_.size(); i < all.size(); ++i) sent_.push_back({std::string(all[i].name), all[i].params});
   return sent_;
 }
 

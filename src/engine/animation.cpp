@@ -1,5 +1,6 @@
 #include "engine/animation.h"
 
+#include "engine/engine.h"
 #include "engine/graphics.h"
 #include "engine/log.h"
 #include "engine/transform.h"
@@ -35,13 +36,10 @@ Vec3 AnimationTrack::sampleVec(float t) const {
   return sampleKeys(keys, t, [](Vec3 a, Vec3 b, float u) { return a + (b - a) * u; });
 }
 
-const std::vector<Quat>& AnimationTrack::quats() const {
-  if (quats_.size() != keys.size()) {
-    quats_.clear();
-    quats_.reserve(keys.size());
-    for (const Keyframe& k : keys) quats_.push_back(euler(k.value));
-  }
-  return quats_;
+void AnimationTrack::convertKeys() const {
+  quats_.clear();
+  quats_.reserve(keys.size());
+  for (const Keyframe& k : keys) quats_.push_back(euler(k.value));
 }
 
 Quat AnimationTrack::sampleRotation(float t) const {
@@ -301,17 +299,17 @@ void Animation::sample() {
       switch (b.track->property) {
         case TrackProperty::Position: {
           const Vec3 v = b.track->sampleVec(t);
-          tr.setLocalPosition(w >= 1 ? v : lerp(tr.localPosition(), v, w));
+          tr.changeLocalPosition(w >= 1 ? v : lerp(tr.localPosition(), v, w));
           break;
         }
         case TrackProperty::Scale: {
           const Vec3 v = b.track->sampleVec(t);
-          tr.setLocalScale(w >= 1 ? v : lerp(tr.localScale(), v, w));
+          tr.changeLocalScale(w >= 1 ? v : lerp(tr.localScale(), v, w));
           break;
         }
         case TrackProperty::Rotation: {
           const Quat q = b.track->sampleRotation(t);
-          tr.setLocalRotation(w >= 1 ? q : glm::slerp(tr.localRotation(), q, w));
+          tr.changeLocalRotation(w >= 1 ? q : glm::slerp(tr.localRotation(), q, w));
           break;
         }
       }
@@ -347,6 +345,10 @@ void Animation::onDestroy() {
 
 void AnimationSystem::add(Animation* a) {
   if (std::find(animations_.begin(), animations_.end(), a) == animations_.end()) animations_.push_back(a);
+}
+
+void AnimationSystem::afterSceneLoad() {
+  if (engine_) animations_.reserve(engine_->countObjectsOfType<Animation>(true) + 16);
 }
 
 void AnimationSystem::remove(Animation* a) {

@@ -51,8 +51,14 @@ struct AnimationTrack {
 
   // Rotation keys as quaternions, made from `keys` on first use and whenever the number of keys
   // changes (keys are written once, when a clip is built), so sampling never converts angles.
-  const std::vector<Quat>& quats() const;
+  const std::vector<Quat>& quats() const {
+    if (quats_.size() != keys.size()) convertKeys();
+    return quats_;
+  }
   mutable std::vector<Quat> quats_{};
+
+ private:
+  void convertKeys() const;
 };
 
 struct AnimationClip {
@@ -170,6 +176,9 @@ class AnimationSystem : public EngineSystem {
   static AnimationSystem& of(Engine& e);
   void beforeUpdate() override { passPending_ = true; }
   void afterUpdate(float dt) override;
+  // Makes room for every animation of the scene, so one switched on for the first time in the
+  // middle of a race joins the pass without allocating.
+  void afterSceneLoad() override;
   // True between the physics steps and this tick's animation pass: a pose asked for now is
   // written by the pass before anything draws or reads it after the updates.
   bool passPending() const { return passPending_; }
@@ -179,6 +188,7 @@ class AnimationSystem : public EngineSystem {
   const std::vector<Animation*>& animations() const { return animations_; }
 
  private:
+  Engine* engine_ = nullptr;  // set by of()
   std::vector<Animation*> animations_;
   bool dirty_ = false;
   bool passPending_ = false;

@@ -7,18 +7,12 @@ namespace eng {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
-
 void Component::setEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;
   if (!owner_) return;
   owner_->engine().syncLists(this);
   if (owner_->activeInHierarchy()) owner_->engine().onComponentActiveChanged(this, e);
-}
-
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && owner_ && owner_->activeInHierarchy();
 }
 
 void Component::defineOp(std::string name, std::function<void()> fn) {

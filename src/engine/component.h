@@ -43,11 +43,11 @@ class Component : public Object {
   virtual std::string_view typeName() const { return "Component"; }
 
   GameObject* gameObject() const { return owner_; }
-  Transform& transform() const;
+  Transform& transform() const { return *transform_; }
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool e);
-  bool isActiveAndEnabled() const;
+  inline bool isActiveAndEnabled() const;  // defined in game_object.h
 
   template <class T>
   T* getComponent() const;
@@ -120,6 +120,7 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
   GameObject* owner_ = nullptr;
+  Transform* transform_ = nullptr;  // the owner's, kept here so that transform() is inline
   std::vector<std::pair<std::string, std::function<void()>>> ops_;
   bool enabled_ = true;
   bool awoken_ = false;

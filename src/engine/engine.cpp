@@ -36,6 +36,12 @@ Engine::Engine() {
   routines_.reserve(32);
   staged_.touches.reserve(kTouchRoom);
   activationScratch_.reserve(256);
+  destroyQueue_.reserve(16);
+  componentDestroyQueue_.reserve(16);
+  destroyingObjects_.reserve(16);
+  destroyingComponents_.reserve(16);
+  for (auto& level : dyingTrees_)
+    for (auto& tree : level) tree.reserve(64);
   registerMediaSystems(*this);
   registerPhysicsSystem(*this);
 }
@@ -175,7 +181,20 @@ void Engine::runFixedSteps() {
 // component switched on ahead of the walk by an earlier call is called in this walk, one switched
 // off or destroyed ahead of it is not; components first enabled meanwhile wait for the next frame.
 void Engine::runList(ListId id, Component::Hook hook, bool coversOnly) {
+  switch (hook) {
+    case Component::kUpdate: return walkList<&Component::update>(id, hook, coversOnly);
+    case Component::kFixedUpdate: return walkList<&Component::fixedUpdate>(id, hook, coversOnly);
+    case Component::kLateUpdate: return walkList<&Component::lateUpdate>(id, hook, coversOnly);
+    case Component::kGui: return walkList<&Component::onGui>(id, hook, coversOnly);
+    default: return;  // the physics hooks are the physics world's
+  }
+}
+
+// One walk per hook, so the call in the loop is the hook's own virtual call.
+template <void (Component::*Call)()>
+void Engine::walkList(ListId id, Component::Hook hook, bool coversOnly) {
   std::vector<Component*>& l = list(id);
+  const uint32_t& listEdits = listEdits_[id];
   const uint64_t last = listSeq_;
   size_t i = 0;
   while (i < l.size()) {
@@ -186,15 +205,9 @@ void Engine::runList(ListId id, Component::Hook hook, bool coversOnly) {
       ++i;
       continue;
     }
-    const uint32_t edits = listEdits_[id];
-    switch (hook) {
-      case Component::kUpdate: c->update(); break;
-      case Component::kFixedUpdate: c->fixedUpdate(); break;
-      case Component::kLateUpdate: c->lateUpdate(); break;
-      case Component::kGui: c->onGui(); break;
-      default: break;  // the physics hooks are the physics world's
-    }
-    if (listEdits_[id] == edits) {  // nothing joined or left: c is alive and still at i
+    const uint32_t edits = listEdits;
+    (c->*Call)();
+    if (listEdits == edits) {  // nothing joined or left: c is alive and still at i
       // The base hook marks itself missing: the component leaves this list for good.
       if (!(c->hookMissing_ & hook)) {
         ++i;
@@ -395,7 +408,21 @@ void Engine::collectSubtree(GameObject* obj, std::vector<GameObject*>& out) {
 }
 
 void Engine::destroyNow(GameObject* obj) {
-  std::vector<GameObject*> subtree;
+  std::vector<GameObject*> ownSubtree, ownAgain;  // deeper than the kept levels: its own room
+  const size_t depth = destroyDepth_;
+  std::vector<GameObject*>& subtree = depth < kDestroyLevels ? dyingTrees_[depth][0] : ownSubtree;
+  std::vector<GameObject*>& again = depth < kDestroyLevels ? dyingTrees_[depth][1] : ownAgain;
+  struct Level {
+    size_t& depth;
+    std::vector<GameObject*>& a;
+    std::vector<GameObject*>& b;
+    ~Level() {
+      --depth;
+      a.clear();
+      b.clear();
+    }
+  } level{++destroyDepth_, subtree, again};
+  subtree.clear();
   collectSubtree(obj, subtree);
   // Callbacks first, for the whole tree, while every object still exists. A callback may hang
   // new objects under the dying tree: they are found again and go with it.
@@ -420,7 +447,7 @@ void Engine::destroyNow(GameObject* obj) {
         removeFromLists(c);
       }
     told = end;
-    std::vector<GameObject*> again;
+    again.clear();
     collectSubtree(obj, again);
     for (GameObject* o : again)
       if (!o->destroyPending_) subtree.push_back(o);
@@ -480,16 +507,21 @@ void Engine::processDestroys() {
     }
     timedDestroys_.resize(w);
   }
-  while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
-    auto comps = std::move(componentDestroyQueue_);
-    componentDestroyQueue_.clear();
-    for (auto& r : comps)
-      if (Component* c = r.get()) destroyComponentNow(c);
-    auto objs = std::move(destroyQueue_);
-    destroyQueue_.clear();
-    for (auto& r : objs)
-      if (GameObject* o = r.get()) destroyNow(o);
+  if (processingDestroys_) {  // from a callback of a destroy below: that loop takes the rest
+    return;
   }
+  processingDestroys_ = true;
+  while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
+    destroyingComponents_.swap(componentDestroyQueue_);
+    for (auto& r : destroyingComponents_)
+      if (Component* c = r.get()) destroyComponentNow(c);
+    destroyingComponents_.clear();
+    destroyingObjects_.swap(destroyQueue_);
+    for (auto& r : destroyingObjects_)
+      if (GameObject* o = r.get()) destroyNow(o);
+    destroyingObjects_.clear();
+  }
+  processingDestroys_ = false;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -28,6 +28,7 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -110,6 +111,13 @@ class Engine {
   void findObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
     for (GameObject* r : roots_) r->getComponentsInChildren<T>(out, includeInactive);
   }
+  // How many components of type T the scene holds (for making room ahead).
+  template <class T>
+  size_t countObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> all;
+    findObjectsOfType(all, includeInactive);
+    return all.size();
+  }
   size_t objectCount() const { return objects_.size(); }
 
   // Building: objects and components created inside a build get awake() and onEnable() only
@@ -181,6 +189,8 @@ class Engine {
   void runFixedSteps();
   enum ListId : uint8_t { kUpdateList, kFixedList, kLateList, kGuiList, kStartList, kListCount };
   void runList(ListId id, Component::Hook hook, bool coversOnly = false);
+  template <void (Component::*Call)()>
+  void walkList(ListId id, Component::Hook hook, bool coversOnly);
   void tickSuspended(float realSeconds);
   void runDelayedCalls();
   void runRoutines(bool stepPhase);
@@ -272,6 +282,15 @@ class Engine {
   std::vector<TimedDestroy> timedDestroys_;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
+  // Room kept between destroys, so removing an object in the middle of a race allocates
+  // nothing: the queues being worked through, and a dying tree with its re-collection for each
+  // level of destroys started from another's callbacks.
+  std::vector<Ref<GameObject>> destroyingObjects_;
+  std::vector<Ref<Component>> destroyingComponents_;
+  bool processingDestroys_ = false;
+  static constexpr size_t kDestroyLevels = 4;
+  std::array<std::array<std::vector<GameObject*>, 2>, kDestroyLevels> dyingTrees_;
+  size_t destroyDepth_ = 0;
 
   std::map<std::string, Prefab, std::less<>> prefabs_;
   SceneManager scenes_;

@@ -69,6 +69,7 @@ void GameObject::onParentChanged(bool wasRoot) {
 void GameObject::attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
+  raw->transform_ = &transform_;
   components_.push_back(std::move(c));
   engine_->onComponentAttached(raw);
 }

@@ -43,6 +43,7 @@ class GameObject : public Object {
   T* addComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    if constexpr (requires { T::kListedOnTransform; }) transform_.reservePhysicsCollider();
     attach(std::move(c));
     return raw;
   }
@@ -110,5 +111,7 @@ template <class T>
 T* Component::getComponent() const {
   return owner_->getComponent<T>();
 }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
 
 }  // namespace eng

@@ -217,15 +217,21 @@ Mat4 Camera::projectionMatrix(float aspect) const {
   return glm::perspectiveLH_NO(fieldOfView * kDeg2Rad, aspect, nearClip, farClip);
 }
 
-Vec3 Camera::worldToScreenPoint(Vec3 world) const {
+Camera::ScreenMap Camera::screenMap() const {
   const float w = static_cast<float>(Screen::width());
   const float h = static_cast<float>(Screen::height());
-  const Vec4 view = viewMatrix() * Vec4(world, 1);
-  const Vec4 clip = projectionMatrix(h > 0 ? w / h : 1) * view;
-  if (std::abs(clip.w) < 1e-6f) return {w * 0.5f, h * 0.5f, view.z};
-  const float nx = clip.x / clip.w, ny = clip.y / clip.w;
-  return {(nx * 0.5f + 0.5f) * w, (ny * 0.5f + 0.5f) * h, view.z};
+  return {viewMatrix(), projectionMatrix(h > 0 ? w / h : 1), w, h};
 }
+
+Vec3 Camera::ScreenMap::operator()(Vec3 world) const {
+  const Vec4 v = view * Vec4(world, 1);
+  const Vec4 clip = projection * v;
+  if (std::abs(clip.w) < 1e-6f) return {width * 0.5f, height * 0.5f, v.z};
+  const float nx = clip.x / clip.w, ny = clip.y / clip.w;
+  return {(nx * 0.5f + 0.5f) * width, (ny * 0.5f + 0.5f) * height, v.z};
+}
+
+Vec3 Camera::worldToScreenPoint(Vec3 world) const { return screenMap()(world); }
 
 // ---------------------------------------------------------------------------------------------
 // Lights and settings

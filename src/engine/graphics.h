@@ -153,6 +153,13 @@ class Camera : public Component {
   // A world point in screen pixels (origin bottom-left) of Screen::width() x height();
   // z is the distance in front of the camera (negative behind it).
   Vec3 worldToScreenPoint(Vec3 world) const;
+  // The same map with the camera's matrices worked out once, for several points of one frame.
+  struct ScreenMap {
+    Mat4 view, projection;
+    float width, height;
+    Vec3 operator()(Vec3 world) const;
+  };
+  ScreenMap screenMap() const;
 
   void onEnable() override;
   void onDisable() override;

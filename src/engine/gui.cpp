@@ -7,6 +7,10 @@ GuiCommand& Gui::next() {
   return cmds_[count_++];
 }
 
+void Gui::makeRoom(size_t n) {
+  while (cmds_.size() < n) cmds_.emplace_back().text.reserve(31);
+}
+
 void Gui::label(const Rect& r, std::string_view text, int fontSize, Color color, GuiAlign align) {
   GuiCommand& c = next();
   c.kind = GuiCommand::Kind::Label;

@@ -39,6 +39,9 @@ class Gui {
   static std::span<const GuiCommand> commands() { return {cmds_.data(), count_}; }
   // Drops the recorded commands; storage is kept, so steady frames allocate nothing.
   static void clear() { count_ = 0; }
+  // Makes `n` command slots (each with room for a short text) ahead, so the first frames that
+  // draw allocate nothing either.
+  static void makeRoom(size_t n);
 
  private:
   static GuiCommand& next();
@@ -49,6 +52,7 @@ class Gui {
 // Clears the command list at the start of every GUI pass.
 class GuiSystem : public EngineSystem {
  public:
+  GuiSystem() { Gui::makeRoom(16); }
   static GuiSystem& of(Engine& e);
   void beforeGui() override { Gui::clear(); }
 };

@@ -5,6 +5,20 @@
 namespace eng {
 
 Quat euler(Vec3 d) {
+  // A turn about one axis (spinning wheels and pickups): the product below multiplies that
+  // axis's quaternion by identities, which gives exactly its values with the other parts +0.
+  if (d.x == 0 && d.z == 0) {
+    const Quat q = glm::angleAxis(d.y * kDeg2Rad, Vec3{0, 1, 0});
+    return Quat(q.w, 0, q.y, 0);
+  }
+  if (d.y == 0 && d.z == 0) {
+    const Quat q = glm::angleAxis(d.x * kDeg2Rad, Vec3{1, 0, 0});
+    return Quat(q.w, q.x, 0, 0);
+  }
+  if (d.x == 0 && d.y == 0) {
+    const Quat q = glm::angleAxis(d.z * kDeg2Rad, Vec3{0, 0, 1});
+    return Quat(q.w, 0, 0, q.z);
+  }
   const Quat qx = glm::angleAxis(d.x * kDeg2Rad, Vec3{1, 0, 0});
   const Quat qy = glm::angleAxis(d.y * kDeg2Rad, Vec3{0, 1, 0});
   const Quat qz = glm::angleAxis(d.z * kDeg2Rad, Vec3{0, 0, 1});

@@ -21,8 +21,16 @@ T& findOrAdd(Engine& e) {
 }
 }  // namespace
 
-UiSystem& UiSystem::of(Engine& e) { return findOrAdd<UiSystem>(e); }
-AnimationSystem& AnimationSystem::of(Engine& e) { return findOrAdd<AnimationSystem>(e); }
+UiSystem& UiSystem::of(Engine& e) {
+  UiSystem& ui = findOrAdd<UiSystem>(e);
+  ui.engine_ = &e;
+  return ui;
+}
+AnimationSystem& AnimationSystem::of(Engine& e) {
+  AnimationSystem& a = findOrAdd<AnimationSystem>(e);
+  a.engine_ = &e;
+  return a;
+}
 AudioSystem& AudioSystem::of(Engine& e) { return findOrAdd<AudioSystem>(e); }
 GuiSystem& GuiSystem::of(Engine& e) { return findOrAdd<GuiSystem>(e); }
 

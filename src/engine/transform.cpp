@@ -27,12 +27,18 @@ void Transform::setPhysicsBody(RigidBody* b) {
 }
 
 void Transform::markDirty() {
-  ++moveCount_;
   moved_ = true;
   queueForPhysics();
   if (dirty_) return;  // descendants of a dirty transform are dirty already
   dirty_ = true;
-  for (Transform* c : children_) c->markDirty();
+  for (Transform* c : children_) {
+    if (!c->dirty_) {
+      c->markDirty();
+      continue;
+    }
+    c->moved_ = true;  // what markDirty does to a dirty one, without the call
+    c->queueForPhysics();
+  }
 }
 
 namespace {
@@ -175,13 +181,21 @@ void Transform::setLocalScale(Vec3 s) {
   localScale_ = s;
   markDirty();
 }
+void Transform::changeLocalPosition(Vec3 p) {
+  if (p != localPosition_) setLocalPosition(p);
+}
+void Transform::changeLocalRotation(Quat q) {
+  q = glm::normalize(q);
+  if (q == localRotation_) return;
+  localRotation_ = q;
+  markDirty();
+}
+void Transform::changeLocalScale(Vec3 s) {
+  if (s != localScale_) setLocalScale(s);
+}
 Vec3 Transform::localEulerAngles() const { return eng::eulerAngles(localRotation_); }
 void Transform::setLocalEulerAngles(Vec3 d) { setLocalRotation(euler(d)); }
 
-Vec3 Transform::position() const {
-  updateCache();
-  return Vec3(world_[3]);
-}
 void Transform::setPosition(Vec3 p) {
   if (parent_) {
     localPosition_ = parent_->inverseTransformPoint(p);
@@ -189,10 +203,6 @@ void Transform::setPosition(Vec3 p) {
     localPosition_ = p;
   }
   markDirty();
-}
-Quat Transform::rotation() const {
-  updateCache();
-  return worldRotation_;
 }
 void Transform::setRotation(Quat q) {
   q = glm::normalize(q);
@@ -204,14 +214,6 @@ void Transform::setEulerAngles(Vec3 d) { setRotation(euler(d)); }
 void Transform::setPositionAndRotation(Vec3 p, Quat q) {
   setPosition(p);
   setRotation(q);
-}
-Vec3 Transform::lossyScale() const {
-  updateCache();
-  return worldScale_;
-}
-const Mat4& Transform::localToWorld() const {
-  updateCache();
-  return world_;
 }
 Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
 

@@ -48,17 +48,34 @@ class Transform {
   void setLocalScale(Vec3 s);
   Vec3 localEulerAngles() const;
   void setLocalEulerAngles(Vec3 degrees);
+  // As the setters above, except that a value equal to the one held leaves the transform as it
+  // is, not moved (an animation holding a pose writes the same values frame after frame).
+  void changeLocalPosition(Vec3 p);
+  void changeLocalRotation(Quat q);
+  void changeLocalScale(Vec3 s);
 
-  // World values.
-  Vec3 position() const;
+  // World values (read inline while the cache is fresh: the usual case).
+  Vec3 position() const {
+    if (dirty_) updateCache();
+    return Vec3(world_[3]);
+  }
   void setPosition(Vec3 p);
-  Quat rotation() const;
+  Quat rotation() const {
+    if (dirty_) updateCache();
+    return worldRotation_;
+  }
   void setRotation(Quat q);
   Vec3 eulerAngles() const;
   void setEulerAngles(Vec3 degrees);
   void setPositionAndRotation(Vec3 p, Quat q);
-  Vec3 lossyScale() const;
-  const Mat4& localToWorld() const;
+  Vec3 lossyScale() const {
+    if (dirty_) updateCache();
+    return worldScale_;
+  }
+  const Mat4& localToWorld() const {
+    if (dirty_) updateCache();
+    return world_;
+  }
   Mat4 worldToLocal() const;
 
   Vec3 forward() const { return rotation() * vec3::forward; }
@@ -79,9 +96,6 @@ class Transform {
   // The physics clears it after it has moved the collider to match.
   bool moved() const { return moved_; }
   void clearMoved() { moved_ = false; }
-  // Bumped by every change of any transform's pose: when it still reads what it read last
-  // time, nothing has moved since (the physics skips its scan of moved colliders then).
-  static uint64_t moveCount() { return moveCount_; }
   // A number that stays the same for as long as this transform's world pose does (its own and
   // its parents' moves change it): what is worked out from the pose can be kept against it.
   uint64_t poseVersion() const {
@@ -97,6 +111,8 @@ class Transform {
   const std::vector<Collider*>& physicsColliders() const { return physicsColliders_; }
   RigidBody* physicsBody() const { return physicsBody_; }
   void addPhysicsCollider(Collider* c);
+  // Room for one more collider of this transform's object (added by addComponent).
+  void reservePhysicsCollider() { physicsColliders_.reserve(physicsColliders_.capacity() + 1); }
   void removePhysicsCollider(Collider* c);
   void setPhysicsBody(RigidBody* b);
   bool hasPhysicsUsers() const { return physicsBody_ || !physicsColliders_.empty(); }
@@ -116,7 +132,6 @@ class Transform {
   void updateCache() const;
   void detachFromParent();
 
-  static inline uint64_t moveCount_ = 0;
   static inline uint64_t poseVersions_ = 0;
   static inline std::vector<Transform*> physicsQueue_;
 

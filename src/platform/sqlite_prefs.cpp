@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/block_pool.h"
 #include "engine/log.h"
 #include "platform/data_dir.h"
 #include "platform/notices.h"
@@ -47,6 +48,10 @@ void Statement::reset() {
 // ---- opening and checking ----
 
 namespace {
+
+// The profile's connection is used from the main thread alone, so it takes no mutex of its own
+// around each call.
+constexpr int kOneThread = SQLITE_OPEN_NOMUTEX;
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL"
@@ -204,12 +209,36 @@ std::optional<Failure> setForeignTablesAside(sqlite3* db, const std::string& pat
   return std::nullopt;
 }
 
+// A profile made with larger pages (by an earlier version) is rewritten with the small pages of
+// a fresh one, once, while the data folder's lock keeps everyone else away: out of the log into
+// the file, the new page size, VACUUM (a rollback transaction: a crash in it leaves the file as
+// it was), and back to the log. When a step fails the file keeps its pages and the log is taken
+// up again; only failing that is a failure.
+std::optional<Failure> usePageSize(sqlite3* db, const std::string& path) {
+  std::string text;
+  if (auto f = queryText(db, "PRAGMA page_size", text)) return f;
+  if (text == std::to_string(ProfileDatabase::kPageSize)) return std::nullopt;
+  const std::string was = text;
+  std::string why;
+  if (auto f = queryText(db, "PRAGMA journal_mode=DELETE", text)) why = f->why;
+  else if (text != "delete") why = "cannot leave the log (" + text + ")";
+  else if (auto f = execSql(db, "PRAGMA page_size=" + std::to_string(ProfileDatabase::kPageSize))) why = f->why;
+  else if (auto f = execSql(db, "VACUUM")) why = f->why;
+  if (!why.empty())
+    eng::logLine("Profile database " + path + ": kept its pages of " + was + " bytes (" + why + ")");
+  if (auto f = queryText(db, "PRAGMA journal_mode=WAL", text)) return f;
+  if (text != "wal")
+    return Failure{"cannot switch it to the WAL journal (" + text + ")", Failure::Kind::Transient};
+  return std::nullopt;
+}
+
 // Opens the file for writing and checks it. `existed`: there was a database (or its log) before.
 std::optional<Failure> openChecked(const std::string& path, bool existed, bool walExisted,
                                    bool exclusive, sqlite3** out) {
   *out = nullptr;
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kOneThread, nullptr);
   if (rc != SQLITE_OK) {
     Failure f = sqlFailure(db, rc, "cannot open it");
     sqlite3_close(db);
@@ -243,6 +272,11 @@ std::optional<Failure> openChecked(const std::string& path, bool existed, bool w
     if (ours == "0" && all != "0")
       return fail({"it is not a profile database (it holds other tables)", Failure::Kind::Damaged});
   }
+  // Small pages for a fresh profile (an existing one is rewritten with them below, when the
+  // folder is ours alone): a commit writes each changed page whole to the log, and a frame's
+  // writes change a row or two of a table of a few hundred short rows.
+  if (auto f = execSql(db, "PRAGMA page_size=" + std::to_string(ProfileDatabase::kPageSize)))
+    return fail(*f);
   if (auto f = queryText(db, "PRAGMA journal_mode=WAL", text)) return fail(*f);
   if (text != "wal")
     return fail({"cannot switch it to the WAL journal (" + text + ")", Failure::Kind::Transient});
@@ -266,6 +300,8 @@ std::optional<Failure> openChecked(const std::string& path, bool existed, bool w
                    " made after its last save may be lost.");
   }
   if (auto f = execSql(db, kSchema)) return fail(*f);
+  if (existed && exclusive)
+    if (auto f = usePageSize(db, path)) return fail(*f);
 
   *out = db;
   return std::nullopt;
@@ -292,7 +328,7 @@ sqlite3* openForReading(const std::string& path, std::string& why) {
   for (const bool immutable : {false, true}) {
     sqlite3* db = nullptr;
     const std::string name = immutable ? fileUri(path) + "?immutable=1" : path;
-    const int flags = SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0);
+    const int flags = SQLITE_OPEN_READONLY | kOneThread | (immutable ? SQLITE_OPEN_URI : 0);
     int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
     if (rc == SQLITE_OK) {
       sqlite3_extended_result_codes(db, 1);
@@ -337,14 +373,42 @@ bool writable(const std::string& path) { return ::access(path.c_str(), W_OK) == 
 
 namespace {
 
-// SQLite's page cache in memory of its own, set up before SQLite starts: a cache made and dropped
-// around every transaction would otherwise shrink and regrow the heap at each commit.
+// SQLite's own allocations (this build has no per-connection lookaside memory, so a commit's
+// statements and cursors are each a malloc) come from the engine's block pool.
+void* sqliteMalloc(int n) { return eng::blockpool::allocate(static_cast<size_t>(n)); }
+void sqliteFree(void* p) { eng::blockpool::release(p); }
+int sqliteSize(void* p) { return static_cast<int>(eng::blockpool::usableSize(p)); }
+int sqliteRoundup(int n) { return static_cast<int>(eng::blockpool::roundUp(static_cast<size_t>(n))); }
+void* sqliteRealloc(void* p, int n) {
+  const size_t want = static_cast<size_t>(n);
+  const size_t have = eng::blockpool::usableSize(p);
+  if (p && want <= have && eng::blockpool::roundUp(want) == have) return p;  // the same class
+  void* q = eng::blockpool::allocate(want);
+  if (!q) return nullptr;
+  if (p) {
+    std::memcpy(q, p, std::min(have, want));
+    eng::blockpool::release(p);
+  }
+  return q;
+}
+int sqliteMemInit(void*) { return SQLITE_OK; }
+void sqliteMemShutdown(void*) {}
+
+// SQLite's memory, set up before SQLite starts (later calls change nothing): the pooled heap
+// above, and the page cache in memory of its own, as a cache made and dropped around every
+// transaction would otherwise shrink and regrow the heap at each commit.
 void configurePageCache() {
   static const bool done = [] {
+    static const sqlite3_mem_methods pooled = {sqliteMalloc, sqliteFree,    sqliteRealloc,
+                                               sqliteSize,   sqliteRoundup, sqliteMemInit,
+                                               sqliteMemShutdown, nullptr};
+    sqlite3_config(SQLITE_CONFIG_MALLOC, &pooled);
     int header = 0;
     if (sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &header) != SQLITE_OK) return false;
-    constexpr int kPages = 256;  // 1 MiB of 4 KiB pages: the profile is a few dozen pages
-    const int line = 4096 + header;
+    // No memory statistics: keeping them takes a global mutex around every allocation.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    constexpr int kPages = 256;  // 1 MiB of 4 KiB slots: the profile is a few dozen pages
+    const int line = 4096 + header;  // room for the pages of a profile made before
     // Never freed: SQLite may use it until the very end of the process.
     static char* const memory = new char[static_cast<size_t>(line) * kPages];
     return sqlite3_config(SQLITE_CONFIG_PAGECACHE, memory, line, kPages) == SQLITE_OK;
@@ -584,6 +648,7 @@ SqlitePreferenceStore::SqlitePreferenceStore(ProfileDatabase& db)
       upsert_(db.handle(),
               "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) ON CONFLICT(key) DO UPDATE"
               " SET type = excluded.type, value = excluded.value"),
+      update_(db.handle(), "UPDATE prefs SET value = ?3 WHERE key = ?1 AND type = ?2"),
       begin_(db.handle(), "BEGIN"),
       commit_(db.handle(), "COMMIT") {
   load(db_, table_, loadProblem_);
@@ -600,25 +665,34 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
 }
 
 bool SqlitePreferenceStore::writeAll() {
-  if (!upsert_ || !begin_ || !commit_) return false;
+  if (!upsert_ || !update_ || !begin_ || !commit_) return false;
   sqlite3* h = db_.handle();
   auto stepOnce = [](Statement& s) {
     const int rc = sqlite3_step(s.get());
     sqlite3_reset(s.get());
     return rc == SQLITE_DONE;
   };
+  // An entry already stored with its type gets only its value changed: that statement leaves
+  // the type column, and so its check, alone (checking the type against its list of three
+  // builds a temporary table each time, most of a commit's work). A new key or a new type
+  // goes through the insert, checked.
+  auto run = [&](Statement& s, const std::string& key, std::string_view type, const PrefValue& v) {
+    sqlite3_stmt* st = s.get();
+    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, type.data(), static_cast<int>(type.size()), SQLITE_STATIC);
+    bindValue(st, 3, v);
+    const bool done = sqlite3_step(st) == SQLITE_DONE;
+    s.reset();
+    return done;
+  };
   bool ok = stepOnce(begin_);
   for (size_t i = 0; ok && i < pending_; ++i) {
     const std::string& key = dirty_[i];
     const PrefValue* v = table_.find(key);
     if (!v) continue;
-    sqlite3_stmt* st = upsert_.get();
-    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     const std::string_view type = prefTypeName(prefTypeOf(*v));
-    sqlite3_bind_text(st, 2, type.data(), static_cast<int>(type.size()), SQLITE_STATIC);
-    bindValue(st, 3, *v);
-    ok = sqlite3_step(st) == SQLITE_DONE;
-    upsert_.reset();
+    ok = run(update_, key, type, *v);
+    if (ok && sqlite3_changes(h) == 0) ok = run(upsert_, key, type, *v);
   }
   if (ok) ok = stepOnce(commit_);
   if (!ok) {

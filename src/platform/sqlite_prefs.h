@@ -51,6 +51,7 @@ class ProfileDatabase {
  public:
   static constexpr const char* kFileName = "profile.db";
   static constexpr int kBusyTimeoutMs = 5000;
+  static constexpr int kPageSize = 1024;  // of a profile made fresh
 
   struct OpenOptions {
     // The data folder is locked by this process (DataDirLock): the file is then locked for the
@@ -128,6 +129,7 @@ class SqlitePreferenceStore : public TablePreferenceStore {
 
   ProfileDatabase& db_;
   Statement upsert_;
+  Statement update_;  // the value of a key stored with the same type
   Statement begin_;
   Statement commit_;
   // Keys to write at the next commit, each once: the first `pending_` of `dirty_`. The strings

@@ -4,6 +4,9 @@
 #include "platform/desktop_os.h"
 #include "platform/main_thread.h"
 
+#include <algorithm>
+#include <set>
+
 namespace platform {
 
 // ---- adverts ----
@@ -29,15 +32,31 @@ void ScriptedAdvertising::show(AdKind kind, std::function<void(AdOutcome)> done)
   finish(kind, o, std::move(done));
 }
 
+ScriptedAdvertising::ScriptedAdvertising() {
+  requests_.reserve(64);
+  ending_.reserve(8);
+}
+
 void ScriptedAdvertising::finish(AdKind kind, AdOutcome o, std::function<void(AdOutcome)> done) {
   const bool fullScreen = kind != AdKind::Banner && o != AdOutcome::FailedToLoad;
   const bool earns = o == AdOutcome::Completed &&
                      (kind == AdKind::Rewarded || kind == AdKind::RewardedInterstitial);
-  post([this, kind, o, done = std::move(done), fullScreen, earns] {
-    if (fullScreen) --showing_;
-    if (earns) earnReward(kind);
-    if (done) done(o);
-  });
+  // The posted call carries only the number of its ending, so it allocates nothing.
+  const uint32_t id = ++lastEnding_;
+  ending_.push_back({id, kind, o, fullScreen, earns, std::move(done)});
+  post([this, id] { end(id); });
+}
+
+void ScriptedAdvertising::end(uint32_t id) {
+  // Endings run in the order they were posted: one before this one was dropped with the
+  // queue (clearPending) and never runs.
+  auto it = std::find_if(ending_.begin(), ending_.end(), [id](const Ending& e) { return e.id == id; });
+  if (it == ending_.end()) return;
+  Ending e = std::move(*it);
+  ending_.erase(ending_.begin(), it + 1);
+  if (e.fullScreen) --showing_;
+  if (e.earns) earnReward(e.kind);
+  if (e.done) e.done(e.outcome);
 }
 
 bool ScriptedAdvertising::answer(AdOutcome o) {
@@ -107,17 +126,24 @@ bool ScriptedGamesService::reported(std::string_view achievement) const {
 
 // ---- analytics ----
 
+std::string_view RecordingAnalytics::keep(std::string_view name) {
+  static std::set<std::string, std::less<>> names;
+  auto it = names.find(name);
+  if (it == names.end()) it = names.emplace(name).first;
+  return *it;
+}
+
 void RecordingAnalytics::event(std::string_view name, const std::map<std::string, int64_t>& params) {
-  events_.push_back({"events", std::string(name), params});
+  events_.push_back({"events", keep(name), params});
 }
 
 void RecordingAnalytics::levelUp(int level) {
-  events_.push_back({"events", kLevelUpEvent, {{kLevelParam, level}}});
+  events_.push_back({"events", keep(kLevelUpEvent), {{kLevelParam, level}}});
 }
 
 void RecordingAnalytics::customEvent(std::string_view name,
                                      const std::map<std::string, int64_t>& params) {
-  events_.push_back({"custom", std::string(name), params});
+  events_.push_back({"custom", keep(name), params});
 }
 
 int RecordingAnalytics::count(std::string_view name,
@@ -147,7 +173,7 @@ const RecordingAnalytics::Event* RecordingAnalytics::last(std::string_view name)
 std::vector<std::string> RecordingAnalytics::names() const {
   std::vector<std::string> out;
   out.reserve(events_.size());
-  for (const Event& e : events_) out.push_back(e.name);
+  for (const Event& e : events_) out.emplace_back(e.name);
   return out;
 }
 

@@ -23,6 +23,7 @@ namespace platform {
 // engine suspended), until answer() ends it, as a player watching it would.
 class ScriptedAdvertising : public Advertising {
  public:
+  ScriptedAdvertising();
   void load(AdKind kind) override { ++loads_[static_cast<size_t>(kind)]; }
   // False when the next request is scripted to fail to load.
   bool isAvailable(AdKind) override { return nextOutcome() != AdOutcome::FailedToLoad; }
@@ -51,6 +52,17 @@ class ScriptedAdvertising : public Advertising {
 
  private:
   void finish(AdKind kind, AdOutcome o, std::function<void(AdOutcome)> done);
+  void end(uint32_t id);
+  // Adverts that have ended, waiting for their posted ending to run.
+  struct Ending {
+    uint32_t id;
+    AdKind kind;
+    AdOutcome outcome;
+    bool fullScreen, earns;
+    std::function<void(AdOutcome)> done;
+  };
+  std::vector<Ending> ending_;
+  uint32_t lastEnding_ = 0;
   struct Held {
     AdKind kind;
     std::function<void(AdOutcome)> done;
@@ -98,9 +110,10 @@ class RecordingAnalytics : public Analytics {
  public:
   struct Event {
     std::string channel;  // "events" or "custom"
-    std::string name;
+    std::string_view name;  // lives as long as the process
     std::map<std::string, int64_t> params;
   };
+  RecordingAnalytics() { events_.reserve(256); }
   void event(std::string_view name, const std::map<std::string, int64_t>& params = {}) override;
   void levelUp(int level) override;
   void customEvent(std::string_view name, const std::map<std::string, int64_t>& params = {}) override;
@@ -116,6 +129,9 @@ class RecordingAnalytics : public Analytics {
   void clear() { events_.clear(); }
 
  private:
+  // The name's lasting copy, shared by every recorder of the process, so an event sent again
+  // (also to a later recorder) allocates no copy of its name.
+  static std::string_view keep(std::string_view name);
   std::vector<Event> events_;
 };
 

@@ -137,6 +137,7 @@ GameObject* wreckModel(Engine& e, const std::string& name, Transform* parent, Ve
                          Mesh::box({size.x * 0.5f, 0.08f, size.z * 0.35f}), L.burnt, {10.0f * i, 25.0f * i, 0});
     apart->ObjectsParts.push_back(p);
   }
+  apart->makeParts();
   for (int i = 0; i < 4; ++i) {
     GameObject* d = part(e, "debris " + std::to_string(i), &w->transform(), {0.1f * i, size.y, 0.2f * i},
                          Mesh::box({0.15f, 0.1f, 0.2f}), L.armourDark);
@@ -182,7 +183,7 @@ GameObject* buildGangsterRagdoll(Engine& e) {
   part(e, "torso", t, {0, 0.1f, 0}, Mesh::capsule(0.5f, 0.7f), L.suit);
   part(e, "head", t, {0, 0.6f, 0}, Mesh::sphere(0.26f), L.skin);
   part(e, "legs", t, {0, -0.45f, 0}, Mesh::box({0.35f, 0.5f, 0.2f}), L.suit, {20, 0, 0});
-  e.destroy(root, 6);  // gone once it has tumbled off the road
+  root->addComponent<ragdollTimeout>();  // off once it has tumbled off the road
   return root;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/graphics.h"
+#include "engine/time.h"
 #include "engine/ui/ui.h"
 
 #include <algorithm>
@@ -14,12 +15,15 @@ void hudKeepClear::add(eng::GameObject* o) {
 }
 
 bool hudKeepClear::overlaps(const eng::Rect& r) const {
-  for (const eng::Ref<eng::RectTransform>& ref : places) {
-    const eng::RectTransform* p = ref.get();
-    if (!p || !p->gameObject()->activeInHierarchy()) continue;
-    const eng::Rect s = p->screenRect();
-    if (r.x < s.xMax() && s.x < r.xMax() && r.y < s.yMax() && s.y < r.yMax()) return true;
+  if (shownFrame_ != eng::Time::frameCount()) {
+    shownFrame_ = eng::Time::frameCount();
+    shown_.clear();
+    for (const eng::Ref<eng::RectTransform>& ref : places)
+      if (const eng::RectTransform* p = ref.get(); p && p->gameObject()->activeInHierarchy())
+        shown_.push_back(p->screenRect());
   }
+  for (const eng::Rect& s : shown_)
+    if (r.x < s.xMax() && s.x < r.xMax() && r.y < s.yMax() && s.y < r.yMax()) return true;
   return false;
 }
 
@@ -27,14 +31,13 @@ void rivalHealthBoard::start() {
   hud_ = gameObject()->engine().findObjectOfType<hudKeepClear>(true);
 }
 
-bool rivalHealthBoard::screenRect(eng::Rect& out) const {
-  eng::Camera* cam = eng::Camera::main();
-  if (!cam) return false;
+bool rivalHealthBoard::screenRect(const eng::Camera& cam, eng::Rect& out) const {
+  const eng::Camera::ScreenMap toScreen = cam.screenMap();
   const eng::Transform& t = transform();
   float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
   for (const float sx : {-1.f, 1.f})
     for (const float sy : {-1.f, 1.f}) {
-      const eng::Vec3 p = cam->worldToScreenPoint(t.transformPoint({sx * halfSize.x, sy * halfSize.y, 0}));
+      const eng::Vec3 p = toScreen(t.transformPoint({sx * halfSize.x, sy * halfSize.y, 0}));
       if (p.z < kNearest) return false;
       x0 = std::min(x0, p.x);
       y0 = std::min(y0, p.y);
@@ -54,7 +57,7 @@ void rivalHealthBoard::lateUpdate() {
   eng::MeshRenderer* mr = face.get();
   if (!mr) return;
   eng::Rect r;
-  bool shown = screenRect(r);
+  bool shown = screenRect(*cam, r);
   if (shown) {
     const hudKeepClear* hud = hud_.get();
     shown = !hud || !hud->overlaps(r);

@@ -5,9 +5,11 @@
 #include "engine/math.h"
 #include "engine/object.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace eng {
+class Camera;
 class MeshRenderer;
 class RectTransform;
 }  // namespace eng
@@ -23,6 +25,11 @@ class hudKeepClear : public eng::Component {
   void add(eng::GameObject* o);
   // Whether a screen rect (pixels, origin bottom-left) meets a shown place.
   bool overlaps(const eng::Rect& r) const;
+
+ private:
+  // The shown places' screen rects, worked out once a frame (every board asks).
+  mutable std::vector<eng::Rect> shown_;
+  mutable int64_t shownFrame_ = -1;
 };
 
 // A rival's health board: it turns to face the race camera, and it is not drawn where it would
@@ -38,9 +45,9 @@ class rivalHealthBoard : public eng::Component {
   eng::Ref<eng::MeshRenderer> face;
   void start() override;
   void lateUpdate() override;
-  // Where the board lands on the screen (pixels, origin bottom-left); false when any corner
+  // Where the board lands on cam's screen (pixels, origin bottom-left); false when any corner
   // lies nearer the camera than kNearest.
-  bool screenRect(eng::Rect& out) const;
+  bool screenRect(const eng::Camera& cam, eng::Rect& out) const;
 
  private:
   eng::Ref<hudKeepClear> hud_;

@@ -18,6 +18,7 @@
 #include "game/combat/missileScript.h"
 #include "game/combat/projectileMover.h"
 #include "game/combat/scorePopupText.h"
+#include "game/rider/scorePopups.h"
 #include "game/combat/weaponAI.h"
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/heavyBikeTurns.h"
@@ -376,6 +377,7 @@ void buildRiderWeapons(Engine& e, GameObject* bike, GameObject* tall, GameObject
   paintLongBatSkins();
   const Mats m = weaponMaterials();
   registerWeaponPrefabs(e, m);
+  scorePopups::makeAhead(e, "scorePopup", 4);  // a race shows a few at a time
 
   auto* w = bike->addComponent<weaponAI>();
   w->tallguy = tall;

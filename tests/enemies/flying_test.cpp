@@ -326,8 +326,15 @@ TEST_F(Flying, AWreckComesApartIntoLooseBodiesThatSettle) {
     EXPECT_EQ(p->transform().parent(), nullptr);
     auto* b = p->getComponent<eng::RigidBody>();
     ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->isActiveAndEnabled());
     EXPECT_FLOAT_EQ(b->mass(), apart->gMass);
     EXPECT_FALSE(b->isKinematic());
+    // The box made with the wreck is solid now, as big as the part's mesh.
+    auto* box = p->getComponent<eng::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isActiveAndEnabled());
+    EXPECT_FALSE(box->isTrigger());
+    EXPECT_EQ(box->size(), p->getComponent<eng::MeshRenderer>()->mesh.size);
   }
   gameSeconds(apart->DragChangeDelay + 0.05f);
   EXPECT_FLOAT_EQ(apart->ObjectsParts[0]->getComponent<eng::RigidBody>()->drag(), apart->PostExplosionDrag);

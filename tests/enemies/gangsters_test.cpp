@@ -4,6 +4,7 @@
 #include "engine/animation.h"
 #include "game/combat/gangsters.h"
 #include "game/combat/scorePopupText.h"
+#include "game/rider/scorePopups.h"
 
 #include <vector>
 
@@ -83,6 +84,54 @@ TEST_F(Gangsters, AShotKillsHimOnceIntoARagdollForFifty) {
   // A second shot at the dying gangster does nothing.
   g->gangsterDeath();
   EXPECT_EQ(heavyBikeTurnControls::score, score + 50);
+  // The ragdoll tumbles for six seconds, the popup for its lifetime; then both are gone.
+  ASSERT_TRUE(g->ragdoll);
+  EXPECT_TRUE(g->ragdoll->activeInHierarchy());
+  gameSeconds(gangsters::kRagdollFor + 0.1f);
+  EXPECT_FALSE(g->ragdoll && g->ragdoll->activeInHierarchy());
+  popups.clear();
+  engine->findObjectsOfType<scorePopupText>(popups);
+  EXPECT_TRUE(popups.empty());
+}
+
+TEST_F(Gangsters, TheRagdollWearsHisClothes) {
+  gangsterRace(20);
+  std::vector<eng::MeshRenderer*> his;
+  g->itself->find("biker_fat-022")->getComponentsInChildren<eng::MeshRenderer>(his, true);
+  ASSERT_FALSE(his.empty());
+  eng::Material marked;  // told apart from the ragdoll's own
+  his.front()->material = &marked;
+  g->gangsterDeath();
+  ASSERT_TRUE(g->ragdoll_rigid);
+  std::vector<eng::MeshRenderer*> worn;
+  g->ragdoll_rigid->find("biker_fat-022")->getComponentsInChildren<eng::MeshRenderer>(worn, true);
+  ASSERT_FALSE(worn.empty());
+  EXPECT_EQ(worn.front()->material, &marked);
+}
+
+// The race's score popups are copies used again: more at once than were made ahead adds one.
+TEST_F(Gangsters, ScorePopupsAreUsedAgainOnceDone) {
+  race(6);
+  auto count = [&](bool includeInactive) {
+    std::vector<scorePopupText*> all;
+    engine->findObjectsOfType<scorePopupText>(all, includeInactive);
+    return all.size();
+  };
+  const size_t made = count(true);
+  ASSERT_GT(made, 0u);
+  EXPECT_EQ(count(false), 0u);
+  for (size_t i = 0; i <= made; ++i)
+    EXPECT_TRUE(scorePopups::show(*engine, "scorePopup", {0, 1, static_cast<float>(i)}, "+7", eng::Color::white()));
+  EXPECT_EQ(count(false), made + 1);
+  EXPECT_EQ(count(true), made + 1);
+  std::vector<scorePopupText*> shown;
+  engine->findObjectsOfType<scorePopupText>(shown);
+  for (scorePopupText* p : shown) EXPECT_EQ(p->text, "+7");
+  gameSeconds(shown.front()->lifetime + 0.1f);
+  EXPECT_EQ(count(false), 0u);
+  EXPECT_TRUE(scorePopups::show(*engine, "scorePopup", {0, 1, 0}, "+9", eng::Color::white()));
+  EXPECT_EQ(count(true), made + 1);
+  EXPECT_FALSE(scorePopups::show(*engine, "noSuchPopup", {0, 1, 0}, "+9", eng::Color::white()));
 }
 
 TEST_F(Gangsters, TheRagdollSpeedFollowsTheBikeNumber) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 namespace {
 
 using eng::Engine;
@@ -66,6 +69,47 @@ INSTANTIATE_TEST_SUITE_P(
                       EulerCase{{270, 90, 0}, {0, 1, 0}, {-1, 0, 0}},
                       EulerCase{{30, 200, 10}, eng::euler(30, 200, 10) * eng::vec3::forward,
                                 eng::euler(30, 200, 10) * eng::vec3::up}));
+
+// Turns about one axis take a shortcut; replays depend on it giving the general product's
+// values to the last bit.
+TEST(EulerConvention, OneAxisTurnsMatchTheFullProductExactly) {
+  const auto product = [](Vec3 d) {
+    const eng::Quat qx = glm::angleAxis(d.x * eng::kDeg2Rad, Vec3{1, 0, 0});
+    const eng::Quat qy = glm::angleAxis(d.y * eng::kDeg2Rad, Vec3{0, 1, 0});
+    const eng::Quat qz = glm::angleAxis(d.z * eng::kDeg2Rad, Vec3{0, 0, 1});
+    return qy * qx * qz;
+  };
+  for (const float a : {0.0f, 7.5f, -33.3f, 90.0f, 181.0f, -720.25f, 1e-3f})
+    for (const Vec3 d : {Vec3{a, 0, 0}, Vec3{0, a, 0}, Vec3{0, 0, a}}) {
+      const eng::Quat q = eng::euler(d), p = product(d);
+      for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(std::bit_cast<uint32_t>(q[i]), std::bit_cast<uint32_t>(p[i])) << d.x << " " << d.y << " " << d.z << " [" << i << "]";
+    }
+}
+
+// An animation holding its pose writes the same local values every frame: that must not count
+// as a move (which re-syncs colliders and dirties the children), while a real change does.
+TEST(Transform, WritingTheValueItHasIsNoMove) {
+  Engine e;
+  GameObject* arm = e.createObject("arm");
+  GameObject* hand = e.createObject("hand", &arm->transform());
+  eng::Transform& t = arm->transform();
+  t.setLocalPosition({1, 2, 3});
+  t.setLocalRotation(eng::euler(10, 20, 30));
+  t.setLocalScale({1, 2, 1});
+  (void)hand->transform().position();
+  t.clearMoved();
+  hand->transform().clearMoved();
+  t.changeLocalPosition({1, 2, 3});
+  t.changeLocalRotation(eng::euler(10, 20, 30));
+  t.changeLocalScale({1, 2, 1});
+  EXPECT_FALSE(t.moved());
+  EXPECT_FALSE(hand->transform().moved());
+  t.changeLocalRotation(eng::euler(10, 20, 31));
+  EXPECT_TRUE(t.moved());
+  EXPECT_TRUE(hand->transform().moved());
+  expectVec(hand->transform().position(), t.position());
+}
 
 TEST(Lookup, ByNameTagChildIndexAndPath) {
   Engine e;

@@ -148,6 +148,26 @@ TEST(OperatingSystem, ShareCopiesAndBackgroundSaves) {
   EXPECT_EQ(services.prefs.saveCount(), 2);
 }
 
+// ---- posted calls ----
+
+TEST(PostedCalls, ADeliveryFromInsideADeliveryRunsWhatWasPostedMeanwhile) {
+  platform::TestServices services;
+  std::vector<int> order;
+  platform::post([&] {
+    order.push_back(1);
+    platform::post([&] { order.push_back(3); });
+    EXPECT_EQ(platform::runPending(), 1u);
+    order.push_back(4);
+  });
+  platform::post([&] { order.push_back(2); });
+  EXPECT_EQ(platform::runPending(), 2u);
+  EXPECT_EQ(order, (std::vector<int>{1, 3, 4, 2}));
+  EXPECT_EQ(platform::pendingCount(), 0u);
+  platform::post([&] { order.push_back(5); });
+  EXPECT_EQ(platform::runPending(), 1u);
+  EXPECT_EQ(order.back(), 5);
+}
+
 // ---- adverts ----
 
 TEST(ScriptedAds, OutcomesInOrderDeliveredOnALaterFrame) {

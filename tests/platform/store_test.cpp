@@ -108,6 +108,27 @@ TEST_P(StoreRules, AKeyHoldsOneTypeAtATime) {
   EXPECT_EQ(s().getFloat("levels", -1.f), -1.f);
 }
 
+// Each change committed at the end of its own frame: a value changed in place, then a new type
+// for the same key, then a value again.
+TEST_P(StoreRules, ChangesCommittedFrameAfterFrameSurviveARestart) {
+  s().setInt("cash", 10);
+  s().setString("bikeColor", "red");
+  platform::commitPendingProfileWrites();
+  s().setInt("cash", 20);
+  s().setString("bikeColor", "blue");
+  platform::commitPendingProfileWrites();
+  s().setString("cash", "lots");
+  s().setFloat("bikeColor", 0.5f);
+  platform::commitPendingProfileWrites();
+  s().setString("cash", "more");
+  platform::commitPendingProfileWrites();
+  maker->reopen();
+  EXPECT_EQ(s().getString("cash"), "more");
+  EXPECT_EQ(s().getInt("cash", -1), -1);
+  EXPECT_EQ(s().getFloat("bikeColor"), 0.5f);
+  EXPECT_EQ(s().getString("bikeColor", "none"), "none");
+}
+
 TEST_P(StoreRules, FloatsReadBackBitIdentical) {
   const float cases[] = {
       0.003f, 0.1f, -0.0f, 0.0f, 1e-45f /* smallest denormal */, std::numeric_limits<float>::min(),
@@ -134,6 +155,56 @@ TEST(MemoryStore, CountsSaves) {
   s.save();
   EXPECT_EQ(s.saveCount(), 1);
   EXPECT_FALSE(s.unsavedChanges());
+}
+
+// A profile made with 4 KiB pages (as every profile once was) is rewritten with small pages
+// when the game has its folder to itself, and keeps everything; a copy that shares the folder
+// leaves the file as it is.
+TEST(SqliteStore, AnOlderProfileTakesSmallPagesWithEverythingKept) {
+  TempDir dir;
+  const std::string path = dir.file("profile.db");
+  auto pageSize = [&] {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &st, nullptr);
+    const int size = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return size;
+  };
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA page_size=4096; CREATE TABLE meta(key TEXT PRIMARY KEY, value NOT NULL);",
+                           nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+  for (const bool exclusive : {false, true}) {
+    SCOPED_TRACE(exclusive);
+    auto r = platform::ProfileDatabase::open(path, {.exclusive = exclusive});
+    ASSERT_TRUE(r.db) << r.problem;
+    EXPECT_TRUE(r.movedAsideTo.empty());
+    {
+      platform::SqlitePreferenceStore s(*r.db);
+      if (!exclusive) {
+        for (int k = 0; k < 300; ++k) s.setString("key" + std::to_string(k), std::string(40, 'a' + k % 26));
+        s.setInt("cash", 1234);
+        s.save();
+      } else {
+        EXPECT_EQ(s.getInt("cash"), 1234);
+        EXPECT_EQ(s.getString("key299"), std::string(40, 'a' + 299 % 26));
+        s.setInt("cash", 99);
+      }
+    }
+    r.db.reset();
+    EXPECT_EQ(pageSize(), exclusive ? platform::ProfileDatabase::kPageSize : 4096);
+  }
+  auto again = platform::ProfileDatabase::open(path, {.exclusive = true});
+  ASSERT_TRUE(again.db);
+  platform::SqlitePreferenceStore s(*again.db);
+  EXPECT_EQ(s.getInt("cash"), 99);
+  EXPECT_EQ(s.getString("key0"), std::string(40, 'a'));
 }
 
 TEST(SqliteStore, TableHasTheAgreedShape) {

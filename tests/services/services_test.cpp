@@ -194,6 +194,21 @@ TEST_F(Rewards, TheLastOfferPressedDecides) {
   EXPECT_EQ(helmets, 0);
 }
 
+// More rewarded adverts waiting for their ending than the game keeps rewards aside for: each is
+// paid only when its own advert was watched to the end.
+TEST_F(Rewards, EachAdvertPaysItsOwnRewardOnlyWhenWatched) {
+  std::vector<int> paid;
+  for (int i = 0; i < 12; ++i) {
+    svc.ads.push(i % 3 == 1 ? platform::AdOutcome::Skipped : platform::AdOutcome::Completed);
+    gameservices::showRewarded([&paid, i] { paid.push_back(i); });
+  }
+  tick();
+  EXPECT_EQ(paid, (std::vector<int>{0, 2, 3, 5, 6, 8, 9, 11}));
+  gameservices::showRewarded([&paid] { paid.push_back(99); });  // the kept rewards are free again
+  tick();
+  EXPECT_EQ(paid.back(), 99);
+}
+
 TEST_F(Rewards, NothingPaidNoEvent) {
   svc.ads.push(platform::AdOutcome::Skipped);
   RewardManager::showRewardedFor(RewardManager::kCash);  // not watched to the end

@@ -5,13 +5,6 @@
 
 namespace eng {
 
-bool PhysicsCore::boundsMeet(const btCollisionObject* o, const btVector3& lo, const btVector3& hi) {
-  const btBroadphaseProxy* p = o->getBroadphaseHandle();
-  if (!p) return false;
-  return p->m_aabbMin.x() <= hi.x() && p->m_aabbMax.x() >= lo.x() && p->m_aabbMin.y() <= hi.y() &&
-         p->m_aabbMax.y() >= lo.y() && p->m_aabbMin.z() <= hi.z() && p->m_aabbMax.z() >= lo.z();
-}
-
 void PhysicsCore::CellIndex::build(std::vector<uint32_t>& fill) {
   items.clear();
   wide.clear();

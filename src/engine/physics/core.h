@@ -6,6 +6,7 @@
 #include "engine/physics/physics.h"
 
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -170,7 +171,12 @@ struct PhysicsCore {
 
   // An object's broadphase bounds meet the box lo..hi (a ray's bounds): the cheap cull of the
   // indexed queries before their exact tests.
-  static bool boundsMeet(const btCollisionObject* o, const btVector3& lo, const btVector3& hi);
+  static bool boundsMeet(const btCollisionObject* o, const btVector3& lo, const btVector3& hi) {
+    const btBroadphaseProxy* p = o->getBroadphaseHandle();
+    if (!p) return false;
+    return p->m_aabbMin.x() <= hi.x() && p->m_aabbMax.x() >= lo.x() && p->m_aabbMin.y() <= hi.y() &&
+           p->m_aabbMax.y() >= lo.y() && p->m_aabbMin.z() <= hi.z() && p->m_aabbMax.z() >= lo.z();
+  }
 
   // Which collider of a collision object a contact or ray part index names.
   static Collider* colliderOf(const btCollisionObject* o, int childIndex);
@@ -184,12 +190,33 @@ struct PhysicsCore {
   // damping (all of ours: drag is applied by us) are not damped at all, and the kinematic
   // bodies are found among the bodies rather than among every collision object (a body here
   // never becomes kinematic after it is added: it is remade).
+  // Bullet's island manager numbers the moving bodies by walking every collision object twice
+  // a step, and the road, the roadside and the triggers are nearly all of them. This one walks
+  // the free bodies of the body list in the order of Bullet's object array, which numbers and
+  // groups them exactly as Bullet's walk does. A static or kinematic object keeps the island
+  // tag it was made with (none) for good: here a body never changes between free, kinematic and
+  // static while it is in the world (it is remade).
+  struct Islands : btSimulationIslandManager {
+    const std::vector<RigidBody*>* bodies = nullptr;
+    std::vector<btCollisionObject*> movers;  // this step's free bodies, in array order
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
+    void storeIslandActivationState(btCollisionWorld* world) override;
+  };
   struct DynamicsWorld : btDiscreteDynamicsWorld {
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    DynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
+                  btCollisionConfiguration* c, Islands* islands);
     void predictUnconstraintMotion(btScalar dt) override;
     void saveKinematicState(btScalar dt) override;
+    void createPredictiveContacts(btScalar dt) override;
+    // Kinematic bodies asleep (the props that stand where they were put until something knocks
+    // them over: most of the level's bodies) leave Bullet's list of moving bodies for the step.
+    // Only we wake a kinematic body, never Bullet, and every pass over that list (gravity,
+    // prediction, integration, deactivation, forces) leaves a sleeping one as it is.
+    void stepWithoutSleepers(btScalar dt);
+    btAlignedObjectArray<btRigidBody*> allBodies;  // Bullet's full list while it is set aside
   };
-  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  Islands islands;
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config, &islands};
   struct PairFilter : btOverlapFilterCallback {
     const PhysicsCore* core = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;

@@ -153,6 +153,9 @@ class Collider : public Component {
  public:
   ENG_COMPONENT(Collider)
   ~Collider() override;
+  // Its transform makes room for it when it is added (GameObject::addComponent), so a collider
+  // made switched off joins the physics later without allocating.
+  static constexpr bool kListedOnTransform = true;
 
   bool isTrigger() const { return trigger_; }
   void setTrigger(bool t);

@@ -78,6 +78,8 @@ PhysicsCore::PhysicsCore() {
   gDeactivationTime = kSleepAfter;
   for (uint32_t& r : rows) r = ~0u;
   filter.core = this;
+  islands.bodies = &bodies;
+  islands.movers.reserve(64);
   world.getPairCache()->setOverlapFilterCallback(&filter);
   world.setGravity(toBt(gravity));
   // Static colliders never move on their own: their bounds are refreshed when their transform is.
@@ -864,6 +866,66 @@ void PhysicsCore::DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
   }
 }
 
+PhysicsCore::DynamicsWorld::DynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
+                                          btCollisionConfiguration* c, Islands* islands)
+    : btDiscreteDynamicsWorld(d, b, s, c) {
+  // Bullet made its own manager; ours (a member of the core, built first) takes its place.
+  m_islandManager->~btSimulationIslandManager();
+  btAlignedFree(m_islandManager);
+  m_islandManager = islands;
+  m_ownsIslandManager = false;
+}
+
+void PhysicsCore::Islands::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
+  movers.clear();
+  for (const RigidBody* b : *bodies) {
+    const auto& B = *b->impl_;
+    if (B.inWorld && !B.rb->isStaticOrKinematicObject()) movers.push_back(B.rb.get());
+  }
+  std::sort(movers.begin(), movers.end(), [](const btCollisionObject* x, const btCollisionObject* y) {
+    return x->getWorldArrayIndex() < y->getWorldArrayIndex();
+  });
+  int index = 0;
+  for (btCollisionObject* o : movers) {
+    o->setIslandTag(index++);
+    o->setCompanionId(-1);
+    o->setHitFraction(1);
+  }
+  initUnionFind(index);
+  findUnions(dispatcher, world);
+}
+
+void PhysicsCore::Islands::storeIslandActivationState(btCollisionWorld*) {
+  btUnionFind& u = getUnionFind();
+  int index = 0;
+  for (btCollisionObject* o : movers) {
+    o->setIslandTag(u.find(index));
+    u.getElement(index).m_sz = o->getWorldArrayIndex();  // where buildIslands finds it
+    o->setCompanionId(-1);
+    ++index;
+  }
+}
+
+void PhysicsCore::DynamicsWorld::createPredictiveContacts(btScalar) {
+  // No body of ours asks for continuous collision (its motion threshold stays 0), so Bullet's
+  // pass would only predict every awake body's motion to find none to sweep.
+  releasePredictiveContacts();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
+}
+
+void PhysicsCore::DynamicsWorld::stepWithoutSleepers(btScalar dt) {
+  allBodies.copyFromArray(m_nonStaticRigidBodies);
+  int n = 0;
+  for (int i = 0; i < allBodies.size(); ++i) {
+    btRigidBody* b = allBodies[i];
+    if (!b->isKinematicObject() || b->getActivationState() != ISLAND_SLEEPING) m_nonStaticRigidBodies[n++] = b;
+  }
+  m_nonStaticRigidBodies.resize(n);
+  // Exactly one Bullet step of exactly dt: Bullet keeps no time of its own.
+  stepSimulation(dt, 1, dt);
+  m_nonStaticRigidBodies.copyFromArray(allBodies);
+}
+
 void PhysicsCore::step(float dt) {
   if (!(dt > 0)) return;
   sync(true);
@@ -909,8 +971,7 @@ void PhysicsCore::step(float dt) {
   }
 
   flushStaleLeaves(true);
-  // Exactly one Bullet step of exactly dt: Bullet keeps no time of its own.
-  world.stepSimulation(dt, 1, dt);
+  world.stepWithoutSleepers(dt);
 
   for (RigidBody* b : bodies) {
     auto& B = *b->impl_;

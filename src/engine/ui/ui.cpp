@@ -29,14 +29,18 @@ RectTransform* ensureRect(Component* c) {
 
 float Canvas::scaleFactor() const {
   if (!scaleWithScreenSize) return constantScale > 0 ? constantScale : 1;
-  const float w = static_cast<float>(std::max(Screen::width(), 1));
-  const float h = static_cast<float>(std::max(Screen::height(), 1));
+  const ScaleKey key{Screen::width(), Screen::height(), referenceResolution, matchWidthOrHeight};
+  if (key == scaleKey_) return scale_;
+  const float w = static_cast<float>(std::max(key.width, 1));
+  const float h = static_cast<float>(std::max(key.height, 1));
   const float rw = referenceResolution.x > 0 ? referenceResolution.x : w;
   const float rh = referenceResolution.y > 0 ? referenceResolution.y : h;
   // Blending in log space keeps the scale fair between the two: matching halfway on a screen
   // twice as wide and half as high as the reference gives 1, not 1.25.
   const float lw = std::log2(w / rw), lh = std::log2(h / rh);
-  return std::exp2(lw + (lh - lw) * clamp01(matchWidthOrHeight));
+  scale_ = std::exp2(lw + (lh - lw) * clamp01(matchWidthOrHeight));
+  scaleKey_ = key;
+  return scale_;
 }
 
 Rect Canvas::rect() const {
@@ -629,6 +633,13 @@ void UiSystem::beforeSceneLoad() {
   EventSystem::focused_.reset();
   if (Selectable* h = hovered_.get()) h->hovered_ = false;
   hovered_.reset();
+}
+
+void UiSystem::afterSceneLoad() {
+  if (!engine_) return;
+  const size_t all = engine_->countObjectsOfType<Button>(true) + 16;
+  buttons_.reserve(all);
+  reachable_.reserve(all);
 }
 
 const std::vector<UiDrawItem>& UiSystem::drawList() {

@@ -68,6 +68,15 @@ class Canvas : public Component {
 
  private:
   uint64_t enableSeq_ = 0;
+  // The last scale worked out and what it was worked out from (the UI asks for it per widget).
+  struct ScaleKey {
+    int width = -1, height = -1;
+    Vec2 reference{0, 0};
+    float match = 0;
+    bool operator==(const ScaleKey&) const = default;
+  };
+  mutable ScaleKey scaleKey_;
+  mutable float scale_ = 1;
 };
 
 class RectTransform : public Component {
@@ -332,6 +341,9 @@ class UiSystem : public EngineSystem {
   // Reads this frame's touches: presses, clicks and slider drags.
   void beforeUpdate() override;
   void beforeSceneLoad() override;
+  // Makes room for every button of the scene, so a panel opened for the first time in the
+  // middle of a race lists its buttons without allocating.
+  void afterSceneLoad() override;
   bool runsWhileSuspended() const override { return true; }
 
   // The topmost raycast target or selectable under a screen point, nullptr over empty screen.
@@ -375,6 +387,7 @@ class UiSystem : public EngineSystem {
   void moveFocus(Vec2 direction);
   void hover();
 
+  Engine* engine_ = nullptr;  // set by of()
   std::vector<Button*> buttons_;
   std::vector<Candidate> candidates_;
   std::vector<UiDrawItem> drawList_;

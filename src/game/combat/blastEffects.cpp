@@ -55,23 +55,49 @@ void ExplosionOnContact::onCollisionEnter(const eng::Collision& c) {
   if (c.gameObject && c.gameObject->name == "Ground") breakApart();
 }
 
+namespace {
+// The part's box, the size of its mesh, made when it has none: switched off, and a sensor
+// until the wreck comes apart (nothing that looks for solid things on the road counts it before).
+eng::BoxCollider* partBox(eng::GameObject* part) {
+  if (auto* box = part->getComponent<eng::BoxCollider>()) return box;
+  auto* box = part->addComponent<eng::BoxCollider>();
+  box->setEnabled(false);
+  box->setTrigger(true);
+  if (auto* r = part->getComponent<eng::MeshRenderer>()) {
+    box->setSize(r->mesh.size);
+    box->setCenter(r->mesh.offset);
+  }
+  return box;
+}
+
+eng::RigidBody* partBody(eng::GameObject* part) {
+  if (auto* body = part->getComponent<eng::RigidBody>()) return body;
+  auto* body = part->addComponent<eng::RigidBody>();
+  body->setEnabled(false);
+  return body;
+}
+}  // namespace
+
+void ExplosionOnContact::makeParts() {
+  for (const auto& ref : ObjectsParts) {
+    if (eng::GameObject* part = ref.get()) {
+      partBox(part);
+      partBody(part);
+    }
+  }
+}
+
 void ExplosionOnContact::breakApart() {
   for (const auto& ref : ObjectsParts) {
     eng::GameObject* part = ref.get();
     if (!part || !part->transform().parent()) continue;
     part->transform().setParent(nullptr);
-    auto* box = part->getComponent<eng::BoxCollider>();
-    if (!box) {
-      box = part->addComponent<eng::BoxCollider>();
-      if (auto* r = part->getComponent<eng::MeshRenderer>()) {
-        box->setSize(r->mesh.size);
-        box->setCenter(r->mesh.offset);
-      }
-    }
+    auto* box = partBox(part);
+    box->setEnabled(true);
     box->setTrigger(false);
     box->setMaterial(MetallicMat);
-    auto* body = part->getComponent<eng::RigidBody>();
-    if (!body) body = part->addComponent<eng::RigidBody>();
+    auto* body = partBody(part);
+    body->setEnabled(true);
     body->setKinematic(false);
     body->setUseGravity(true);
     body->setMaxAngularVelocity(gMaxAngularVelocity);

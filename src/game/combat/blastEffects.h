@@ -42,7 +42,9 @@ class missileHitEffect : public eng::Component {
 };
 
 // On a wreck model: its parts come apart as loose bodies when it appears and again when it
-// lands on the ground, then settle as their drag is raised part by part.
+// lands on the ground, then settle as their drag is raised part by part. makeParts(), called
+// when the wreck is built, gives the parts their boxes and bodies switched off, so the wreck
+// appearing in the middle of a race only switches them on.
 class ExplosionOnContact : public eng::Component {
  public:
   ENG_COMPONENT(ExplosionOnContact)
@@ -51,6 +53,7 @@ class ExplosionOnContact : public eng::Component {
   eng::PhysicMaterial MetallicMat{0.4f, 0.4f, 0.2f};
   float DragChangeDelay = 0.4f, PostExplosionDrag = 2, PostExplosionAngularDrag = 2;
 
+  void makeParts();
   void breakApart();
 
   void start() override;

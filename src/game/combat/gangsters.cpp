@@ -7,11 +7,11 @@
 #include "engine/physics/physics.h"
 #include "engine/time.h"
 #include "game/combat/enemyRider.h"
-#include "game/combat/scorePopupText.h"
 #include "game/menus/bikeSelection.h"
 #include "game/race/endlessmodeGraphics.h"
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/heavyBikeTurns.h"
+#include "game/rider/scorePopups.h"
 #include "game/rider/turnLevelcontrols.h"
 
 namespace {
@@ -37,7 +37,24 @@ gangsters::gangsters() {
   defineOp("gangsterDeath", [this] { gangsterDeath(); });
 }
 
+void gangsters::makeSpares() {
+  eng::Engine& e = gameObject()->engine();
+  if (!spareRagdoll_.copy() && e.hasPrefab(ragdollprefab) && spareRagdoll_.make(e, ragdollprefab)) {
+    eng::GameObject* pelvis = spareRagdoll_.pelvis();
+    eng::GameObject* body = itself.get();
+    eng::GameObject* mesh = body ? body->find("biker_fat-022") : nullptr;
+    eng::GameObject* rmesh = pelvis ? pelvis->find("biker_fat-022") : nullptr;
+    clothes_.clear();
+    ragdollClothes_.clear();
+    if (mesh && rmesh) {
+      mesh->getComponentsInChildren<eng::MeshRenderer>(clothes_, true);
+      rmesh->getComponentsInChildren<eng::MeshRenderer>(ragdollClothes_, true);
+    }
+  }
+}
+
 void gangsters::start() {
+  makeSpares();
   playOnce = isWalking = collideOnce = true;
   bike_ = combat::playerBikeScript();
   if (bike_ && !player) player = bike_->player;
@@ -94,27 +111,23 @@ void gangsters::gangsterDeath() {
 
   eng::Engine& e = gameObject()->engine();
   const eng::Vec3 at = body->transform().position();
-  if (e.hasPrefab(ragdollprefab)) {
-    eng::GameObject* r = e.instantiate(ragdollprefab, at + kRagdollFrom, eng::Quat{});
+  makeSpares();  // made at the start; here only when he died before his first frame
+  if (eng::GameObject* r = spareRagdoll_.take(at + kRagdollFrom, eng::Quat{})) {
     r->transform().rotate(eng::Vec3{0, 1, 0}, 90, eng::Space::World);
     ragdoll = r;
-    if (eng::GameObject* pelvis = r->find("Bip01")) {
+    eng::GameObject* pelvis = spareRagdoll_.pelvis();
+    if (pelvis && pelvis != r) {
       ragdoll_rigid = pelvis;
       if (auto* rb = pelvis->getComponent<eng::RigidBody>()) {
         rb->setVelocity({0, 0, forceSpeed});
         rb->addForce({0, 0, forceSpeed}, eng::ForceMode::Force);
       }
       // The ragdoll wears the gangster's clothes.
-      eng::GameObject* mesh = body->find("biker_fat-022");
-      eng::GameObject* rmesh = pelvis->find("biker_fat-022");
-      if (mesh && rmesh) {
-        std::vector<eng::MeshRenderer*> from, to;
-        mesh->getComponentsInChildren<eng::MeshRenderer>(from, true);
-        rmesh->getComponentsInChildren<eng::MeshRenderer>(to, true);
-        for (size_t i = 0; i < from.size() && i < to.size(); ++i) to[i]->material = from[i]->material;
-      }
+      for (size_t i = 0; i < clothes_.size() && i < ragdollClothes_.size(); ++i)
+        ragdollClothes_[i]->material = clothes_[i]->material;
     }
   }
+  clothes_.clear();  // his meshes go with his body
   if (auto* rb = body->getComponent<eng::RigidBody>()) {
     rb->addForce({0, 0, forceSpeed}, eng::ForceMode::Force);
     rb->setVelocity({0, 0, 0});
@@ -124,16 +137,15 @@ void gangsters::gangsterDeath() {
 
   if (scoreOnce) {
     scoreOnce = false;
-    if (e.hasPrefab(scorePopup)) {
-      eng::GameObject* popup = e.instantiate(scorePopup, at + kPopupAt, eng::Quat{});
-      if (auto* t = popup ? popup->getComponentInChildren<scorePopupText>(true) : nullptr) {
-        t->text = "+50";
-        t->color = kPopupColor;
-      }
-    }
+    scorePopups::show(e, scorePopup, at + kPopupAt, "+50", kPopupColor);
     (levelID == 0 ? turnLevelcontrols::score : heavyBikeTurnControls::score) += kReward;
   }
   e.destroy(body);
+}
+
+void ragdollTimeout::update() {
+  age_ += eng::Time::deltaTime();
+  if (age_ >= seconds) gameObject()->setActive(false);
 }
 
 // ---- Roadside helpers -----------------------------------------------------------------------

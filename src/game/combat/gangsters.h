@@ -15,12 +15,15 @@
 #include "engine/component.h"
 #include "engine/object.h"
 #include "game/combat/combatTargets.h"
+#include "game/rider/spareRagdoll.h"
 
 #include <string>
+#include <vector>
 
 namespace eng {
 struct AudioClip;
 class AudioSource;
+class MeshRenderer;
 }  // namespace eng
 class heavyBikeTurns;
 
@@ -33,6 +36,7 @@ class gangsters : public eng::Component, public gangsterTarget {
   static constexpr float kSwingLength = 0.667f;
   static constexpr float kSwingSpeed = 1.25f;
   static constexpr int kReward = 50;
+  static constexpr float kRagdollFor = 6;  // s of game time the ragdoll tumbles on the road
 
   // Ragdoll speed for a selected bike number (1-10); others keep `editorValue`.
   static float forceSpeedFor(int bikeCount, float editorValue);
@@ -61,7 +65,24 @@ class gangsters : public eng::Component, public gangsterTarget {
   void update() override;
 
  private:
+  // His ragdoll, made switched off when the race starts and switched on where he falls, so a
+  // death builds nothing in the middle of a race (his score shows on one of the race's popups).
+  void makeSpares();
   heavyBikeTurns* bike_ = nullptr;
+  riderKit::SpareRagdoll spareRagdoll_;
+  std::vector<eng::MeshRenderer*> clothes_, ragdollClothes_;  // his meshes and the ragdoll's
+};
+
+// On a ragdoll that is used again: switches it off `seconds` of game time after it appears.
+class ragdollTimeout : public eng::Component {
+ public:
+  ENG_COMPONENT(ragdollTimeout)
+  float seconds = gangsters::kRagdollFor;
+  void onEnable() override { age_ = 0; }
+  void update() override;
+
+ private:
+  float age_ = 0;
 };
 
 class gangster_hide : public eng::Component {

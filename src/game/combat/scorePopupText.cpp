@@ -13,7 +13,11 @@ void scorePopupText::update() {
   eng::Vec3 p = transform().position();
   p.y += rise * eng::Time::deltaTime();
   transform().setPosition(p);
-  if (age_ >= lifetime) gameObject()->engine().destroy(gameObject());
+  if (age_ < lifetime) return;
+  if (putAway_)
+    gameObject()->setActive(false);
+  else
+    gameObject()->engine().destroy(gameObject());
 }
 
 void scorePopupText::onGui() {

@@ -20,13 +20,16 @@ class scorePopupText : public eng::Component, public PopupLabel {
   float rise = 0.8f;       // units per second upwards
 
   void showLabel(std::string_view t, eng::Color c) override {
-    text = std::string(t);
+    text.assign(t);
     color = c;
   }
+  void putAwayWhenDone() override { putAway_ = true; }
 
+  void onEnable() override { age_ = 0; }
   void update() override;
   void onGui() override;
 
  private:
   float age_ = 0;
+  bool putAway_ = false;  // switched off when done (to be shown again) rather than destroyed
 };

@@ -15,7 +15,7 @@
 #include "game/combat/WeaponLauncher.h"
 #include "game/combat/combatTargets.h"
 #include "game/combat/missileScript.h"
-#include "game/combat/scorePopupText.h"
+#include "game/rider/scorePopups.h"
 #include "game/combat/weaponLevels.h"
 #include "game/menus/bikeSelection.h"
 #include "game/profile/profile.h"
@@ -654,13 +654,8 @@ void weaponAI::scoreMeleeHit(eng::GameObject* /*rivalRoot*/) {
   riderScore() += kMeleeCash;
   eng::Engine& e = eng::Engine::current();
   eng::GameObject* me = playerRoot();
-  if (!me || !e.hasPrefab("scorePopup")) return;
-  eng::GameObject* popup =
-      e.instantiate("scorePopup", me->transform().position() + eng::Vec3{0, 2, 4}, eng::Quat{});
-  if (auto* t = popup ? popup->getComponentInChildren<scorePopupText>(true) : nullptr) {
-    t->text = "+100";
-    t->color = kPopupColor;
-  }
+  if (!me) return;
+  scorePopups::show(e, "scorePopup", me->transform().position() + eng::Vec3{0, 2, 4}, "+100", kPopupColor);
 }
 
 // ---- Helpers --------------------------------------------------------------------------------

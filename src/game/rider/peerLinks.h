@@ -40,6 +40,8 @@ class RivalFollower {
 class PopupLabel {
  public:
   virtual void showLabel(std::string_view text, eng::Color color) = 0;
+  // When done it is switched off, to be shown again, rather than destroyed.
+  virtual void putAwayWhenDone() = 0;
 
  protected:
   ~PopupLabel() = default;

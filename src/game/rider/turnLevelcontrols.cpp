@@ -11,8 +11,11 @@
 #include "game/rider/peerLinks.h"
 #include "game/rider/handleArrow.h"
 #include "game/rider/heavyBikeTurns.h"
+#include "game/rider/scorePopups.h"
 #include "game/sceneObjects.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 bool turnLevelcontrols::isdead = false;
@@ -217,11 +220,10 @@ void turnLevelcontrols::stuntOn() {
     cam->dropStuntViews(e.scenes().activeName() == "level5");
 
   score += kStuntCash;
-  if (!e.hasPrefab(scorePopup)) return;
-  const eng::Vec3 at = transform().position() + eng::Vec3{0, 2, 6};
-  eng::GameObject* popup = e.instantiate(scorePopup, at, eng::Quat{});
-  if (auto* t = popup ? popup->getComponentInChildren<PopupLabel>(true) : nullptr)
-    t->showLabel("+" + std::to_string(kStuntCash), kStuntPopupColor);
+  char text[16];
+  const int n = std::snprintf(text, sizeof text, "+%d", kStuntCash);
+  scorePopups::show(e, scorePopup, transform().position() + eng::Vec3{0, 2, 6},
+                    std::string_view(text, static_cast<size_t>(std::max(n, 0))), kStuntPopupColor);
 }
 
 // ---------------------------------------------------------------------------------------------

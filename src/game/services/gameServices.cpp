@@ -3,6 +3,9 @@
 #include "game/services/events_manager.h"
 #include "platform/services.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <utility>
 
 namespace gameservices {
@@ -14,11 +17,40 @@ AchievementCheck& installedCheck() {
 }
 int g_checksRun = 0;
 
+// The rewards of the adverts on screen or just ended, each under the number of its request.
+// The advert's callback carries only that number, so it fits in the callback itself and asking
+// for an advert allocates nothing; a reward whose advert never reports back keeps its slot.
+struct PendingReward {
+  uint32_t request = 0;  // 0: a free slot
+  std::function<void()> earned;
+};
+std::array<PendingReward, 8> g_rewards;
+uint32_t g_lastRequest = 0;
+
 void showWithReward(platform::AdKind kind, std::function<void()> earned) {
   auto* ads = platform::services().ads;
   if (!ads) return;
-  ads->show(kind, [earned = std::move(earned)](platform::AdOutcome outcome) {
-    if (outcome == platform::AdOutcome::Completed && earned) earned();
+  auto slot = std::find_if(g_rewards.begin(), g_rewards.end(),
+                           [](const PendingReward& r) { return r.request == 0; });
+  if (slot == g_rewards.end()) {  // every slot held: the reward travels with the callback
+    ads->show(kind, [earned = std::move(earned)](platform::AdOutcome outcome) {
+      if (outcome == platform::AdOutcome::Completed && earned) earned();
+    });
+    return;
+  }
+  if (++g_lastRequest == 0) g_lastRequest = 1;
+  const uint32_t request = g_lastRequest;
+  slot->request = request;
+  slot->earned = std::move(earned);
+  ads->show(kind, [request](platform::AdOutcome outcome) {
+    for (PendingReward& r : g_rewards) {
+      if (r.request != request) continue;
+      std::function<void()> fn = std::move(r.earned);
+      r.earned = nullptr;
+      r.request = 0;
+      if (outcome == platform::AdOutcome::Completed && fn) fn();
+      return;
+    }
   });
 }
 
