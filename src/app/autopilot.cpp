@@ -117,6 +117,7 @@ float approach(float x0, float xc, float maxMove) {
 Autopilot::Autopilot() {
   seen_.reserve(256);
   far_.reserve(256);
+  threats_.reserve(64);  // a bomb strike drops a handful at a time, with rockets and missiles
 }
 
 Autopilot::~Autopilot() = default;

@@ -31,6 +31,7 @@ constexpr float kMissileMargin = 0.15f;
 // What riding out of the target's line costs the planner: more than a pickup or a coin row is
 // worth, less than any hazard, so the bike keeps to the line of fire unless something is in it.
 constexpr float kOutOfLine = 60.0f;
+constexpr size_t kRocketRoom = 128;
 }  // namespace
 
 float laneCarXIn(const newLevelCarMove& car, float x, float seconds) {
@@ -56,6 +57,9 @@ void Gunner::scan(eng::Engine& e) {
   shots_ = 0;
   cars_list_.clear();
   rockets_.clear();
+  // Room for every pool of enemy fire, made here: the launchers fill their pools a moment into
+  // the race, and finding them again then must not grow the list in a steady frame.
+  rockets_.reserve(kRocketRoom);
   objectsAtFind_ = static_cast<size_t>(-1);
   if (!active_) return;
   if (cars_) {
