@@ -7,6 +7,7 @@
 #include "engine/render/hud_pass.h"
 #include "engine/render/input_map.h"
 #include "engine/render/mixer.h"
+#include "engine/render/pass_timer.h"
 #include "engine/render/png.h"
 #include "engine/render_scale.h"
 #include "engine/render/scene_renderer.h"
@@ -631,6 +632,7 @@ void Desktop::draw(eng::Engine& e) {
     sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale)));
     sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)));
   }
+  PassTimer::beginFrame();
   const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
   const uint64_t tScene = SDL_GetPerformanceCounter();
   const bool offscreen = (sw != w || sh != h) && m.target.bind(sw, sh);
@@ -678,11 +680,14 @@ void Desktop::draw(eng::Engine& e) {
   m.stats.triangles = s.triangles + uiTriangles;
   const uint64_t tSwap = SDL_GetPerformanceCounter();
   m.stats.uiMs = static_cast<double>(tSwap - tUi) / ticksPerMs;
+  PassTimer::mark(Pass::Ui);
   if (!m.pendingShot.empty()) m.screenshotNow(w, h);
   m.stats.renderMs = static_cast<double>(SDL_GetPerformanceCounter() - t0) / ticksPerMs;
   const uint64_t tShow = SDL_GetPerformanceCounter();
   SDL_GL_SwapWindow(m.window);
   const uint64_t tEnd = SDL_GetPerformanceCounter();
+  PassTimer::mark(Pass::Swap);
+  PassTimer::endFrame(m.stats.drawCalls, s.particles);
   m.stats.swapMs = static_cast<double>(tEnd - tShow) / ticksPerMs;
   m.stats.drawMs = static_cast<double>(tEnd - t0) / ticksPerMs;
   if (m.pinnedScale <= 0) m.governor.update(m.stats.drawMs);
