@@ -33,11 +33,13 @@ void rivalHealthBoard::start() {
 
 bool rivalHealthBoard::screenRect(const eng::Camera& cam, eng::Rect& out) const {
   const eng::Camera::ScreenMap toScreen = cam.screenMap();
-  const eng::Transform& t = transform();
+  // The board's corners from its centre and its matrix's scaled right and up axes.
+  const eng::Mat4& m = transform().localToWorld();
+  const eng::Vec3 centre(m[3]), right = eng::Vec3(m[0]) * halfSize.x, up = eng::Vec3(m[1]) * halfSize.y;
   float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
   for (const float sx : {-1.f, 1.f})
     for (const float sy : {-1.f, 1.f}) {
-      const eng::Vec3 p = toScreen(t.transformPoint({sx * halfSize.x, sy * halfSize.y, 0}));
+      const eng::Vec3 p = toScreen(centre + sx * right + sy * up);
       if (p.z < kNearest) return false;
       x0 = std::min(x0, p.x);
       y0 = std::min(y0, p.y);
