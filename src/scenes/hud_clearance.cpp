@@ -6,6 +6,7 @@
 #include "engine/ui/ui.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace scenes {
 
@@ -53,9 +54,15 @@ bool rivalHealthBoard::screenRect(const eng::Camera& cam, eng::Rect& out) const 
 void rivalHealthBoard::lateUpdate() {
   eng::Camera* cam = eng::Camera::main();
   if (!cam) return;
-  eng::Vec3 d = transform().position() - cam->transform().position();
-  d.y = 0;
-  if (eng::magnitude(d) >= 1e-3f) transform().setRotation(eng::lookRotation(d));
+  const eng::Vec3 d = transform().position() - cam->transform().position();
+  // Turned about the vertical alone to face the camera: the half-angle formulas from the
+  // direction's cosine, with the sine's sign.
+  if (const float len = std::sqrt(d.x * d.x + d.z * d.z); len >= 1e-3f) {
+    const float c = d.z / len;
+    const float halfCos = std::sqrt(std::max(0.0f, 0.5f * (1 + c)));
+    const float halfSin = std::copysign(std::sqrt(std::max(0.0f, 0.5f * (1 - c))), d.x);
+    transform().setRotation(eng::Quat(halfCos, 0, halfSin, 0));
+  }
   eng::MeshRenderer* mr = face.get();
   if (!mr) return;
   eng::Rect r;
