@@ -6,13 +6,16 @@
 // BM_RecordedRaceFrame plays bench/level01.mmr instead (MM_RECORDING=FILE another): the same
 // frames every run, so two builds are compared on the same pictures. With MM_RENDER_SHOTS=DIR
 // it also writes DIR/frameNNNN.png every 300 frames (those frames are left out of the figures),
-// for comparing the picture before and after a change to the renderer.
+// for comparing the picture before and after a change to the renderer; MM_RENDER_BLUR=1 keeps
+// the race camera's motion blur on all the way (as a boost does while it lasts).
 // The fixture scene's frame is kept beside it for the renderer's own cost on a small scene.
 #include "app/fixture_scene.h"
 #include "app/game.h"
 #include "app/replay.h"
 #include "app/window_glue.h"
+#include "engine/effects.h"
 #include "engine/engine.h"
+#include "engine/graphics.h"
 #include "engine/render/desktop.h"
 #include "race_bench.h"
 
@@ -129,8 +132,18 @@ struct RecordedRace {
   }
 };
 
+// The race camera's motion blur switched on (as a boost does), for MM_RENDER_BLUR=1.
+void keepBlurOn() {
+  eng::Camera* cam = eng::Camera::main();
+  if (!cam) return;
+  auto* blur = cam->getComponent<eng::MotionBlur>();
+  if (!blur) blur = cam->gameObject()->addComponent<eng::MotionBlur>();
+  if (!blur->enabled()) blur->setEnabled(true);
+}
+
 void BM_RecordedRaceFrame(benchmark::State& state) {
   const char* shots = std::getenv("MM_RENDER_SHOTS");
+  const bool blurAll = std::getenv("MM_RENDER_BLUR") != nullptr;
   std::vector<double> ms;
   double calls = 0, tris = 0;
   for (auto _ : state) {
@@ -150,6 +163,7 @@ void BM_RecordedRaceFrame(benchmark::State& state) {
         std::snprintf(name, sizeof name, "/frame%04u.png", frame);
         desktop.requestScreenshot(std::string(shots) + name);
       }
+      if (blurAll) keepBlurOn();
       const auto t0 = std::chrono::steady_clock::now();
       game->frame(0);  // the recording's input and frame time
       const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -169,7 +183,8 @@ BENCHMARK(BM_RecordedRaceFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 // The renderer alone: the recording is played to frames 600, 1200 and 1800 and each of those
 // pictures is drawn and shown 100 times without the game moving on, so the figures are the
 // drawing's cost with nothing of the race's variation in them (the steadiest A/B figure for a
-// renderer change on a shared machine). p50/p99 are over all 300 draws; cpu_ms is the CPU time
+// renderer change on a shared machine); BM_HeldBlurredFrame draws them with the motion blur on.
+// p50/p99 are over all 300 draws; cpu_ms is the CPU time
 // of all the process's threads per draw, submit_ms the time spent handing the frame to GL
 // before the buffer swap (where a software renderer then draws it).
 // CPU time of every thread of the process (the software renderer's among them), in ms: on a
@@ -180,7 +195,8 @@ double processCpuMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-void BM_HeldRaceFrame(benchmark::State& state) {
+// `blurred`: with the race camera's motion blur on, as while a boost lasts.
+void heldRaceFrames(benchmark::State& state, bool blurred) {
   std::vector<double> ms;
   double cpu = 0, submit = 0;
   for (auto _ : state) {
@@ -194,6 +210,19 @@ void BM_HeldRaceFrame(benchmark::State& state) {
       game->engine().setFrontEnd(nullptr);
       while (!replay.done() && replay.frame() < held) game->frame(0);
       game->engine().setFrontEnd(&desktop);
+      eng::MotionBlur* blur = nullptr;
+      bool wasOn = false;
+      if (blurred) {
+        eng::Camera* cam = eng::Camera::main();
+        if (!cam) {
+          state.SkipWithError("no race camera to blur");
+          return;
+        }
+        blur = cam->getComponent<eng::MotionBlur>();
+        if (!blur) blur = cam->gameObject()->addComponent<eng::MotionBlur>();
+        wasOn = blur->enabled();
+        blur->setEnabled(true);
+      }
       desktop.pumpEvents();
       for (int i = 0; i < 3; ++i) desktop.draw(game->engine());
       std::vector<double> one;
@@ -205,18 +234,26 @@ void BM_HeldRaceFrame(benchmark::State& state) {
         submit += desktop.frameStats().renderMs;
       }
       cpu += processCpuMs() - cpu0;
+      if (blur) blur->setEnabled(wasOn);
       ms.insert(ms.end(), one.begin(), one.end());
       std::nth_element(one.begin(), one.begin() + 50, one.end());
       state.counters["p50_ms_at_" + std::to_string(held)] = one[50];
     }
     state.counters["draw_calls"] = desktop.frameStats().drawCalls;
+    state.counters["ui_draw_calls"] = desktop.frameStats().uiDrawCalls;
     state.counters["triangles"] = static_cast<double>(desktop.frameStats().triangles);
     state.counters["cpu_ms"] = cpu / static_cast<double>(std::max<size_t>(1, ms.size()));
     state.counters["submit_ms"] = submit / static_cast<double>(std::max<size_t>(1, ms.size()));
     reportFrames(state, ms, desktop);
   }
 }
+
+void BM_HeldRaceFrame(benchmark::State& state) { heldRaceFrames(state, false); }
 BENCHMARK(BM_HeldRaceFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same pictures with the motion blur on: its cost is the difference.
+void BM_HeldBlurredFrame(benchmark::State& state) { heldRaceFrames(state, true); }
+BENCHMARK(BM_HeldBlurredFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_FixtureFrame(benchmark::State& state) {
   eng::Engine engine;

@@ -74,6 +74,39 @@ inline int expectTextsReadable(eng::Engine& e, const eng::GameObject* root, int 
   return checked;
 }
 
+// Under the keys' focus or the mouse a button is drawn 20% nearer white; its caption must still
+// read on that lighter shade (3:1 for a large or bold-and-large caption, else 4.5:1), over each
+// colour of the world behind a see-through button.
+inline void expectFocusedButtonsReadable(const eng::GameObject* root, std::initializer_list<eng::Color> world,
+                                         const std::string& view) {
+  std::vector<eng::Button*> buttons;
+  root->getComponentsInChildren(buttons);
+  for (eng::Button* b : buttons) {
+    auto* img = b->gameObject()->getComponent<eng::Image>();
+    if (!b->gameObject()->activeInHierarchy() || !b->interactable || !img || img->color.a < 0.5f) continue;
+    const eng::Color c = img->color;
+    const eng::Color lit = eng::lerp(c, eng::Color{1, 1, 1, c.a}, 0.2f);
+    std::vector<eng::Text*> texts;
+    b->gameObject()->getComponentsInChildren(texts);
+    for (const eng::Text* t : texts) {
+      // The button's own caption; a text on a badge of its own has that badge behind it.
+      if (t->text.empty() || !t->gameObject()->activeInHierarchy() ||
+          t->transform().parent() != &b->transform())
+        continue;
+      // A caption set under or beside its button has the world behind it, not the button.
+      const auto* tr = t->gameObject()->getComponent<eng::RectTransform>();
+      const auto* br = b->gameObject()->getComponent<eng::RectTransform>();
+      if (!tr || !br || !br->screenRect().contains(tr->screenRect().center())) continue;
+      const bool large = t->fontSize >= 24 || (t->bold && t->fontSize >= 19);
+      for (eng::Color back : world) {
+        const float ratio = contrast::ratio(t->color, contrast::over(back, lit));
+        EXPECT_GE(ratio, large ? 3.0f : 4.5f) << view << ": \"" << t->text << "\" on the focused "
+                                              << b->gameObject()->name << ": contrast " << ratio;
+      }
+    }
+  }
+}
+
 // A label one line high must hold its text on that line. The width is estimated from the
 // advances of the font (DejaVu Sans) by kind of character, close enough to catch a caption that
 // breaks over two lines.

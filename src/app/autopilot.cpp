@@ -14,12 +14,14 @@
 #include "game/rider/raceLink.h"
 #include "game/rider/tiltControl.h"
 #include "game/rider/turnLevelcontrols.h"
+#include "game/world/laneTraffic.h"
 #include "platform/services.h"
 
 #include <algorithm>
 #include <bitset>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <string_view>
 
 namespace app {
@@ -34,6 +36,8 @@ constexpr float kHazardMargin = 0.06f;
 // two lines within kSameHazard of each other meet it about as soon.
 constexpr float kBlocked = 1000.0f;
 constexpr float kSameHazard = 200.0f;
+constexpr float kOverlapCost = 250.0f;  // per unit of overlap with the hazard a line runs into
+constexpr float kCoinWeight = 6.0f;  // a coin on a line, near the bike (less further ahead)
 constexpr float kRoomToStrike = 20.0f;  // road ahead for the three blows that knock a rival off
 // A standing hazard just beyond the lookahead weighs more: a rival coming alongside may hold the
 // bike in its line from then on, so the line to be in is the one clear past it.
@@ -113,6 +117,7 @@ float approach(float x0, float xc, float maxMove) {
 Autopilot::Autopilot() {
   seen_.reserve(256);
   far_.reserve(256);
+  threats_.reserve(64);  // a bomb strike drops a handful at a time, with rockets and missiles
 }
 
 Autopilot::~Autopilot() = default;
@@ -205,6 +210,9 @@ void Autopilot::scan() {
       untagged = true;
     }
     tracked_.push_back({o, c, kind, untagged});
+    if (tag == "car")
+      if (eng::Transform* body = o->transform().parent())
+        tracked_.back().laneCar = body->gameObject()->getComponent<newLevelCarMove>();
     tracked_.back().target = tag == "newLevelHurdle" && combat::huntedCarOf(o) != nullptr;
     trackedSlots_.push_back(o->slot());
   }
@@ -461,9 +469,15 @@ void Autopilot::see(Tracked& t, eng::Vec3 p, eng::Vec3 bp, float speed, float dt
   const float closing = std::max(speed - t.vel.z, 3.0f);
   const float arrive = std::min(std::max(dzMin - kBikeHalfLength, 0.0f) / closing, 3.0f);
   const float leave = std::min(std::max(dzMax + kBikeHalfLength, 0.0f) / closing, 3.0f);
-  const float cx = c.x + t.vel.x * arrive;
-  const float cxOut = c.x + t.vel.x * leave;
-  const float spread = std::abs(t.vel.x) * 0.25f;  // a crossing car is less certain
+  float cx = c.x + t.vel.x * arrive;
+  float cxOut = c.x + t.vel.x * leave;
+  float spread = std::abs(t.vel.x) * 0.25f;  // a crossing car is less certain
+  // A lane car's indicator tells where it is going: one lane over at its own pace, and no further.
+  if (const newLevelCarMove* car = t.laneCar; car && car->script && car->script->startMoving) {
+    cx = c.x + laneCarXIn(*car, p.x, arrive) - p.x;
+    cxOut = c.x + laneCarXIn(*car, p.x, leave) - p.x;
+    spread = 0;
+  }
   seen_.push_back({t.kind, std::min(cx, cxOut) - e.x - spread, std::max(cx, cxOut) + e.x + spread, dzMin,
                    dzMax, cx});
 }
@@ -583,7 +597,10 @@ float Autopilot::lineCost(float x0, float xc, float lateralPerUnit) const {
         // Clearance between the bike's swept path and the hazard (negative: they overlap).
         const float gapPath = std::max(s.xMin - hi, lo - s.xMax);
         if (a > 0) {
-          if (gapPath < kHazardMargin) cost += kBlocked + 2000.0f * nearness;
+          // (Of lines that all run into something, the one that only grazes it is the least
+          // bad: the guess of where a moving thing will be is a cautious one.)
+          if (gapPath < kHazardMargin)
+            cost += kBlocked + 2000.0f * nearness + kOverlapCost * std::min(kHazardMargin - gapPath, 0.6f);
         } else {
           // Already beside it: only moving closer counts.
           const float gapNow = std::max(s.xMin - (x0 + kBikeHalfWidth), (x0 - kBikeHalfWidth) - s.xMax);
@@ -605,7 +622,7 @@ float Autopilot::lineCost(float x0, float xc, float lateralPerUnit) const {
         if (std::abs(xa - s.centreX) < 0.5f) cost -= 30.0f * nearness;
         break;
       case Kind::Coin:
-        if (std::abs(xa - s.centreX) < 0.4f) cost -= 4.0f * nearness;
+        if (std::abs(xa - s.centreX) < 0.4f) cost -= kCoinWeight * nearness;
         break;
     }
   }

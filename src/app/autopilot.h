@@ -37,6 +37,7 @@ class Transform;
 class heavyBikeTurns;
 class bikeRider;
 class tiltControl;
+class newLevelCarMove;
 
 namespace app {
 
@@ -93,6 +94,7 @@ class Autopilot {
     Kind kind;
     bool untagged = false;  // a plain solid: an obstacle only while it stands on the road
     bool target = false;    // a hunted car: shot at rather than planned round while far
+    const newLevelCarMove* laneCar = nullptr;  // a lane car's driving (owned by `object`'s parent)
     bool havePrev = false;
     eng::Vec3 prev{0, 0, 0};
     eng::Vec3 vel{0, 0, 0};

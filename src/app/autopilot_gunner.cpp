@@ -12,6 +12,7 @@
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rider/turnLevelcontrols.h"
+#include "game/world/laneTraffic.h"
 #include "platform/services.h"
 
 #include <algorithm>
@@ -30,7 +31,15 @@ constexpr float kMissileMargin = 0.15f;
 // What riding out of the target's line costs the planner: more than a pickup or a coin row is
 // worth, less than any hazard, so the bike keeps to the line of fire unless something is in it.
 constexpr float kOutOfLine = 60.0f;
+constexpr size_t kRocketRoom = 128;
 }  // namespace
+
+float laneCarXIn(const newLevelCarMove& car, float x, float seconds) {
+  if (!car.script || !car.script->startMoving) return x;
+  if (car.movingRight) return std::min(x + car.tiltSpeed * seconds, std::max(car.target, x));
+  if (car.movingLeft) return std::max(x - car.tiltSpeed * seconds, std::min(car.target, x));
+  return x;
+}
 
 void Gunner::scan(eng::Engine& e) {
   const levels::LevelRules& rules = levels::rules(platform::prefs().getInt("levels"));
@@ -48,6 +57,9 @@ void Gunner::scan(eng::Engine& e) {
   shots_ = 0;
   cars_list_.clear();
   rockets_.clear();
+  // Room for every pool of enemy fire, made here: the launchers fill their pools a moment into
+  // the race, and finding them again then must not grow the list in a steady frame.
+  rockets_.reserve(kRocketRoom);
   objectsAtFind_ = static_cast<size_t>(-1);
   if (!active_) return;
   if (cars_) {
@@ -242,8 +254,13 @@ void Gunner::aimAtCar(eng::Vec3 bike, weaponAI& w, bool ready) {
     if (ready && ours && bestDz <= rangeOf(w) - 2 && w.sameLane(c.x, bike.x)) shoot_ = true;
     return;
   }
-  // Line up while the car is near enough for a missile launched shortly to reach it.
-  const float atLaunch = bestDz - (bestDz > 40 ? 25.0f : 20.0f) * kMissileLaunchDelay;
+  // Line up while the car is near enough for a missile launched shortly to reach it. (The gap
+  // closes at the bike's own speed less the car's: a parked car waits for the bike to come near.)
+  const newLevelCarMove* drive = nullptr;
+  if (const eng::Transform* b = best->transform().parent()) drive = b->gameObject()->getComponent<newLevelCarMove>();
+  const float carSpeed = drive && drive->script && drive->script->startMoving ? drive->normalSpeed : 0.0f;
+  const float closing = std::max(std::max(heavyBikeTurns::speed_now, 5.0f) - carSpeed, 3.0f);
+  const float atLaunch = bestDz - closing * kMissileLaunchDelay;
   if (atLaunch > 2 * (kMissileSpeed - 5) || atLaunch < 8) {
     if (bestDz < 14) soft_.reset();
     return;
@@ -252,7 +269,8 @@ void Gunner::aimAtCar(eng::Vec3 bike, weaponAI& w, bool ready) {
   const eng::GameObject* rocket = w.rocket.get();
   const bool inFlight = w.missileAttack || (rocket && rocket->activeSelf());
   haveLane_ = inFlight || stockLeft();
-  laneX_ = c.x;
+  // (Aimed where a car changing lanes will be when the missile gets there.)
+  laneX_ = drive ? laneCarXIn(*drive, c.x, kMissileLaunchDelay + std::max(atLaunch, 0.0f) / (kMissileSpeed - 5)) : c.x;
   const eng::Collider* body = best->getComponent<eng::Collider>();
   missileReach_ = body ? body->boundsExtents().x + missileScript::kRadius - kMissileMargin : 0.55f;
   holdLine_ = w.missileAttack && !(rocket && rocket->activeSelf());
@@ -260,7 +278,7 @@ void Gunner::aimAtCar(eng::Vec3 bike, weaponAI& w, bool ready) {
   else soft_.reset();
   // One missile at a time: a launch started again (the missile key has no guard of its own)
   // spends a missile and throws away the one under way.
-  if (ready && !inFlight && std::abs(c.x - bike.x) < missileReach_ && atLaunch > 16 && atLaunch < 40)
+  if (ready && !inFlight && std::abs(laneX_ - bike.x) < missileReach_ && atLaunch > 16 && atLaunch < 40)
     shoot_ = true;
 }
 

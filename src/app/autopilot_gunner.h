@@ -19,7 +19,13 @@ class GameObject;
 class weaponAI;
 class huntedCar;
 
+class newLevelCarMove;
+
 namespace app {
+
+// Where a lane car's x will be `seconds` from now, from its x now: a lit indicator says it moves
+// one lane over at its own pace and stops there. (A parked car, or one holding its lane, stays.)
+float laneCarXIn(const newLevelCarMove& car, float x, float seconds);
 
 class Gunner {
  public:

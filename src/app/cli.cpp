@@ -30,6 +30,8 @@ std::optional<std::string> playbackConflict(const Options& o) {
            "in a recording";
   if (!o.traceState.empty() && o.record.empty() && o.replay.empty())
     return "--trace-state traces a recorded or replayed run: add --record FILE or --replay FILE";
+  if (!o.frameLog.empty() && o.benchmark.empty())
+    return "--frame-log logs the frames of a benchmark: add --benchmark FILE";
   if (!o.playsBack()) return std::nullopt;
   const std::string opt = o.replay.empty() ? "--benchmark" : "--replay";
   if (!o.benchmark.empty() && o.headless)
@@ -48,8 +50,8 @@ std::string usageText() {
   return "usage: motomelee [--headless] [--script FILE] [--data-dir DIR] [--seed N] [--level N]\n"
          "                 [--bike heavy|harley] [--autopilot] [--screenshot FILE --frames N]\n"
          "                 [--width W --height H] [--fullscreen] [--scene NAME] [--record FILE]\n"
-         "                 [--replay FILE] [--benchmark FILE] [--trace-state FILE] [--laser]\n"
-         "                 [--render-scale auto|S]\n"
+         "                 [--replay FILE] [--benchmark FILE] [--trace-state FILE] [--frame-log FILE]\n"
+         "                 [--laser] [--render-scale auto|S]\n"
          "                 [--help] [--version]\n"
          "\n"
          "  --headless          run without a window, GL or sound (with --script, --frames, --level,\n"
@@ -77,6 +79,9 @@ std::string usageText() {
          "                      1 where it went another way, 2 when the file cannot be played\n"
          "  --benchmark FILE    play a recording back in the window as fast as it draws and print\n"
          "                      frame times, draw calls, triangles and the game's share of a frame\n"
+         "  --frame-log FILE    with --benchmark: write a line for every frame to FILE (its time,\n"
+         "                      where it went, what was drawn and whether the motion blur was on),\n"
+         "                      to see which frames are slow and what was on them\n"
          "  --trace-state FILE  with --record or --replay: write every frame's hashed state to FILE\n"
          "                      as text (diff a recording's trace with its replay's to see where\n"
          "                      and what went another way)\n"
@@ -147,7 +152,7 @@ ParseOutcome parseCommandLine(const std::vector<std::string>& args, Options& out
       out.fullscreen = true;
     } else if (opt == "--script" || opt == "--data-dir" || opt == "--screenshot" ||
                opt == "--scene" || opt == "--record" || opt == "--replay" || opt == "--benchmark" ||
-               opt == "--trace-state") {
+               opt == "--trace-state" || opt == "--frame-log") {
       if (!value(v)) return ParseOutcome::Error;
       if (v.empty()) {
         error = opt + " needs a non-empty value";
@@ -159,6 +164,7 @@ ParseOutcome parseCommandLine(const std::vector<std::string>& args, Options& out
                                       : opt == "--replay"   ? out.replay
                                       : opt == "--benchmark" ? out.benchmark
                                       : opt == "--trace-state" ? out.traceState
+                                      : opt == "--frame-log" ? out.frameLog
                                                             : out.screenshot) = v;
 
     } else if (opt == "--seed") {

@@ -28,6 +28,7 @@ struct Options {
   std::string replay;     // play this recording back (headless or in the window)
   std::string benchmark;  // play this recording back in the window as fast as it draws
   std::string traceState; // with --record or --replay: every frame's hashed state, as text
+  std::string frameLog;   // with --benchmark: one line of figures for every frame, as text
 
   // Whether the run plays a recording back (--replay or --benchmark).
   bool playsBack() const { return !replay.empty() || !benchmark.empty(); }

@@ -8,6 +8,8 @@
 #include "app/replay.h"
 #include "app/window_glue.h"
 #include "engine/render/desktop.h"
+#include "engine/time.h"
+#include "engine/ui/ui.h"
 
 #include <algorithm>
 #include <functional>
@@ -72,6 +74,38 @@ struct BenchmarkFigures {
   }
 };
 
+// --frame-log: a line for every frame a benchmark plays, so the slow ones can be found and what
+// was on them seen (the columns are named in the first line).
+class FrameLog {
+ public:
+  bool open(const std::string& path) {
+    file_ = std::fopen(path.c_str(), "w");
+    if (!file_) return false;
+    std::fputs("frame frame_ms logic_ms scene_ms ui_ms swap_ms draw_calls ui_draw_calls triangles "
+               "meshes shadows particles blur time_scale ui_items scene_loads\n", file_);
+    return true;
+  }
+  ~FrameLog() {
+    if (file_) std::fclose(file_);
+  }
+  FrameLog() = default;
+  FrameLog(const FrameLog&) = delete;
+  FrameLog& operator=(const FrameLog&) = delete;
+
+  void write(uint32_t frame, double frameMs, double logicMs, const render::Desktop::FrameStats& s,
+             eng::Engine& e) {
+    if (!file_) return;
+    std::fprintf(file_, "%u %.3f %.3f %.3f %.3f %.3f %d %d %lld %d %d %d %d %.2f %zu %lld\n", frame,
+                 frameMs, logicMs, s.sceneMs, s.uiMs, s.swapMs, s.drawCalls, s.uiDrawCalls,
+                 static_cast<long long>(s.triangles), s.drawn, s.shadows, s.particles,
+                 s.blurred ? 1 : 0, static_cast<double>(eng::Time::timeScale()),
+                 eng::UiSystem::of(e).drawList().size(), static_cast<long long>(e.scenes().loadCount()));
+  }
+
+ private:
+  std::FILE* file_ = nullptr;
+};
+
 // Plays the game's recording in a window; `benchmark` draws without waiting for the display.
 // The exit status of the replay (0 same end, 1 diverged), or 1 when the window cannot open.
 inline int runWindowPlayback(Game& game, bool benchmark) {
@@ -115,8 +149,14 @@ inline int runWindowPlayback(Game& game, bool benchmark) {
       e.setFrontEnd(&desktop);
     }
   } else {
+    FrameLog log;
+    if (!game.options().frameLog.empty() && !log.open(game.options().frameLog)) {
+      std::cerr << "motomelee: cannot write the frame log " << game.options().frameLog << "\n";
+      return 1;
+    }
     Clock::time_point last = Clock::now();
     while (!replay.done() && desktop.pumpEvents()) {
+      const uint32_t frame = replay.frame();
       const Clock::time_point t0 = Clock::now();
       game.frame(0);
       const Clock::time_point t1 = Clock::now();
@@ -126,6 +166,7 @@ inline int runWindowPlayback(Game& game, bool benchmark) {
       figures.drawCalls.push_back(s.drawCalls);
       figures.triangles.push_back(s.triangles);
       figures.renderScales.push_back(s.renderScale);
+      log.write(frame, figures.frameMs.back(), figures.logicMs.back(), s, game.engine());
       last = t1;
     }
   }

@@ -226,8 +226,9 @@ void AudioSystem::startOneShot(AudioSource* s, const AudioClip* c, float volume)
 }
 
 void AudioSystem::takeStarted(std::vector<OneShot>& out) {
-  out.clear();
-  out.swap(started_);
+  // Copied, not swapped: each list keeps its own room, so neither grows again in a steady frame.
+  out.assign(started_.begin(), started_.end());
+  started_.clear();
 }
 
 void AudioSystem::advance(float dt) {

@@ -128,8 +128,8 @@ class AudioSystem : public EngineSystem {
  public:
   // Room for the sounds of a busy race up front, so a steady frame allocates nothing.
   AudioSystem() {
-    oneShots_.reserve(64);
-    started_.reserve(kStartedKept + 1);
+    oneShots_.reserve(256);
+    started_.reserve(2 * kStartedKept);  // trimmed once a frame, however many start in it
   }
   static constexpr size_t kStartedKept = 256;  // one-shots queued for a mixer that never drains
   // The engine's audio system (registered on first use when the engine has none).

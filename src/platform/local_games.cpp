@@ -9,8 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/log.h"
 #include "platform/data_dir.h"
+#include "platform/data_files.h"
 #include "platform/main_thread.h"
 #include "platform/overlay.h"
 #include "platform/sqlite_prefs.h"
@@ -32,7 +35,8 @@ std::string columnText(sqlite3_stmt* st, int i) {
 
 }  // namespace
 
-LocalGamesService::LocalGamesService(ProfileDatabase* db) : db_(db), name_(localUserName()) {
+LocalGamesService::LocalGamesService(ProfileDatabase* db, GamesCatalogue catalogue)
+    : db_(db), catalogue_(std::move(catalogue)), name_(localUserName()) {
   if (!db_) return;
   // The local player keeps the name it was first given.
   Statement sel(db_->handle(), "SELECT name FROM games_player WHERE id = 1");
@@ -143,36 +147,125 @@ std::vector<LocalGamesService::Achievement> LocalGamesService::achievements() co
   return out;
 }
 
+namespace {
+
+// The screens are laid out on the 800x600 canvas from its top centre: a row per entry, each
+// column a label of its own so the columns line up whatever the font's widths.
+constexpr float kFirstRow = -118;
+constexpr float kRowStep = 28;
+constexpr float kRowHeight = 26;
+constexpr size_t kMaxRows = 16;
+const eng::Color kDim{0.72f, 0.76f, 0.82f, 1};
+const eng::Color kUnlocked{0.45f, 0.85f, 0.45f, 1};
+
+eng::Text* cell(eng::GameObject* row, std::string name, std::string_view text, int size, float x, float width,
+                eng::TextAnchor align) {
+  return overlay::label(row, std::move(name), text, size, {0.5f, 0.5f}, {x, 0}, {width, kRowHeight}, align);
+}
+
+// A row's object: a faint band on every other row, so the eye follows a row across.
+eng::GameObject* row(eng::GameObject* root, size_t i, float width) {
+  eng::Image* band = overlay::box(root, "Row" + std::to_string(i), eng::Color{1, 1, 1, i % 2 ? 0.0f : 0.05f},
+                                  {0.5f, 1}, {0, kFirstRow - kRowStep * static_cast<float>(i)}, {width, kRowHeight});
+  return band->gameObject();
+}
+
+std::string grouped(int64_t n) {
+  std::string digits = std::to_string(n < 0 ? -n : n);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), ",");
+  return n < 0 ? "-" + digits : digits;
+}
+
+// A name cut to what its column holds.
+std::string shortName(const std::string& name, size_t most) {
+  return name.size() <= most ? name : name.substr(0, most - 1) + ".";
+}
+
+}  // namespace
+
 void LocalGamesService::showLeaderboard() {
-  std::vector<std::string> lines;
   std::string board = lastBoard_;
   if (board.empty() && db_) {  // nothing posted this run: the board posted to last
     Statement st(db_->handle(), "SELECT leaderboard FROM games_scores ORDER BY rowid DESC LIMIT 1");
     if (st && sqlite3_step(st.get()) == SQLITE_ROW) board = columnText(st.get(), 0);
   }
-  int rank = 1;
-  char buf[160];
-  for (const Score& s : bestScores(board, 10)) {
-    std::snprintf(buf, sizeof buf, "%2d.  %-16s %10lld   %.10s", rank++, name_.c_str(),
-                  static_cast<long long>(s.score), s.at.c_str());
-    lines.emplace_back(buf);
+  const GamesCatalogue::Entry* entry = catalogue_.leaderboard(board);
+  eng::GameObject* root = openScreen(entry ? entry->title : "Leaderboard");
+  if (!root) return;
+  const auto scores = bestScores(board, static_cast<int>(kMaxRows) - 1);
+  if (scores.empty()) {
+    overlay::label(root, "Empty", "No scores posted yet", 18, {0.5f, 1}, {0, kFirstRow}, {600, kRowHeight});
+    return;
   }
-  if (lines.empty()) lines.emplace_back("No scores posted yet");
-  openScreen("Leaderboard", lines);
+  constexpr float kWidth = 620;
+  const auto columns = [](eng::GameObject* r, std::string_view rank, std::string_view player, std::string_view score,
+                          std::string_view date, int size) {
+    cell(r, "Rank", rank, size, -265, 50, eng::TextAnchor::MiddleRight);
+    cell(r, "Name", player, size, -95, 260, eng::TextAnchor::MiddleLeft);
+    cell(r, "Score", score, size, 110, 130, eng::TextAnchor::MiddleRight);
+    cell(r, "Date", date, size, 255, 130, eng::TextAnchor::MiddleRight);
+  };
+  eng::GameObject* head = row(root, 0, kWidth);
+  head->getComponent<eng::Image>()->color.a = 0;
+  columns(head, "#", "Player", "Score", "Date", 16);
+  std::vector<eng::Text*> heads;
+  head->getComponentsInChildren(heads);
+  for (eng::Text* t : heads) t->color = kDim;
+  for (size_t i = 0; i < scores.size(); ++i)
+    columns(row(root, i + 1, kWidth), std::to_string(i + 1) + ".", shortName(name_, 22), grouped(scores[i].score),
+            scores[i].at.substr(0, 10), 18);
 }
 
 void LocalGamesService::showAchievements() {
-  std::vector<std::string> lines;
-  char buf[160];
-  for (const Achievement& a : achievements()) {
-    if (!a.unlockedAt.empty())
-      std::snprintf(buf, sizeof buf, "%-32s unlocked %.10s", a.id.c_str(), a.unlockedAt.c_str());
-    else
-      std::snprintf(buf, sizeof buf, "%-32s %3.0f%%", a.id.c_str(), a.progress);
-    lines.emplace_back(buf);
+  // Every achievement of the catalogue in its order, then any reported that it does not name.
+  struct Shown {
+    std::string title, description;
+    const Achievement* got = nullptr;
+  };
+  const std::vector<Achievement> got = achievements();
+  std::vector<Shown> shown;
+  for (const auto& e : catalogue_.achievements) shown.push_back({e.title, e.description});
+  int unlocked = 0;
+  for (const Achievement& a : got) {
+    unlocked += !a.unlockedAt.empty();
+    const auto it = std::find_if(catalogue_.achievements.begin(), catalogue_.achievements.end(),
+                                 [&](const GamesCatalogue::Entry& e) { return e.id == a.id; });
+    if (it != catalogue_.achievements.end()) shown[static_cast<size_t>(it - catalogue_.achievements.begin())].got = &a;
+    else shown.push_back({a.id, "", &a});
   }
-  if (lines.empty()) lines.emplace_back("No achievements yet");
-  openScreen("Achievements", lines);
+  eng::GameObject* root = openScreen("Achievements");
+  if (!root) return;
+  if (shown.empty()) {
+    overlay::label(root, "Empty", "No achievements yet", 18, {0.5f, 1}, {0, kFirstRow}, {600, kRowHeight});
+    return;
+  }
+  if (auto* player = root->transform().find("Player"))
+    player->gameObject()->getComponent<eng::Text>()->text =
+        name_ + "  -  " + std::to_string(unlocked) + " of " + std::to_string(shown.size()) + " unlocked";
+  constexpr float kWidth = 680;
+  for (size_t i = 0; i < shown.size() && i < kMaxRows; ++i) {
+    const Shown& s = shown[i];
+    eng::GameObject* r = row(root, i, kWidth);
+    const bool done = s.got && !s.got->unlockedAt.empty();
+    eng::Text* title = cell(r, "Title", s.title, 17, -240, 190, eng::TextAnchor::MiddleLeft);
+    title->bold = true;
+    title->color = done ? eng::Color::white() : kDim;
+    cell(r, "Detail", s.description, 14, 0, 270, eng::TextAnchor::MiddleLeft)->color = kDim;
+    if (done) {
+      cell(r, "State", "Unlocked " + s.got->unlockedAt.substr(0, 10), 14, 255, 150, eng::TextAnchor::MiddleRight)
+          ->color = kUnlocked;
+    } else if (s.got && s.got->progress > 0) {
+      // Part of the way: a bar and the share done.
+      const float share = static_cast<float>(s.got->progress / 100);
+      overlay::box(r, "Bar", eng::Color{1, 1, 1, 0.15f}, {0.5f, 0.5f}, {235, 0}, {80, 8});
+      overlay::box(r, "BarFill", kUnlocked, {0.5f, 0.5f}, {195 + 40 * share, 0}, {80 * share, 8});
+      char pct[8];
+      std::snprintf(pct, sizeof pct, "%.0f%%", s.got->progress);
+      cell(r, "State", pct, 14, 305, 50, eng::TextAnchor::MiddleRight);
+    } else {
+      cell(r, "State", "Locked", 14, 255, 150, eng::TextAnchor::MiddleRight)->color = kDim;
+    }
+  }
 }
 
 void LocalGamesService::closeScreen() {
@@ -180,21 +273,75 @@ void LocalGamesService::closeScreen() {
   screen_.reset();
 }
 
-void LocalGamesService::openScreen(const std::string& title, const std::vector<std::string>& lines) {
+eng::GameObject* LocalGamesService::openScreen(const std::string& title) {
   eng::Engine* e = eng::Engine::currentOrNull();
-  if (!e) return;
+  if (!e) return nullptr;
   closeScreen();
   eng::Engine::BuildScope build(*e);
   eng::GameObject* root = overlay::makeCanvas(*e, "GamesScreen");
+  // Scaled by the screen's height: a full list keeps to the screen however wide it is.
+  root->getComponent<eng::Canvas>()->matchWidthOrHeight = 1;
   overlay::fill(root, "Backdrop", eng::Color{0.08f, 0.1f, 0.14f, 0.97f});
   overlay::label(root, "Title", title, 36, {0.5f, 1}, {0, -20}, {600, 50})->bold = true;
   overlay::label(root, "Player", name_, 20, {0.5f, 1}, {0, -70}, {600, 30});
-  float y = -110;
-  for (size_t i = 0; i < lines.size() && i < 15; ++i, y -= 28)
-    overlay::label(root, "Line" + std::to_string(i), lines[i], 18, {0.5f, 1}, {0, y}, {700, 26},
-                   eng::TextAnchor::MiddleLeft);
   overlay::button(root, "Close", "Close", {1, 1}, {-20, -20}, {120, 44})->onClick([this] { closeScreen(); });
   screen_ = root;
+  return root;
+}
+
+// ---- the catalogue
+
+const GamesCatalogue::Entry* GamesCatalogue::leaderboard(std::string_view id) const {
+  for (const Entry& e : leaderboards)
+    if (e.id == id) return &e;
+  return nullptr;
+}
+
+const GamesCatalogue::Entry* GamesCatalogue::achievement(std::string_view id) const {
+  for (const Entry& e : achievements)
+    if (e.id == id) return &e;
+  return nullptr;
+}
+
+std::optional<GamesCatalogue> GamesCatalogue::parse(const std::string& json, std::string& error) {
+  const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    error = "not a JSON object";
+    return std::nullopt;
+  }
+  GamesCatalogue out;
+  for (const char* list : {"leaderboards", "achievements"}) {
+    const auto it = doc.find(list);
+    if (it == doc.end()) continue;
+    if (!it->is_array()) {
+      error = std::string("\"") + list + "\" is not a list";
+      return std::nullopt;
+    }
+    for (const auto& item : *it) {
+      const auto text = [&](const char* field) {
+        const auto f = item.is_object() ? item.find(field) : item.end();
+        return f != item.end() && f->is_string() ? f->get<std::string>() : std::string();
+      };
+      Entry e{text("id"), text("title"), text("description")};
+      if (e.id.empty()) {
+        error = std::string("an entry of \"") + list + "\" has no \"id\"";
+        return std::nullopt;
+      }
+      if (e.title.empty()) e.title = e.id;
+      (list[0] == 'l' ? out.leaderboards : out.achievements).push_back(std::move(e));
+    }
+  }
+  return out;
+}
+
+GamesCatalogue GamesCatalogue::load() {
+  const std::string path = findDataFile("games_service.json");
+  std::string error = "not found";
+  if (!path.empty())
+    if (auto text = readTextFile(path, error))
+      if (auto c = parse(*text, error)) return std::move(*c);
+  eng::logLine("games service: no titles for the screens (games_service.json: " + error + ")");
+  return {};
 }
 
 }  // namespace platform

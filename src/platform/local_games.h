@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/game_object.h"
@@ -14,10 +16,27 @@ namespace platform {
 
 class ProfileDatabase;
 
+// What the screens call the boards and achievements (the service's project set-up: on the desktop,
+// data/games_service.json). An id missing from it is shown as it stands.
+struct GamesCatalogue {
+  struct Entry {
+    std::string id, title, description;
+  };
+  std::vector<Entry> leaderboards;
+  std::vector<Entry> achievements;  // in the order the achievements screen lists them
+
+  const Entry* leaderboard(std::string_view id) const;
+  const Entry* achievement(std::string_view id) const;
+  // From the JSON text of the file; nullopt with the reason in `error`.
+  static std::optional<GamesCatalogue> parse(const std::string& json, std::string& error);
+  // data/games_service.json, or an empty catalogue (with one log line) when it cannot be read.
+  static GamesCatalogue load();
+};
+
 class LocalGamesService : public GamesService {
  public:
   // `db` may be null (no database could be opened): results are then kept for this run only.
-  explicit LocalGamesService(ProfileDatabase* db);
+  explicit LocalGamesService(ProfileDatabase* db, GamesCatalogue catalogue = GamesCatalogue::load());
   ~LocalGamesService() override;
 
   void signIn(std::function<void(bool ok)> done) override;
@@ -49,8 +68,10 @@ class LocalGamesService : public GamesService {
   void closeScreen();
 
  private:
-  void openScreen(const std::string& title, const std::vector<std::string>& lines);
+  // A fresh screen with its title and the player's name; returns the root the rows go under.
+  eng::GameObject* openScreen(const std::string& title);
   ProfileDatabase* db_;
+  GamesCatalogue catalogue_;
   std::string name_;
   bool signedIn_ = false;
   std::string lastBoard_;

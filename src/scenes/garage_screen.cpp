@@ -10,6 +10,7 @@
 #include "game/levels/levelRules.h"
 #include "game/menus/bikeSelection.h"
 #include "game/menus/levelScript.h"
+#include "game/menus/levelTileLayout.h"
 #include "game/menus/storeBtnHandlers.h"
 #include "game/menus/weaponHandler.h"
 #include "game/profile/profile.h"
@@ -379,13 +380,16 @@ void buildBikeSelectionScreen(eng::Engine& e) {
     b->onClick([ls, n] { ls->levelSelection(n); });
     b->gameObject()->addComponent<preferenceAndTexture>();
     eng::GameObject* ring = e.createObject("Ring", &b->transform());
-    // The ring and its number sit above the "LEVEL" caption (which ends 52 up), not on it.
+    // The ring and its number sit above the "LEVEL" caption (which ends 52 up), not on it; while
+    // the unlock offer shows along the foot, all three move up above it (levelTileLayout).
     ring->addComponent<eng::RectTransform>()->place(kCenter, {0, 20}, {130, 130});
     ring->addComponent<eng::Image>()->sprite = "icon_ring";
     ring->getComponent<eng::Image>()->raycastTarget = false;
     eng::Text* num = ui::label(e, &b->transform(), "number", std::to_string(n), kCenter, {0, 20}, {120, 90}, 60);
     num->bold = true;
-    ui::label(e, &b->transform(), "levelCaption", "LEVEL", kBottom, {0, 22}, {180, 30}, 22, Palette::muted);
+    eng::Text* caption =
+        ui::label(e, &b->transform(), "levelCaption", "LEVEL", kBottom, {0, 22}, {180, 30}, 22, Palette::muted);
+    caption->bold = true;  // reads on the tile's lighter shade under the focus too
     eng::GameObject* lockImg = e.createObject("Lock", &b->transform());
     lockImg->addComponent<eng::RectTransform>()->place(kTopRight, {-10, -10}, {56, 56});
     lockImg->addComponent<eng::Image>()->sprite = "icon_lock";
@@ -398,6 +402,15 @@ void buildBikeSelectionScreen(eng::Engine& e) {
     });
     offer->gameObject()->setActive(false);
     offers->btns.push_back(offer->gameObject());
+    // The offer ends 64 up: the caption stands on it and the ring, smaller and left of the lock,
+    // fills the rest of the tile.
+    auto* tile = b->gameObject()->addComponent<levelTileLayout>();
+    tile->offer = offer->gameObject();
+    tile->caption = caption->rectTransform();
+    tile->ring = ring->getComponent<eng::RectTransform>();
+    tile->number = num->rectTransform();
+    tile->plain = {{0, 22}, {0, 20}, {130, 130}, {0, 20}, 60};
+    tile->offered = {{0, 66}, {-12, 46}, {100, 100}, {-12, 46}, 48};
     const float metres = playerHealthBar::finishZ(n) + 900;
     // Name and objective from the level table; the distance comes from the finish.
     const levels::LevelRules& rules = levels::rules(n);

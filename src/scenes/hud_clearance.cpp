@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/graphics.h"
+#include "engine/input.h"
 #include "engine/time.h"
 #include "engine/ui/ui.h"
 
@@ -65,8 +66,16 @@ void rivalHealthBoard::lateUpdate() {
   }
   eng::MeshRenderer* mr = face.get();
   if (!mr) return;
+  // Back to its own size, then shrunk to the widest a board is drawn.
+  if (transform().localScale().x != 1) transform().setLocalScale({1, 1, 1});
   eng::Rect r;
   bool shown = screenRect(*cam, r);
+  const float widest = kWidestShare * static_cast<float>(eng::Screen::height());
+  if (shown && r.width > widest) {
+    const float s = widest / r.width;
+    transform().setLocalScale({s, s, s});
+    shown = screenRect(*cam, r);
+  }
   if (shown) {
     const hudKeepClear* hud = hud_.get();
     shown = !hud || !hud->overlaps(r);

@@ -42,6 +42,9 @@ class rivalHealthBoard : public eng::Component {
   // Nearer the camera than this the board would stand half a picture wide: a rival riding
   // beside the camera rather than beside the rider, or its wreck falling back past it.
   static constexpr float kNearest = 1.2f;
+  // A rival riding close to the camera would raise a board a fifth of the screen wide; it is
+  // drawn no wider than this share of the screen's height, a label's size, however near.
+  static constexpr float kWidestShare = 0.14f;
   eng::Ref<eng::MeshRenderer> face;
   void start() override;
   void lateUpdate() override;

@@ -24,10 +24,18 @@ bool lensClearance::holds(const eng::Vec3& world) const {
          std::fabs(p.z) < halfSize.z + margin;
 }
 
+bool lensClearance::overhead(const eng::Vec3& world) const {
+  const eng::Vec3 mid = transform().transformPoint(centre);
+  const float dx = mid.x - world.x, dz = mid.z - world.z;
+  const float bottom = mid.y - halfSize.y;
+  return bottom >= world.y - margin && dx * dx + dz * dz < airborneReach * airborneReach;
+}
+
 void lensClearance::lateUpdate() {
   eng::Camera* cam = eng::Camera::main();
   if (!cam) return;
-  const bool inside = holds(cam->transform().position());
+  const eng::Vec3 lens = cam->transform().position();
+  const bool inside = holds(lens) || overhead(lens);
   if (inside == hidden_) return;
   hidden_ = inside;
   if (inside) {

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/graphics.h"
 #include "game/cameras/cameraMove.h"
+#include "game/cameras/holdSideView.h"
 #include "game/cameras/showcase.h"
 #include "game/menus/storeBtnHandlers.h"
 #include "scenes/desert_player.h"
@@ -178,6 +179,7 @@ void buildMainMenuStage(eng::Engine& e) {
 
   GameObject* cam = node(e, "menuCamera", nullptr, {2.7f, 1.15f, 3.4f});
   camera(cam, 45);
+  cam->addComponent<holdSideView>()->fieldOfView = 45;  // the second bike stays clear of the side buttons
   cam->transform().lookAt({0.3f, 0.45f, 0});
   // The second bike keeps its place beside the camera while the camera circles the show
   // rider: the two stand apart on the screen at every angle of the circle, as they do from the

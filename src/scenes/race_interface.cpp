@@ -250,7 +250,7 @@ void buildHud(eng::Engine& e, eng::GameObject* root, endlessmodeGraphics* g, con
   // Above the kick button, which is as tall as an eighth of the screen width. The charges left
   // sit on a dark badge at its corner.
   eng::Button* shield = ui::button(e, &hud->transform(), "shieldBtn", "Shield", g, "shieldFtn",
-                                   kBottomRight, {-24, 200}, {150, 96}, {0.2f, 0.5f, 0.9f, 1});
+                                   kBottomRight, {-24, 200}, {150, 96}, {0.15f, 0.4f, 0.8f, 1});
   g->shieldBtn = shield->gameObject();
   g->noOfshield = ui::countBadge(e, &shield->transform(), "shieldCount", kTopRight, {14, 18});
   shield->gameObject()->setActive(false);

@@ -31,9 +31,11 @@ struct Palette {
   static constexpr eng::Color dimOver{0, 0, 0, 0.88f};
   static constexpr eng::Color panel{0.12f, 0.1f, 0.09f, 1};
   static constexpr eng::Color accent{0.95f, 0.55f, 0.1f, 1};
-  static constexpr eng::Color button{0.85f, 0.42f, 0.08f, 1};
+  // Deep enough that white captions still read on the lighter shade a button takes under the
+  // keys' focus or the mouse (20% nearer white).
+  static constexpr eng::Color button{0.75f, 0.35f, 0.05f, 1};
   static constexpr eng::Color buttonAlt{0.3f, 0.32f, 0.36f, 1};
-  static constexpr eng::Color good{0.2f, 0.65f, 0.3f, 1};
+  static constexpr eng::Color good{0.15f, 0.52f, 0.24f, 1};
   static constexpr eng::Color text{1, 1, 1, 1};
   static constexpr eng::Color muted{0.8f, 0.78f, 0.72f, 1};
 };

@@ -53,6 +53,8 @@ TEST(CommandLine, DefaultsAndScreenshotFrames) {
   EXPECT_TRUE(o.playsBack());
   ASSERT_EQ(parse({"--benchmark", "r.mmr"}, o, err), ParseOutcome::Run);
   EXPECT_EQ(o.benchmark, "r.mmr");
+  ASSERT_EQ(parse({"--benchmark", "r.mmr", "--frame-log", "f.txt"}, o, err), ParseOutcome::Run);
+  EXPECT_EQ(o.frameLog, "f.txt");
   EXPECT_FALSE(o.laser);
   ASSERT_EQ(parse({"--level", "7", "--laser"}, o, err), ParseOutcome::Run);
   EXPECT_TRUE(o.laser);
@@ -101,6 +103,7 @@ TEST(CommandLine, BadArgumentsAreRejectedWithAReason) {
       {{"--level", "7", "--laser", "--record", "r.mmr"}, "--laser cannot be combined"},
       {{"--replay", "r.mmr", "--laser"}, "--laser cannot be combined"},
       {{"--headless", "--level", "2", "--trace-state", "t.txt"}, "add --record FILE or --replay FILE"},
+      {{"--replay", "r.mmr", "--frame-log", "f.txt"}, "add --benchmark FILE"},
   };
   for (const auto& c : cases) {
     Options o;

@@ -64,6 +64,8 @@ struct Layout : MenuFixture {
                                        {rs.sky, rs.fogColor, {0.93f, 0.82f, 0.6f, 1}, {0.18f, 0.18f, 0.2f, 1}}, at);
       readability::expectTextsApart(*engine, under, at);
     }
+    readability::expectFocusedButtonsReadable(
+        under, {rs.sky, rs.fogColor, {0.93f, 0.82f, 0.6f, 1}, {0.18f, 0.18f, 0.2f, 1}}, view);
     eng::Screen::setSize(1280, 720);
   }
   void checkLabels(const std::string& view, eng::GameObject* under) { readability::expectLabelsFit(under, view); }
@@ -169,6 +171,25 @@ TEST_F(Layout, LevelSelection) {
     for (int n = 1; n <= 16; ++n) obj("level" + std::to_string(n))->setActive(true);
     hideLevelsOutOfView();
     check("level selection", {&shape, 1}, "levelSelection");
+    // A locked level's unlock offer leaves its "LEVEL" caption and ring in sight.
+    int offered = 0;
+    for (int n = 1; n <= 16; ++n) {
+      eng::GameObject* b = obj("level" + std::to_string(n));
+      eng::GameObject* offer = b->find("unlockOffer");
+      if (!b->activeInHierarchy() || !offer->activeInHierarchy()) continue;
+      ++offered;
+      const eng::Rect o = offer->getComponent<eng::RectTransform>()->screenRect();
+      for (const char* part : {"levelCaption", "Ring", "Lock"}) {
+        const eng::Rect r = b->find(part)->getComponent<eng::RectTransform>()->screenRect();
+        const bool meet = r.x < o.xMax() - 1 && o.x < r.xMax() - 1 && r.y < o.yMax() - 1 && o.y < r.yMax() - 1;
+        EXPECT_FALSE(meet) << part << " of level " << n << " under its unlock offer at " << shape.first << "x"
+                           << shape.second;
+      }
+      const eng::Rect ring = b->find("Ring")->getComponent<eng::RectTransform>()->screenRect();
+      const eng::Rect lock = b->find("Lock")->getComponent<eng::RectTransform>()->screenRect();
+      EXPECT_LE(ring.xMax(), lock.x + 1) << "level " << n << "'s ring runs into its lock";
+    }
+    EXPECT_EQ(offered, 1) << "the next level offers its unlock";
   }
 }
 

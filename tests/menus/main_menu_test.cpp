@@ -290,7 +290,7 @@ TEST_F(MainMenu, TheTitleStandsOutFromTheSkyBehindIt) {
 
 // The two show bikes stand apart on the screen once the second has rolled up: the screen
 // boxes of their meshes do not meet on any screen shape, from the opening camera and all the
-// way round its circle.
+// way round its circle; and neither stands mostly behind the buttons at the screen's sides.
 TEST_F(MainMenu, TheTwoShowBikesDoNotOverlapOnTheScreen) {
   seconds(2);
   eng::Camera* cam = eng::Camera::main();
@@ -321,11 +321,25 @@ TEST_F(MainMenu, TheTwoShowBikesDoNotOverlapOnTheScreen) {
   for (int step = 0; step <= 12; ++step) {
     for (auto [w, h] : {std::pair{2340, 1080}, {1280, 720}, {1024, 768}, {800, 600}, {1920, 1200}}) {
       eng::Screen::setSize(w, h);
+      seconds(1 / 60.f);  // the camera follows the screen's shape in its frame
       const eng::Rect a = screenBox("menuRider"), b = screenBox("harleyShow");
       EXPECT_GT(a.width, 0);
       const bool overlap = a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
       EXPECT_FALSE(overlap) << w << "x" << h << " after " << step * 5 << " s: " << a.x << ".." << a.xMax()
                             << " and " << b.x << ".." << b.xMax();
+      // The buttons do not overlap each other, so their shares of a bike add up.
+      for (const auto& [bike, box] : {std::pair{"menuRider", a}, {"harleyShow", b}}) {
+        float covered = 0;
+        for (const char* name : {"dailyBonusBtn", "spinBtn", "moreBtn", "quitBtn", "settingBtn", "cashAdBtn"}) {
+          const eng::Rect r = obj(name)->getComponent<eng::RectTransform>()->screenRect();
+          const float ix = std::max(0.f, std::min(r.xMax(), box.xMax()) - std::max(r.x, box.x));
+          const float iy = std::max(0.f, std::min(r.yMax(), box.yMax()) - std::max(r.y, box.y));
+          covered += ix * iy;
+        }
+        EXPECT_LT(covered, 0.15f * box.width * box.height)
+            << bike << " behind the side buttons at " << w << "x" << h << " after " << step * 5 << " s: "
+            << covered / (box.width * box.height);
+      }
     }
     eng::Screen::setSize(1280, 720);
     seconds(5);

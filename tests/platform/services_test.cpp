@@ -22,6 +22,7 @@
 #include "platform/local_games.h"
 #include "platform/main_thread.h"
 #include "platform/test_services.h"
+#include "readability.h"
 #include "temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -376,34 +377,111 @@ TEST(LocalGames, ScoresAndProgressAreKeptInTheProfileDatabase) {
   EXPECT_TRUE(ach[1].unlockedAt.empty());
 }
 
-TEST(LocalGames, ScreensListTheBestScoresAndEveryAchievement) {
+// The screens' texts as a player reads them: a cell of a row ("Row2/Score").
+std::string cellText(eng::Engine& e, const std::string& path) {
+  eng::GameObject* o = e.find("GamesScreen/" + path);
+  return o ? o->getComponent<eng::Text>()->text : std::string("<none>");
+}
+
+// Every text of a games screen fits its label, stays on the screen and stands clear of the
+// others and of the game behind, from a 4:3 window to a wide phone.
+void expectScreenReadable(eng::Engine& e, eng::GameObject* screen, const std::string& view) {
+  readability::expectLabelsFit(screen, view);
+  for (auto [w, h] : {std::pair{1024, 768}, {1280, 720}, {2400, 1080}}) {
+    eng::Screen::setSize(w, h);
+    e.tick(1 / 60.f);
+    const std::string at = view + " " + std::to_string(w) + "x" + std::to_string(h);
+    readability::expectTextsReadable(e, screen, w, h, {eng::Color::white(), eng::Color::black()}, at);
+    readability::expectTextsApart(e, screen, at);
+  }
+  eng::Screen::setSize(1024, 768);
+}
+
+TEST(LocalGames, LeaderboardRanksTheBestScoresInColumns) {
   eng::Engine engine;
   TempDir dir;
   platform::clearPending();
   auto r = platform::ProfileDatabase::open(dir.file("profile.db"));
-  platform::LocalGamesService g(r.db.get());
+  platform::GamesCatalogue names;
+  names.leaderboards.push_back({"leaderboard_share_high_score", "High Scores", ""});
+  platform::LocalGamesService g(r.db.get(), names);
   g.signIn({});
-  for (int score : {900, 4200, 1500}) g.reportScore("leaderboard_share_high_score", score);
-  g.reportAchievement("achievement_fighterbronze", 40);
-  g.reportAchievement("achievement_champion_gold", 100);
-  auto line = [&](int i) {
-    eng::GameObject* o = engine.find("GamesScreen/Line" + std::to_string(i));
-    return o ? o->getComponent<eng::Text>()->text : std::string("<none>");
-  };
-
   g.showLeaderboard();
   engine.tick(1 / 60.f);
-  EXPECT_NE(line(0).find("4200"), std::string::npos) << line(0);  // highest first
-  EXPECT_NE(line(1).find("1500"), std::string::npos) << line(1);
-  EXPECT_NE(line(2).find("900"), std::string::npos) << line(2);
-  EXPECT_NE(line(0).find(g.playerName()), std::string::npos) << line(0);
+  EXPECT_EQ(cellText(engine, "Empty"), "No scores posted yet");
 
-  g.showAchievements();  // takes the leaderboard's place
+  for (int score : {900, 14200, 1500}) g.reportScore("leaderboard_share_high_score", score);
+  g.showLeaderboard();
+  eng::Screen::setSize(1024, 768);  // the narrowest shape the desktop opens in
   engine.tick(1 / 60.f);
-  EXPECT_NE(line(0).find("achievement_champion_gold"), std::string::npos) << line(0);
-  EXPECT_NE(line(0).find("unlocked"), std::string::npos) << line(0);
-  EXPECT_NE(line(1).find("40%"), std::string::npos) << line(1);
-  EXPECT_EQ(line(2), "<none>");
+  EXPECT_EQ(cellText(engine, "Title"), "High Scores");
+  // Row0 heads the columns; the scores follow highest first.
+  const std::vector<std::vector<std::string>> rows = {
+      {"#", "Player", "Score"}, {"1.", g.playerName(), "14,200"}, {"2.", g.playerName(), "1,500"},
+      {"3.", g.playerName(), "900"}};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const std::string row = "Row" + std::to_string(i) + "/";
+    EXPECT_EQ(cellText(engine, row + "Rank"), rows[i][0]);
+    EXPECT_EQ(cellText(engine, row + "Name"), rows[i][1]);
+    EXPECT_EQ(cellText(engine, row + "Score"), rows[i][2]);
+    EXPECT_EQ(cellText(engine, row + "Date").size(), i ? 10u : 4u) << cellText(engine, row + "Date");
+  }
+  // A column is one left edge (names) or one right edge (ranks, scores) down the whole board.
+  auto rect = [&](const std::string& path) {
+    return engine.find("GamesScreen/" + path)->getComponent<eng::RectTransform>()->screenRect();
+  };
+  for (const char* column : {"Rank", "Name", "Score", "Date"})
+    for (size_t i = 1; i < rows.size(); ++i) {
+      EXPECT_FLOAT_EQ(rect("Row" + std::to_string(i) + "/" + column).x, rect(std::string("Row0/") + column).x);
+      EXPECT_FLOAT_EQ(rect("Row" + std::to_string(i) + "/" + column).xMax(),
+                      rect(std::string("Row0/") + column).xMax());
+    }
+  expectScreenReadable(engine, g.screen(), "leaderboard");
+}
+
+TEST(LocalGames, AchievementsShowTitlesAndWhereEachStands) {
+  eng::Engine engine;
+  TempDir dir;
+  platform::clearPending();
+  auto r = platform::ProfileDatabase::open(dir.file("profile.db"));
+  std::string error;
+  // The catalogue the game ships: every achievement it unlocks has a title and a line.
+  std::ifstream file(std::string(MM_SOURCE_DIR) + "/data/games_service.json");
+  std::stringstream text;
+  text << file.rdbuf();
+  const auto shipped = platform::GamesCatalogue::parse(text.str(), error);
+  ASSERT_TRUE(shipped) << error;
+  ASSERT_EQ(shipped->achievements.size(), 15u);
+  for (const auto& a : shipped->achievements) EXPECT_FALSE(a.description.empty()) << a.id;
+  EXPECT_TRUE(shipped->leaderboard("leaderboard_share_high_score"));
+
+  platform::LocalGamesService g(r.db.get(), *shipped);
+  g.signIn({});
+  g.reportAchievement("achievement_fighterbronze", 40);
+  g.reportAchievement("achievement_champion_gold", 100);
+  g.reportAchievement("achievement_extra", 100);
+  g.showAchievements();  // in the catalogue's order, then what it does not name
+  eng::Screen::setSize(1024, 768);
+  engine.tick(1 / 60.f);
+  const struct {
+    int row;
+    const char* title;
+    const char* state;
+  } cases[] = {
+      {0, "Fighter Gold", "Locked"},
+      {2, "Fighter Bronze", "40%"},
+      {9, "Champion Gold", "Unlocked "},
+      {15, "achievement_extra", "Unlocked "},
+  };
+  for (const auto& c : cases) {
+    const std::string row = "Row" + std::to_string(c.row) + "/";
+    EXPECT_EQ(cellText(engine, row + "Title"), c.title);
+    EXPECT_EQ(cellText(engine, row + "State").rfind(c.state, 0), 0u) << cellText(engine, row + "State");
+  }
+  EXPECT_EQ(cellText(engine, "Row2/Detail"), "Knock 5 rivals off their bikes");
+  EXPECT_TRUE(engine.find("GamesScreen/Row2/BarFill"));
+  EXPECT_NE(cellText(engine, "Player").find("2 of 16 unlocked"), std::string::npos) << cellText(engine, "Player");
+  expectScreenReadable(engine, g.screen(), "achievements");
 
   eng::GameObject* close = engine.find("GamesScreen/Close");
   ASSERT_TRUE(close);
@@ -411,6 +489,17 @@ TEST(LocalGames, ScreensListTheBestScoresAndEveryAchievement) {
   engine.tick(1 / 60.f);
   EXPECT_FALSE(g.screen());
   EXPECT_FALSE(engine.find("GamesScreen"));
+}
+
+TEST(LocalGames, CatalogueRejectsWhatItCannotName) {
+  std::string error;
+  EXPECT_FALSE(platform::GamesCatalogue::parse("[1, 2]", error));
+  EXPECT_FALSE(platform::GamesCatalogue::parse(R"({"achievements": {"id": "a"}})", error));
+  EXPECT_FALSE(platform::GamesCatalogue::parse(R"({"achievements": [{"title": "No id"}]})", error));
+  EXPECT_NE(error.find("id"), std::string::npos) << error;
+  const auto c = platform::GamesCatalogue::parse(R"({"achievements": [{"id": "a"}]})", error);
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->achievement("a")->title, "a");  // an entry without a title shows its id
 }
 
 TEST(ScriptedGames, SignInAnswersAsScripted) {

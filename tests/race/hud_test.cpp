@@ -43,6 +43,8 @@ TEST_F(Hud, EveryHudTextStandsOutFromWhatIsBehindItOnEveryScreenShape) {
                                            {kWorld[0], kWorld[1], kWorld[2], kWorld[3]}, at);
       EXPECT_GE(checked, revive ? 3 : 8) << at;
     }
+    readability::expectFocusedButtonsReadable(revive ? revival : hud, {kWorld[0], kWorld[1], kWorld[2], kWorld[3]},
+                                              revive ? "reviving" : "racing");
   }
 }
 
@@ -78,6 +80,10 @@ TEST_F(Hud, EveryRacePanelTextStandsOutOnEveryScreenShape) {
         readability::expectTextsApart(*engine, engine->findIncludingInactive(name), at);
       }
     }
+    for (const char* name : pair)
+      if (name)
+        readability::expectFocusedButtonsReadable(engine->findIncludingInactive(name),
+                                                  {kWorld[0], kWorld[1], kWorld[2], kWorld[3]}, name);
     for (const char* name : pair)
       if (name) {
         readability::expectLabelsFit(engine->findIncludingInactive(name), name);
@@ -295,6 +301,7 @@ TEST_F(Hud, ARivalsHealthBoardKeepsOffThePauseButtonAndTheSpeedPlate) {
       {"over the distance and speed plate", centre("speedPlate"), 6, false},
       {"over the level plate", centre("levelPlate"), 6, false},
       {"beside the camera", {0.3f * w, 0.5f * h}, 1.0f, false},
+      {"riding close", {0.5f * w, 0.55f * h}, 1.6f, true},
   };
   for (scenes::rivalHealthBoard* board : boards) {
     eng::MeshRenderer* face = board->face.get();
@@ -306,6 +313,15 @@ TEST_F(Hud, ARivalsHealthBoardKeepsOffThePauseButtonAndTheSpeedPlate) {
       toBoard.y = 0;
       EXPECT_GT(eng::dot(board->transform().forward(), eng::normalized(toBoard)), 0.9999f) << c.where;
       EXPECT_EQ(face->enabled(), c.drawn) << board->gameObject()->transform().root()->gameObject()->name << " " << c.where;
+      // However close it rides, a drawn board keeps to a label's size; far off it keeps its own.
+      eng::Rect r;
+      if (c.drawn && board->screenRect(*cam, r)) {
+        EXPECT_LE(r.width, scenes::rivalHealthBoard::kWidestShare * h + 0.5f) << c.where;
+        EXPECT_GT(r.width, 0.05f * h) << c.where;
+      }
+      if (c.drawn) {
+        EXPECT_EQ(board->transform().localScale().x == 1, c.depth > 4) << c.where;
+      }
     }
   }
 }

@@ -111,6 +111,38 @@ TEST(FramePlan, CullsWhatIsBehindOrFoggedOutAndDrawsTheGroundLastAndFarShapesCoa
   eng::RenderSettings::reset();
 }
 
+TEST(FramePlan, TheGroundIsDrawnFromItsTopLayerDown) {
+  // Sand under a road under a verge strip, each wide and flat: the top one first, so the depth
+  // test hides what lies under it. A kerb (a low box, not flat) is drawn with the scenery.
+  eng::Engine e;
+  eng::RenderSettings::reset();
+  eng::GameObject* camObj = e.createObject("camera");
+  camObj->addComponent<eng::Camera>();
+  camObj->transform().setPosition({0, 1.5f, 0});
+  auto place = [&](const char* name, eng::Vec3 at, eng::Mesh mesh) {
+    eng::GameObject* o = e.createObject(name);
+    o->transform().setPosition(at);
+    return o->addComponent<eng::MeshRenderer>(mesh, nullptr);
+  };
+  const auto* sand = place("sand", {0, -0.01f, 100}, eng::Mesh::plane(600, 900));
+  const auto* verge = place("verge", {-3, 0.012f, 100}, eng::Mesh::plane(4, 900));
+  const auto* road = place("road", {0, 0.004f, 100}, eng::Mesh::plane(4, 900));
+  const auto* kerb = place("kerb", {-1, 0.02f, 100}, eng::Mesh::box({0.12f, 0.05f, 900}));
+  const auto* post = place("post", {2, 1, 20}, eng::Mesh::box({0.2f, 2, 0.2f}));
+  e.tick(1.0f / 60.0f);
+
+  render::FramePlan plan;
+  plan.build(*eng::Camera::main(), 1280, 720);
+  ASSERT_EQ(plan.opaque().size(), 5u);
+  EXPECT_EQ(plan.opaque()[0].r, post);
+  EXPECT_EQ(plan.opaque()[1].r, kerb);
+  EXPECT_EQ(plan.opaque()[2].r, verge);
+  EXPECT_EQ(plan.opaque()[3].r, road);
+  EXPECT_EQ(plan.opaque()[4].r, sand);
+  for (size_t i = 0; i < plan.opaque().size(); ++i) EXPECT_EQ(render::isGround(plan.opaque()[i]), i >= 2) << i;
+  eng::RenderSettings::reset();
+}
+
 // The recorded level-1 race, played headless to a few frames, planned at 1280x720: a budget of
 // triangles that a far-away scenery at full detail (about 30k a frame) would break.
 TEST(FramePlan, RecordedRaceFramesStayWithinTheTriangleBudget) {

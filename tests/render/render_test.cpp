@@ -82,6 +82,18 @@ TEST(Culling, WorldBoundsFollowRotationAndScale) {
   EXPECT_NEAR(b.max.z, 1, 1e-4f);
 }
 
+TEST(SoftwareRenderer, KnownByTheRendererString) {
+  // Only a renderer that shades on the CPU gets the frame handed over in batches.
+  struct Case {
+    const char* renderer;
+    bool cpu;
+  };
+  for (const Case& c : {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, Case{"softpipe", true},
+                        Case{"Google SwiftShader", true}, Case{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+                        Case{"Adreno (TM) 640", false}, Case{"", false}})
+    EXPECT_EQ(render::shadesOnCpu(c.renderer), c.cpu) << c.renderer;
+}
+
 TEST(DesktopInput, KeysTiltWithEasingAndTheStickHasADeadZone) {
   render::TiltInput tilt;
   float v = 0;

@@ -1,4 +1,4 @@
-// How the UI's texts break into lines, drawn into a Dear ImGui draw list without a window.
+// How the UI's texts break into lines, laid out into the HUD's triangles without a window.
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/render/scene_renderer.h"
@@ -38,13 +38,14 @@ int rowsDrawn(const char* text, float width) {
   io.DeltaTime = 1.0f / 60.0f;
   ImGui::NewFrame();
   render::SceneRenderer noTextures;  // a text needs none
-  ImDrawList* dl = ImGui::GetBackgroundDrawList();
-  ui.draw(e, dl, noTextures, 1280, 720);
+  render::HudMesh mesh;
+  ui.draw(e, mesh, nullptr, noTextures, 1280, 720);
   // Each glyph is a quad of four vertices; rows are at least a line apart.
   std::vector<float> tops;
-  for (int i = 0; i + 3 < dl->VtxBuffer.Size; i += 4) {
-    float top = dl->VtxBuffer[i].pos.y;
-    for (int k = 1; k < 4; ++k) top = std::min(top, dl->VtxBuffer[i + k].pos.y);
+  const std::vector<render::HudVertex>& v = mesh.vertices();
+  for (size_t i = 0; i + 3 < v.size(); i += 4) {
+    float top = v[i].y;
+    for (size_t k = 1; k < 4; ++k) top = std::min(top, v[i + k].y);
     tops.push_back(top);
   }
   ImGui::EndFrame();

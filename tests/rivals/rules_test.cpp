@@ -216,9 +216,9 @@ TEST_F(RivalRace, ARivalIsNotDrawnWhileTheCameraIsInsideIt) {
     return n;
   };
   const int before = drawn();
-  auto around = [&](float ahead, float up) {
+  auto around = [&](float ahead, float up, float across = 0) {
     const eng::Vec3 c = cam->transform().position();
-    left->transform().setPosition({c.x, c.y - up, c.z + ahead});
+    left->transform().setPosition({c.x + across, c.y - up, c.z + ahead});
     body->setVelocity(bikeBody->velocity());
     engine.tick(1.0f / 60.0f);
   };
@@ -227,6 +227,22 @@ TEST_F(RivalRace, ARivalIsNotDrawnWhileTheCameraIsInsideIt) {
   around(6, 0.6f);
   EXPECT_EQ(drawn(), before);
   EXPECT_FALSE(off->enabled());
+  // Off a ramp: flying just over the lens it is not drawn; high up further ahead, or riding the
+  // road close beside the camera, it is.
+  const float road = cam->transform().position().y;
+  const struct {
+    const char* where;
+    float ahead, up, across;
+    bool shown;
+  } cases[] = {
+      {"flying level with the lens", 1.5f, 0.1f, 0.8f, false},
+      {"flying high over the rider", 7, -2, 0.5f, true},
+      {"riding the road beside the camera", 1.5f, road, 1.2f, true},
+  };
+  for (const auto& c : cases) {
+    around(c.ahead, c.up, c.across);
+    EXPECT_EQ(drawn(), c.shown ? before : 0) << c.where;
+  }
 }
 
 TEST_F(RivalRace, PistolWreckStaysOnTheRoadAndTheRivalsComeBackBehindThePlayer) {

@@ -10,6 +10,7 @@
 #include "game/rider/heavyBikeTurnControls.h"
 #include "game/rider/heavyBikeTurns.h"
 #include "game/rider/tiltControl.h"
+#include "game/world/laneTraffic.h"
 #include "platform/test_services.h"
 
 #include <gtest/gtest.h>
@@ -300,3 +301,35 @@ TEST_F(Pilot, BoostsOnClearRoadOnly) {
 }
 
 }  // namespace
+
+// A lane car's lit indicator says where it will be: one lane over at its own sideways pace, and
+// no further; a car holding its lane or still parked stays where it is.
+TEST(LaneCarCourse, FollowsTheIndicatorToTheNextLaneAndStopsThere) {
+  platform::TestServices services;
+  eng::Engine engine;
+  eng::GameObject* root = engine.createObject("laneCar root");
+  eng::GameObject* body = engine.createObject("laneCar body");
+  startMove* gate = root->addComponent<startMove>();
+  newLevelCarMove* car = body->addComponent<newLevelCarMove>();
+  car->script = gate;
+  car->tiltSpeed = 0.3f;
+  struct Case {
+    bool moving, right, left;
+    float x, target, seconds, expected;
+  } cases[] = {
+      {true, true, false, 1.46f, 2.42f, 1.0f, 1.76f},   // on its way right
+      {true, true, false, 1.46f, 2.42f, 5.0f, 2.42f},   // there, and no further
+      {true, false, true, 3.32f, 2.42f, 1.0f, 3.02f},   // on its way left
+      {true, false, true, 3.32f, 2.42f, 9.0f, 2.42f},
+      {true, false, false, 2.42f, 3.32f, 3.0f, 2.42f},  // holding its lane
+      {false, true, false, 1.46f, 2.42f, 3.0f, 1.46f},  // parked until the bike comes near
+  };
+  for (const Case& c : cases) {
+    gate->startMoving = c.moving;
+    car->movingRight = c.right;
+    car->movingLeft = c.left;
+    car->target = c.target;
+    EXPECT_NEAR(app::laneCarXIn(*car, c.x, c.seconds), c.expected, 1e-4f)
+        << "from " << c.x << " towards " << c.target << " after " << c.seconds << " s";
+  }
+}

@@ -3,13 +3,17 @@
 #include "engine/audio.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/render/hud_mesh.h"
+#include "engine/render/hud_pass.h"
 #include "engine/render/input_map.h"
 #include "engine/render/mixer.h"
+#include "engine/render/pass_timer.h"
 #include "engine/render/png.h"
 #include "engine/render_scale.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/scene_target.h"
 #include "engine/render/ui_renderer.h"
+#include "engine/effects.h"
 #include "engine/time.h"
 #include "engine/ui/ui.h"
 
@@ -73,6 +77,8 @@ struct Desktop::Impl {
   bool gles = false;
   SceneRenderer scene;
   UiRenderer ui;
+  HudPass hud;
+  HudMesh hudMesh;
   Mixer mixer{48000};
   TiltInput tilt;
   eng::TouchTracker mouseTouches, fingerTouches;
@@ -265,6 +271,7 @@ Desktop::~Desktop() {
     ImGui::DestroyContext();
   }
   if (m.gl) {
+    m.hud.shutdown();
     m.target.shutdown();
     m.scene.shutdown();
     SDL_GL_DeleteContext(m.gl);
@@ -334,6 +341,7 @@ bool Desktop::open(const WindowOptions& o, std::string& error) {
   }
   if (!m.scene.init(m.gles, error)) return false;
   m.target.init(m.gles);
+  m.hud.init(m.gles);
 
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
@@ -604,6 +612,9 @@ void Desktop::draw(eng::Engine& e) {
     sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale)));
     sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)));
   }
+  PassTimer::beginFrame();
+  const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+  const uint64_t tScene = SDL_GetPerformanceCounter();
   const bool offscreen = (sw != w || sh != h) && m.target.bind(sw, sh);
   if (offscreen) {
     m.scene.render(sw, sh);
@@ -617,36 +628,48 @@ void Desktop::draw(eng::Engine& e) {
   m.stats.culled = s.culled;
   m.stats.shadows = s.shadows;
   m.stats.particles = s.particles;
+  {
+    const eng::Camera* cam = eng::Camera::main();
+    const auto* blur = cam ? cam->getComponent<eng::MotionBlur>() : nullptr;
+    m.stats.blurred = blur && blur->isActiveAndEnabled();
+  }
+  const uint64_t tUi = SDL_GetPerformanceCounter();
+  m.stats.sceneMs = static_cast<double>(tUi - tScene) / ticksPerMs;
 
   m.fontsReady();
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
-  // ImGui lays out in window points; the game UI is in drawable pixels.
-  ImGuiIO& io = ImGui::GetIO();
-  ImDrawList* dl = ImGui::GetBackgroundDrawList();
-  const float sx = io.DisplaySize.x > 0 ? io.DisplaySize.x / static_cast<float>(w) : 1.0f;
-  const int vtxStart = dl->VtxBuffer.Size;
-  m.ui.draw(e, dl, m.scene, w, h);
-  if (sx != 1.0f)
-    for (int i = vtxStart; i < dl->VtxBuffer.Size; ++i) {
-      dl->VtxBuffer[i].pos.x *= sx;
-      dl->VtxBuffer[i].pos.y *= sx;
-    }
+  // The game's UI, in drawable pixels, in a few draws of its own; then ImGui's windows (the
+  // debug overlay) on top.
+  m.ui.draw(e, m.hudMesh, &m.hud, m.scene, w, h);
+  m.hud.draw(m.hudMesh, w, h);
+  m.stats.uiDrawCalls = m.hud.drawCalls();
+  int64_t uiTriangles = static_cast<int64_t>(m.hudMesh.indices().size() / 3);
   if (m.overlay) m.drawOverlay(overlayText);
   ImGui::Render();
-  glViewport(0, 0, w, h);
   const ImDrawData* dd = ImGui::GetDrawData();
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-  m.stats.drawCalls = s.drawCalls;
-  m.stats.triangles = s.triangles + dd->TotalIdxCount / 3;
-  for (int i = 0; i < dd->CmdListsCount; ++i)
-    for (const ImDrawCmd& c : dd->CmdLists[i]->CmdBuffer) m.stats.drawCalls += c.ElemCount > 0 && !c.UserCallback;
+  if (dd->TotalIdxCount > 0) {
+    glViewport(0, 0, w, h);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    for (int i = 0; i < dd->CmdListsCount; ++i)
+      for (const ImDrawCmd& c : dd->CmdLists[i]->CmdBuffer) m.stats.uiDrawCalls += c.ElemCount > 0 && !c.UserCallback;
+    uiTriangles += dd->TotalIdxCount / 3;
+  }
+  m.stats.drawCalls = s.drawCalls + m.stats.uiDrawCalls;
+  m.stats.triangles = s.triangles + uiTriangles;
+  const uint64_t tSwap = SDL_GetPerformanceCounter();
+  m.stats.uiMs = static_cast<double>(tSwap - tUi) / ticksPerMs;
+  PassTimer::mark(Pass::Ui);
   if (!m.pendingShot.empty()) m.screenshotNow(w, h);
-  const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
   m.stats.renderMs = static_cast<double>(SDL_GetPerformanceCounter() - t0) / ticksPerMs;
+  const uint64_t tShow = SDL_GetPerformanceCounter();
   SDL_GL_SwapWindow(m.window);
-  m.stats.drawMs = static_cast<double>(SDL_GetPerformanceCounter() - t0) / ticksPerMs;
+  const uint64_t tEnd = SDL_GetPerformanceCounter();
+  PassTimer::mark(Pass::Swap);
+  PassTimer::endFrame(m.stats.drawCalls, s.particles);
+  m.stats.swapMs = static_cast<double>(tEnd - tShow) / ticksPerMs;
+  m.stats.drawMs = static_cast<double>(tEnd - t0) / ticksPerMs;
   if (m.pinnedScale <= 0) m.governor.update(m.stats.drawMs);
 }
 

@@ -95,9 +95,14 @@ class Desktop : public eng::FrontEnd {
     int drawn = 0, culled = 0, shadows = 0, particles = 0;
     int drawCalls = 0;       // the scene's and the UI's together
     int64_t triangles = 0;   // the same
+    int uiDrawCalls = 0;     // the HUD's and the GUI pass's share of drawCalls
     double renderMs = 0;  // CPU time spent submitting the frame
     double drawMs = 0;    // all of draw(): sound, submitting and showing the frame
+    // The parts of drawMs: the 3D scene (with the motion blur), the HUD and the swap (where a
+    // software renderer finishes drawing what was submitted before it shows it).
+    double sceneMs = 0, uiMs = 0, swapMs = 0;
     float renderScale = 1;  // the scale the 3D scene was drawn at
+    bool blurred = false;   // the motion blur was on
   };
   const FrameStats& frameStats() const;
 

@@ -12,10 +12,14 @@ namespace render {
 
 namespace {
 
-// A surface this wide (half-extents x times z, square units) counts as ground.
-constexpr float kGroundFootprint = 1000;
+// A flat surface (at most this thick) this wide (half-extents x times z, square units) is a
+// layer of the ground: the road, its shoulders and verges, the sand they lie on.
+constexpr float kGroundThickness = 0.02f;
+constexpr float kGroundFootprint = 50;
 
 }  // namespace
+
+bool isGround(const DrawItem& it) { return it.footprint > kGroundFootprint && it.thickness <= kGroundThickness; }
 
 Bounds worldBounds(const eng::Mesh& mesh, const eng::Mat4& m) {
   const eng::Vec3 lmin = mesh.boundsMin(), lmax = mesh.boundsMax();
@@ -90,11 +94,15 @@ void FramePlan::build(const eng::Camera& cam, int width, int height) {
     const eng::Mat4 model = t.localToWorld() * glm::translate(eng::Mat4(1.0f), r->mesh.offset) *
                             glm::scale(eng::Mat4(1.0f), unitScale(r->mesh));
     const bool clear = (r->material && r->material->transparent) || r->color().a < 0.999f;
-    (clear ? transparent_ : opaque_).push_back({r, model, dist, e.x * e.z, meshKey(r->mesh, segments)});
+    (clear ? transparent_ : opaque_).push_back({r, model, dist, e.x * e.z, 2 * e.y, b.max.y, meshKey(r->mesh, segments)});
   }
+  // The ground after everything else, its layers from the top down: a road laid over the sand
+  // then hides the sand under it from shading (the depth test) instead of being painted over it.
   std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-    if (a.footprint != b.footprint && (a.footprint > kGroundFootprint || b.footprint > kGroundFootprint))
-      return a.footprint < b.footprint;
+    const bool ga = isGround(a), gb = isGround(b);
+    if (ga != gb) return gb;
+    if (ga && a.top != b.top) return a.top > b.top;
+    if (ga && a.footprint != b.footprint) return a.footprint < b.footprint;
     return a.distance < b.distance;
   });
   std::sort(transparent_.begin(), transparent_.end(),

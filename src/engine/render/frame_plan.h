@@ -36,17 +36,22 @@ struct DrawItem {
   eng::Mat4 model;
   float distance;   // from the camera to the centre of its bounds
   float footprint;  // half-extents x times z of its bounds
+  float thickness;  // the height of its bounds
+  float top;        // the top of its bounds
   uint32_t mesh;    // the unit mesh drawn (meshKey)
 };
+
+// A layer of the ground: a wide flat surface.
+bool isGround(const DrawItem& it);
 
 class FramePlan {
  public:
   FramePlan();
 
   // Plans the picture `cam` takes of the active mesh renderers at width x height pixels:
-  // opaque meshes front to back with the ground (the widest surfaces) last, so what lies on it
-  // is drawn first and the depth test spares shading its hidden part; transparent ones back to
-  // front.
+  // opaque meshes front to back with the ground (wide flat surfaces) last and its layers from
+  // the top down, so what lies on it and over it is drawn first and the depth test spares
+  // shading its hidden part; transparent ones back to front.
   void build(const eng::Camera& cam, int width, int height);
 
   const std::vector<DrawItem>& opaque() const { return opaque_; }

@@ -28,7 +28,7 @@ eng::AudioClip copyOf(const eng::AudioClip& c) {
 
 Mixer::Mixer(int sampleRate) : rate_(sampleRate > 0 ? sampleRate : 48000) {
   voices_.reserve(kMaxVoices);
-  started_.reserve(16);
+  started_.reserve(64);
   owners_.reserve(kMaxVoices);
 }
 

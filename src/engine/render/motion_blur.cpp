@@ -26,6 +26,7 @@ void main() {
 MotionBlurPass::~MotionBlurPass() { shutdown(); }
 
 bool MotionBlurPass::init(bool gles) {
+  gles_ = gles;
   std::string error;
   program_ = linkProgram(kFullScreenVertex, kFragment, gles, error);
   if (!program_) {
@@ -52,9 +53,16 @@ void MotionBlurPass::apply(int width, int height, float amount) {
   if (!texture_ || texWidth_ != width || texHeight_ != height) {
     if (!texture_) glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // On desktop GL the trail is kept in the layout of the window's own pixels (blue first, no
+    // alpha: the blend uses none), which a software renderer copies and samples on its quicker
+    // paths; GLES has no such layout without an extension.
+    if (gles_)
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    else
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    // Sampled texel for pixel: filtering would only cost.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     texWidth_ = width;

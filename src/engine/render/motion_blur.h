@@ -25,6 +25,7 @@ class MotionBlurPass {
   int uAmount_ = -1, uPrev_ = -1;
   int texWidth_ = 0, texHeight_ = 0;
   bool havePrevious_ = false;
+  bool gles_ = false;
 };
 
 }  // namespace render

@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/render/gl_util.h"
 #include "engine/render/mipmaps.h"
+#include "engine/render/pass_timer.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -18,73 +19,10 @@ namespace render {
 
 namespace {
 
-const char* kMeshVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
-uniform vec2 uTexScale;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vNormal = uNormalMat * aNormal;
-  vUv = aUv * uTexScale;
-  gl_Position = uViewProj * w;
-}
-)";
-
-const char* kMeshFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-uniform vec4 uColor;
-uniform sampler2D uTex;
-uniform int uUseTex;
-uniform vec4 uEmission;   // a > 0: unlit, this colour (times the texture, if any)
-uniform vec3 uLightDir;   // the direction the light travels
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCamPos;
-uniform vec3 uFog;        // start, end, on
-uniform vec3 uFogColor;
-uniform int uMode;        // 0 lit surface, 1 blob shadow
-out vec4 fragColor;
-void main() {
-  if (uMode == 1) {
-    float d = length(vUv * 2.0 - 1.0);
-    float a = clamp(1.0 - d, 0.0, 1.0);
-    fragColor = vec4(0.0, 0.0, 0.0, uColor.a * a * a);
-    return;
-  }
-  vec4 base = uColor;
-  if (uUseTex == 1) base *= texture(uTex, vUv);
-  vec3 c;
-  if (uEmission.a > 0.0) {
-    // Unlit, but a textured face (a rival's health cells) still shows its picture.
-    c = uEmission.rgb;
-    if (uUseTex == 1) c *= texture(uTex, vUv).rgb;
-  } else {
-    vec3 n = normalize(vNormal);
-    float lit = max(dot(n, -uLightDir), 0.0);
-    c = base.rgb * (uAmbient + uLightColor * lit);
-  }
-  if (uFog.z > 0.5) {
-    float f = clamp((distance(vWorld, uCamPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    c = mix(c, uFogColor, f);
-  }
-  fragColor = vec4(c, base.a);
-}
-)";
-
 // The lean lit surfaces: light per vertex (exact on the flat faces most meshes are made of),
 // the fog from the interpolated offset to the camera (exact: it is linear across a triangle).
-// With EMISSIVE the same for unlit surfaces (coins, lamps, glowing bands), as the general
-// program draws them.
+// With EMISSIVE the same for unlit surfaces (coins, lamps, glowing bands): their colour, times
+// the texture's where they have one (a rival's health cells).
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -139,6 +77,32 @@ void main() {
 }
 )";
 
+// A blob shadow: a soft dark disc, its alpha falling off with the square of the distance from
+// the centre of the quad. Its own program: a software renderer shades every branch of a shader
+// it is given, so the general program's lighting and fog would be paid for under each shadow.
+const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+out vec2 vUv;
+void main() {
+  vUv = aUv;
+  gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
+}
+)";
+
+const char* kShadowFragment = R"(
+in vec2 vUv;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+  float d = length(vUv * 2.0 - 1.0);
+  float a = clamp(1.0 - d, 0.0, 1.0);
+  fragColor = vec4(0.0, 0.0, 0.0, uColor.a * a * a);
+}
+)";
+
 const char* kParticleVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
@@ -175,6 +139,11 @@ void main() {
 }
 )";
 
+// A software renderer bins what it is given and shades nothing until it is flushed, then on
+// worker threads while the caller goes on: the frame is handed over in batches of this many
+// draws, so the first are shaded while the next are submitted rather than all at the swap.
+constexpr int kDrawsPerBatch = 40;
+
 void setColor(int loc, const eng::Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
 
 bool additive(const std::string& kind) {
@@ -184,20 +153,25 @@ bool additive(const std::string& kind) {
 
 }  // namespace
 
+bool shadesOnCpu(std::string_view renderer) {
+  for (std::string_view name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+    if (renderer.find(name) != std::string_view::npos) return true;
+  return false;
+}
+
 SceneRenderer::~SceneRenderer() { shutdown(); }
 
 bool SceneRenderer::init(bool gles, std::string& error) {
   const std::string textured = std::string("#define TEXTURED 1\n") + kLitFragment;
   const std::string emissive = std::string("#define EMISSIVE 1\n") + kLitFragment;
   const std::string emissiveTextured = std::string("#define EMISSIVE 1\n#define TEXTURED 1\n") + kLitFragment;
-  programs_[kGeneral].id = linkProgram(kMeshVertex, kMeshFragment, gles, error);
-  if (programs_[kGeneral].id) programs_[kLit].id = linkProgram(kLitVertex, kLitFragment, gles, error);
+  programs_[kLit].id = linkProgram(kLitVertex, kLitFragment, gles, error);
   if (programs_[kLit].id) programs_[kLitTextured].id = linkProgram(kLitVertex, textured.c_str(), gles, error);
   if (programs_[kLitTextured].id) programs_[kEmissive].id = linkProgram(kLitVertex, emissive.c_str(), gles, error);
   if (programs_[kEmissive].id)
     programs_[kEmissiveTextured].id = linkProgram(kLitVertex, emissiveTextured.c_str(), gles, error);
-  if (!programs_[kEmissiveTextured].id) return false;
-  program_ = programs_[kGeneral].id;
+  if (programs_[kEmissiveTextured].id) programs_[kShadow].id = linkProgram(kShadowVertex, kShadowFragment, gles, error);
+  if (!programs_[kShadow].id) return false;
   particleProgram_ = linkProgram(kParticleVertex, kParticleFragment, gles, error);
   if (!particleProgram_) return false;
   blur_.init(gles);  // without it the game draws on, unblurred
@@ -208,7 +182,6 @@ bool SceneRenderer::init(bool gles, std::string& error) {
     p.uNormalMat = loc("uNormalMat");
     p.uTexScale = loc("uTexScale");
     p.uColor = loc("uColor");
-    p.uUseTex = loc("uUseTex");
     p.uTex = loc("uTex");
     p.uEmission = loc("uEmission");
     p.uLightDir = loc("uLightDir");
@@ -217,9 +190,8 @@ bool SceneRenderer::init(bool gles, std::string& error) {
     p.uCamPos = loc("uCamPos");
     p.uFog = loc("uFog");
     p.uFogColor = loc("uFogColor");
-    p.uMode = loc("uMode");
   }
-  use(kGeneral);
+  use(kLit);
   pViewProj_ = glGetUniformLocation(particleProgram_, "uViewProj");
   pCamPos_ = glGetUniformLocation(particleProgram_, "uCamPos");
   pFog_ = glGetUniformLocation(particleProgram_, "uFog");
@@ -245,6 +217,8 @@ bool SceneRenderer::init(bool gles, std::string& error) {
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
   glBindVertexArray(0);
 
+  const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  shadesOnCpu_ = rendererName && shadesOnCpu(rendererName);
   blobs_.reserve(128);
   particleVerts_.reserve(64 * 6 * 9 * 8);
   ready_ = true;
@@ -269,7 +243,6 @@ void SceneRenderer::shutdown() {
     glDeleteProgram(p.id);
     p = {};
   }
-  program_ = 0;
   glDeleteProgram(particleProgram_);
   blur_.shutdown();
   ready_ = false;
@@ -345,6 +318,7 @@ void SceneRenderer::render(int width, int height) {
   glViewport(0, 0, width, height);
   glClearColor(rs.sky.r, rs.sky.g, rs.sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  PassTimer::mark(Pass::Clear);
   eng::Camera* cam = eng::Camera::main();
   if (!ready_ || !cam || width <= 0 || height <= 0) return;
 
@@ -381,23 +355,35 @@ void SceneRenderer::render(int width, int height) {
     glUniform3f(uFog_, rs.fogStart, rs.fogEnd, rs.fog ? 1.0f : 0.0f);
     glUniform3f(uFogColor_, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
     glUniform1i(uTex_, 0);
-    glUniform1i(uMode_, 0);
   }
   glActiveTexture(GL_TEXTURE0);
 
-  for (const DrawItem& it : plan_.opaque()) drawItem(it);
-  use(kGeneral);
+  bool ground = false;
+  int batch = 0;
+  for (const DrawItem& it : plan_.opaque()) {
+    if (!ground && PassTimer::enabled() && isGround(it)) {
+      PassTimer::mark(Pass::Opaque);
+      ground = true;
+    }
+    drawItem(it);
+    if (++batch == kDrawsPerBatch) {
+      handOver();
+      batch = 0;
+    }
+  }
+  PassTimer::mark(ground ? Pass::Ground : Pass::Opaque);
   drawShadows(camPos);
+  PassTimer::mark(Pass::Shadows);
   if (!plan_.transparent().empty()) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    use(kGeneral);
-    glUniform1i(uMode_, 0);
     for (const DrawItem& it : plan_.transparent()) drawItem(it);
     glDepthMask(GL_TRUE);
   }
+  PassTimer::mark(Pass::Transparent);
   drawParticles(view, camPos);
+  PassTimer::mark(Pass::Particles);
   glBindVertexArray(0);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
@@ -408,6 +394,12 @@ void SceneRenderer::render(int width, int height) {
     blur_.apply(width, height, blur->amount);
   else
     blur_.idle();
+  PassTimer::mark(Pass::Blur);
+  handOver();  // the scene is shaded while the HUD is laid out and submitted
+}
+
+void SceneRenderer::handOver() {
+  if (shadesOnCpu_) glFlush();
 }
 
 SceneRenderer::Variant SceneRenderer::variantOf(const eng::MeshRenderer* r) {
@@ -426,7 +418,6 @@ void SceneRenderer::use(Variant v) {
   uNormalMat_ = p.uNormalMat;
   uTexScale_ = p.uTexScale;
   uColor_ = p.uColor;
-  uUseTex_ = p.uUseTex;
   uTex_ = p.uTex;
   uEmission_ = p.uEmission;
   uLightDir_ = p.uLightDir;
@@ -435,7 +426,6 @@ void SceneRenderer::use(Variant v) {
   uCamPos_ = p.uCamPos;
   uFog_ = p.uFog;
   uFogColor_ = p.uFogColor;
-  uMode_ = p.uMode;
 }
 
 void SceneRenderer::drawItem(const DrawItem& it) {
@@ -448,7 +438,6 @@ void SceneRenderer::drawItem(const DrawItem& it) {
   glUniformMatrix3fv(uNormalMat_, 1, GL_FALSE, glm::value_ptr(normalMat));
   setColor(uColor_, r->color());
   const unsigned tex = mat ? textureFor(mat->mainTexture) : 0;
-  glUniform1i(uUseTex_, tex ? 1 : 0);
   if (tex) {
     glBindTexture(GL_TEXTURE_2D, tex);
     glUniform2f(uTexScale_, mat->textureScale.x, mat->textureScale.y);
@@ -493,9 +482,7 @@ void SceneRenderer::drawShadows(const eng::Vec3& camPos) {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1, -4);
   glDisable(GL_CULL_FACE);
-  glUniform1i(uMode_, 1);
-  glUniform1i(uUseTex_, 0);
-  glUniform2f(uTexScale_, 1, 1);
+  use(kShadow);
   eng::Mesh planeShape;
   planeShape.kind = eng::MeshKind::Plane;
   const GpuMesh& plane = meshFor(meshKey(planeShape, 0));
@@ -527,16 +514,13 @@ void SceneRenderer::drawShadows(const eng::Vec3& camPos) {
     if (fade <= 0.01f) continue;
     const eng::Mat4 model = glm::scale(glm::translate(eng::Mat4(1.0f), {c.x, groundY + 0.02f, c.z}),
                                        {size.x * 1.3f + 0.2f, 1, size.z * 1.15f + 0.2f});
-    const glm::mat3 normalMat(1.0f);
     glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(uNormalMat_, 1, GL_FALSE, glm::value_ptr(normalMat));
     glUniform4f(uColor_, 0, 0, 0, 0.55f * fade);
     glDrawElements(GL_TRIANGLES, plane.count, GL_UNSIGNED_INT, nullptr);
     ++stats_.shadows;
     ++stats_.drawCalls;
     stats_.triangles += plane.count / 3;
   }
-  glUniform1i(uMode_, 0);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +23,10 @@ class RigidBody;
 }
 
 namespace render {
+
+// True for a GL_RENDERER string naming a renderer that rasterises on the CPU (Mesa's llvmpipe
+// and softpipe, SwiftShader): one that shades a frame only once it is flushed.
+bool shadesOnCpu(std::string_view renderer);
 
 class SceneRenderer {
  public:
@@ -68,31 +73,35 @@ class SceneRenderer {
   GpuMesh upload(const MeshData& m);
   const GpuMesh& meshFor(uint32_t key);
   void drawItem(const DrawItem& it);
+  // Lets a software renderer start shading what has been submitted (a no-op on a GPU, where a
+  // flush in the middle of a frame can cost a tiler a pass over its tiles).
+  void handOver();
   void drawShadows(const eng::Vec3& camPos);
   void drawParticles(const eng::Mat4& view, const eng::Vec3& camPos);
 
-  // The mesh programs: the general one (blob shadows) and lean ones for the lit surfaces that
-  // fill most of the screen, lit per vertex, and for the unlit (emissive) ones, all without
-  // branches: on a software renderer the fragment work is nearly all of a frame.
-  enum Variant { kGeneral, kLit, kLitTextured, kEmissive, kEmissiveTextured, kVariants };
+  // The mesh programs: lean ones for the lit surfaces, lit per vertex, for the unlit (emissive)
+  // ones and for the blob shadows, all without branches: a software renderer shades every
+  // branch of a shader, and the fragment work is nearly all of its frame.
+  enum Variant { kLit, kLitTextured, kEmissive, kEmissiveTextured, kShadow, kVariants };
   struct Program {
     unsigned id = 0;
     // Uniform locations, looked up once (-1 where the variant has no such uniform).
-    int uModel = -1, uViewProj = -1, uNormalMat = -1, uTexScale = -1, uColor = -1, uUseTex = -1,
+    int uModel = -1, uViewProj = -1, uNormalMat = -1, uTexScale = -1, uColor = -1,
         uTex = -1, uEmission = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1, uCamPos = -1,
-        uFog = -1, uFogColor = -1, uMode = -1;
+        uFog = -1, uFogColor = -1;
   };
   Variant variantOf(const eng::MeshRenderer* r);
   void use(Variant v);
 
   bool ready_ = false;
+  bool shadesOnCpu_ = false;
   Program programs_[kVariants];
-  Variant current_ = kGeneral;
-  unsigned program_ = 0, particleProgram_ = 0;  // program_: the general one
+  Variant current_ = kLit;
+  unsigned particleProgram_ = 0;
   // The locations of the program in use.
   int uModel_ = -1, uViewProj_ = -1, uNormalMat_ = -1, uTexScale_ = -1, uColor_ = -1,
-      uUseTex_ = -1, uTex_ = -1, uEmission_ = -1, uLightDir_ = -1, uLightColor_ = -1,
-      uAmbient_ = -1, uCamPos_ = -1, uFog_ = -1, uFogColor_ = -1, uMode_ = -1;
+      uTex_ = -1, uEmission_ = -1, uLightDir_ = -1, uLightColor_ = -1,
+      uAmbient_ = -1, uCamPos_ = -1, uFog_ = -1, uFogColor_ = -1;
   int pViewProj_ = -1, pCamPos_ = -1, pFog_ = -1, pFogColor_ = -1;
   std::unordered_map<uint32_t, GpuMesh> meshes_;  // by meshKey
   std::unordered_map<const eng::Texture*, GpuTexture> textures_;

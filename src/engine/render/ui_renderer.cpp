@@ -24,23 +24,10 @@ ImU32 toImColor(eng::Color c) {
 
 constexpr float kSmallAtlas = 22, kLargeAtlas = 56;
 
-// A convex polygon with per-point uv, as one fan; `tex` 0 draws a plain colour.
-void fillPolygon(ImDrawList* dl, const ImVec2* pts, const ImVec2* uvs, int n, ImU32 col, unsigned tex) {
-  if (n < 3) return;
-  if (tex) dl->PushTextureID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)));
-  const ImVec2 white = ImGui::GetFontTexUvWhitePixel();
-  dl->PrimReserve((n - 2) * 3, n);
-  const auto base = static_cast<ImDrawIdx>(dl->_VtxCurrentIdx);
-  for (int i = 0; i < n; ++i) dl->PrimWriteVtx(pts[i], tex ? uvs[i] : white, col);
-  for (int i = 1; i + 1 < n; ++i) {
-    dl->PrimWriteIdx(base);
-    dl->PrimWriteIdx(static_cast<ImDrawIdx>(base + i));
-    dl->PrimWriteIdx(static_cast<ImDrawIdx>(base + i + 1));
-  }
-  if (tex) dl->PopTextureID();
-}
-
 }  // namespace
+
+UiRenderer::UiRenderer() = default;
+UiRenderer::~UiRenderer() = default;
 
 bool UiRenderer::loadFonts(const std::string& fontDir) {
   ImGuiIO& io = ImGui::GetIO();
@@ -83,8 +70,14 @@ const SpriteHull& UiRenderer::hullFor(const eng::Texture& t) {
   return c.hull;
 }
 
-void UiRenderer::drawImage(ImDrawList* dl, const eng::Image& img, const eng::Rect& r, float rotation,
-                           eng::Vec2 pivot, SceneRenderer& textures, int height) {
+HudPass::Sprite UiRenderer::spriteFor(const eng::Texture* t) {
+  if (!t) return {};
+  if (pass_) return pass_->sprite(t, *textures_);
+  return {};
+}
+
+void UiRenderer::drawImage(const eng::Image& img, const eng::Rect& r, float rotation, eng::Vec2 pivot,
+                           int height) {
   eng::Color col = img.color;
   // Buttons show their state on their own image: darker while held, lighter under the mouse or
   // the keys' focus, faded when disabled.
@@ -97,7 +90,8 @@ void UiRenderer::drawImage(ImDrawList* dl, const eng::Image& img, const eng::Rec
   const float f = img.fillAmount();
   if (f <= 0 && img.fillMethod != eng::FillMethod::None) return;
   eng::Texture* tex = spriteOf(img);
-  const unsigned glTex = tex ? textures.textureFor(tex) : 0;
+  const HudPass::Sprite sprite = spriteFor(tex);
+  const unsigned glTex = sprite.texture;
   const ImU32 c = toImColor(col);
 
   // Points in rect fractions (u, v: 0..1 from the bottom left), clipped by the fill (and below
@@ -153,22 +147,31 @@ void UiRenderer::drawImage(ImDrawList* dl, const eng::Image& img, const eng::Rec
   // ImGui's top-left origin.
   const float rad = rotation * eng::kDeg2Rad, cs = std::cos(rad), sn = std::sin(rad);
   const eng::Vec2 piv{r.x + r.width * pivot.x, r.y + r.height * pivot.y};
-  ImVec2 screen[24], uv[24];
+  HudVertex v[24];
   for (int i = 0; i < n; ++i) {
     eng::Vec2 p{r.x + pts[i].x * r.width, r.y + pts[i].y * r.height};
     if (rotation != 0) {
       const eng::Vec2 d = p - piv;
       p = piv + eng::Vec2{d.x * cs - d.y * sn, d.x * sn + d.y * cs};
     }
-    screen[i] = ImVec2(p.x, static_cast<float>(height) - p.y);
     // Texture rows go up from the bottom, as do rect fractions; GL's t does the same.
-    uv[i] = ImVec2(pts[i].x, pts[i].y);
+    v[i] = {p.x, static_cast<float>(height) - p.y, sprite.u0 + pts[i].x * sprite.du,
+            sprite.v0 + pts[i].y * sprite.dv, c};
   }
-  // Keep the fan's winding irrelevant: ImGui draws without face culling.
-  fillPolygon(dl, screen, uv, n, c, glTex);
+  // The fan's winding does not matter: the HUD draws without face culling.
+  out_->addFan(glTex ? glTex : HudMesh::kPlain, v, n);
 }
 
-void UiRenderer::drawText(ImDrawList* dl, const std::string& text, bool bold, float pixels,
+void UiRenderer::takeScratch() {
+  ImDrawList& l = *scratch_;
+  if (l.VtxBuffer.Size == 0 || l.IdxBuffer.Size == 0) return;
+  scratchIndices_.assign(l.IdxBuffer.begin(), l.IdxBuffer.end());
+  static_assert(sizeof(ImDrawVert) == sizeof(HudVertex), "text vertices copy as they are");
+  out_->add(fontTexture_, reinterpret_cast<const HudVertex*>(l.VtxBuffer.Data), l.VtxBuffer.Size,
+            scratchIndices_.data(), static_cast<int>(scratchIndices_.size()));
+}
+
+void UiRenderer::drawText(const std::string& text, bool bold, float pixels,
                           eng::Color c, const eng::Rect& r, int align) {
   if (text.empty() || pixels < 1 || c.a <= 0.002f) return;
   ImFont* f = font(bold, pixels);
@@ -208,45 +211,70 @@ void UiRenderer::drawText(ImDrawList* dl, const std::string& text, bool bold, fl
   for (int i = 0; i < count; ++i, y += lineH) {
     const Line& l = lines[i];
     const float x = hAlign == 0 ? r.x : hAlign == 1 ? r.x + (r.width - l.w) * 0.5f : r.x + r.width - l.w;
-    if (l.e > l.b) dl->AddText(f, pixels, ImVec2(std::round(x), std::round(y)), col, l.b, l.e);
+    if (l.e <= l.b) continue;
+    scratch_->_ResetForNewFrame();
+    scratch_->PushClipRect(ImVec2(0, 0), ImVec2(static_cast<float>(width_), static_cast<float>(height_)));
+    scratch_->PushTextureID(f->ContainerAtlas->TexID);
+    scratch_->AddText(f, pixels, ImVec2(std::round(x), std::round(y)), col, l.b, l.e);
+    takeScratch();
   }
 }
 
-void UiRenderer::draw(eng::Engine& e, ImDrawList* dl, SceneRenderer& textures, int width, int height) {
+void UiRenderer::draw(eng::Engine& e, HudMesh& out, HudPass* sprites, SceneRenderer& textures, int width,
+                      int height) {
   // Cached sprite lookups belong to the objects of one scene.
   if (e.scenes().loadCount() != spritesForLoad_) {
     sprites_.clear();
     hulls_.clear();
+    if (sprites) sprites->forgetSprites();
     spritesForLoad_ = e.scenes().loadCount();
   }
+  out_ = &out;
+  pass_ = sprites;
+  textures_ = &textures;
+  width_ = width;
+  height_ = height;
+  if (!scratch_) scratch_ = std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData());
+  ImFontAtlas* fonts = ImGui::GetIO().Fonts;
+  fontTexture_ = static_cast<unsigned>(reinterpret_cast<intptr_t>(fonts->TexID));
+  out.clear();
+  out.setWhite(fontTexture_, fonts->TexUvWhitePixel.x, fonts->TexUvWhitePixel.y);
+  if (sprites && sprites->atlas()) out.setWhite(sprites->atlas(), sprites->whiteU(), sprites->whiteV());
+
   for (const eng::UiDrawItem& item : eng::UiSystem::of(e).drawList()) {
     if (auto* img = dynamic_cast<const eng::Image*>(item.graphic)) {
-      drawImage(dl, *img, item.rect, item.rotation, item.pivot, textures, height);
+      drawImage(*img, item.rect, item.rotation, item.pivot, height);
       // The keys' focus: a bright frame round the button, clear of its edge.
       if (const auto* b = img->gameObject()->getComponent<eng::Button>(); b && b->focused()) {
         const float pad = 3 * item.scale + 2;
         const float top = static_cast<float>(height) - item.rect.yMax();
-        dl->AddRect(ImVec2(item.rect.x - pad, top - pad),
-                    ImVec2(item.rect.xMax() + pad, top + item.rect.height + pad),
-                    toImColor({1, 0.93f, 0.55f, 1}), 4 * item.scale, 0, std::max(2.0f, 4 * item.scale));
+        scratch_->_ResetForNewFrame();
+        scratch_->PushClipRect(ImVec2(0, 0), ImVec2(static_cast<float>(width), static_cast<float>(height)));
+        scratch_->PushTextureID(fonts->TexID);
+        scratch_->AddRect(ImVec2(item.rect.x - pad, top - pad),
+                          ImVec2(item.rect.xMax() + pad, top + item.rect.height + pad),
+                          toImColor({1, 0.93f, 0.55f, 1}), 4 * item.scale, 0, std::max(2.0f, 4 * item.scale));
+        takeScratch();
       }
     } else if (auto* txt = dynamic_cast<const eng::Text*>(item.graphic)) {
       const eng::Rect top{item.rect.x, static_cast<float>(height) - item.rect.yMax(), item.rect.width,
                           item.rect.height};
-      drawText(dl, txt->text, txt->bold, static_cast<float>(txt->fontSize) * item.scale, txt->color,
-               top, static_cast<int>(txt->alignment));
+      drawText(txt->text, txt->bold, static_cast<float>(txt->fontSize) * item.scale, txt->color, top,
+               static_cast<int>(txt->alignment));
     }
   }
   for (const eng::GuiCommand& c : eng::Gui::commands()) {
     if (c.kind == eng::GuiCommand::Kind::Texture) {
-      eng::Texture* t = eng::Resources::texture(c.text);
-      const unsigned tex = t ? textures.textureFor(t) : 0;
-      const ImVec2 a(c.rect.x, c.rect.y), b(c.rect.xMax(), c.rect.yMax());
-      if (tex)  // GUI rects run downwards while texture rows go up: flip v
-        dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), a, b, ImVec2(0, 1),
-                     ImVec2(1, 0), toImColor(c.color));
-      else
-        dl->AddRectFilled(a, b, toImColor(c.color));
+      const HudPass::Sprite sp = spriteFor(eng::Resources::texture(c.text));
+      const uint32_t col = toImColor(c.color);
+      // GUI rects run downwards while texture rows go up: flip v.
+      const HudVertex quad[4] = {
+          {c.rect.x, c.rect.y, sp.u0, sp.v0 + sp.dv, col},
+          {c.rect.xMax(), c.rect.y, sp.u0 + sp.du, sp.v0 + sp.dv, col},
+          {c.rect.xMax(), c.rect.yMax(), sp.u0 + sp.du, sp.v0, col},
+          {c.rect.x, c.rect.yMax(), sp.u0, sp.v0, col},
+      };
+      out.addFan(sp.texture ? sp.texture : HudMesh::kPlain, quad, 4);
     } else {
       int align = 0;
       switch (c.align) {
@@ -256,10 +284,11 @@ void UiRenderer::draw(eng::Engine& e, ImDrawList* dl, SceneRenderer& textures, i
         case eng::GuiAlign::MiddleCenter: align = 4; break;
         case eng::GuiAlign::LowerCenter: align = 7; break;
       }
-      drawText(dl, c.text, false, static_cast<float>(c.fontSize), c.color, c.rect, align);
+      drawText(c.text, false, static_cast<float>(c.fontSize), c.color, c.rect, align);
     }
   }
-  (void)width;
+  out.finish();
+  out_ = nullptr;
 }
 
 }  // namespace render

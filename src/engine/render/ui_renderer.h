@@ -1,10 +1,15 @@
-// Draws the engine's UI canvases (images with fill, texts, slider and button parts) and the
-// immediate-mode GUI pass through Dear ImGui draw lists. Needs a live ImGui context whose frame
-// has begun; fonts are loaded into its atlas by loadFonts().
+// Lays out the engine's UI canvases (images with fill, texts, slider and button parts) and the
+// immediate-mode GUI pass as the HUD's triangles (a HudMesh, drawn by the HudPass). Texts are
+// laid out with Dear ImGui's fonts: it needs a live ImGui context whose frame has begun; fonts
+// are loaded into its atlas by loadFonts().
 #pragma once
 
 #include "engine/math.h"
+#include "engine/render/hud_mesh.h"
+#include "engine/render/hud_pass.h"
 #include "engine/render/sprite_hull.h"
+
+#include <memory>
 
 #include <string>
 #include <unordered_map>
@@ -29,18 +34,27 @@ class UiRenderer {
   // the font files are missing; ImGui's built-in font is used then.
   bool loadFonts(const std::string& fontDir);
 
-  // Draws every canvas widget and then the GUI pass's commands into `dl`, for a screen of
-  // width x height pixels. Textures come from `textures`.
-  void draw(eng::Engine& e, ImDrawList* dl, SceneRenderer& textures, int width, int height);
+  UiRenderer();
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  // Lays out every canvas widget and then the GUI pass's commands into `out` (cleared first,
+  // finished at the end), for a screen of width x height pixels. Sprites are sampled where
+  // `sprites` keeps them (their own textures from `textures` otherwise); without `sprites`
+  // images are drawn as plain fills.
+  void draw(eng::Engine& e, HudMesh& out, HudPass* sprites, SceneRenderer& textures, int width, int height);
 
   ImFont* overlayFont() const { return overlay_; }
 
  private:
   ImFont* font(bool bold, float pixels) const;
-  void drawImage(ImDrawList* dl, const eng::Image& img, const eng::Rect& r, float rotation,
-                 eng::Vec2 pivot, SceneRenderer& textures, int height);
-  void drawText(ImDrawList* dl, const std::string& text, bool bold, float pixels, eng::Color c,
+  void drawImage(const eng::Image& img, const eng::Rect& r, float rotation, eng::Vec2 pivot, int height);
+  void drawText(const std::string& text, bool bold, float pixels, eng::Color c,
                 const eng::Rect& topLeftRect, int align /* 0..8, row-major from upper left */);
+  // Copies what Dear ImGui drew into scratch_ into the mesh as one piece.
+  void takeScratch();
+  HudPass::Sprite spriteFor(const eng::Texture* t);
   eng::Texture* spriteOf(const eng::Image& img);
   const SpriteHull& hullFor(const eng::Texture& t);
 
@@ -59,6 +73,14 @@ class UiRenderer {
   };
   std::unordered_map<const eng::Texture*, HullCache> hulls_;  // where each sprite's picture lies
   int64_t spritesForLoad_ = -1;
+  // This frame's target and sources, set by draw().
+  HudMesh* out_ = nullptr;
+  HudPass* pass_ = nullptr;
+  SceneRenderer* textures_ = nullptr;
+  unsigned fontTexture_ = 0;
+  int width_ = 0, height_ = 0;
+  std::unique_ptr<ImDrawList> scratch_;  // what Dear ImGui lays out (glyphs, outlines)
+  std::vector<uint32_t> scratchIndices_;
 };
 
 }  // namespace render
