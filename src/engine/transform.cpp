@@ -242,7 +242,9 @@ void Transform::lookAt(Vec3 target, Vec3 up) {
 
 Vec3 Transform::transformPoint(Vec3 p) const { return Vec3(localToWorld() * Vec4(p, 1.0f)); }
 Vec3 Transform::inverseTransformPoint(Vec3 p) const {
-  return Vec3(glm::inverse(localToWorld()) * Vec4(p, 1.0f));
+  // The matrix is affine: undo its translation, then invert its 3x3 part alone.
+  const Mat4& m = localToWorld();
+  return glm::inverse(glm::mat3(m)) * (p - Vec3(m[3]));
 }
 Vec3 Transform::transformDirection(Vec3 d) const { return rotation() * d; }
 Vec3 Transform::inverseTransformDirection(Vec3 d) const { return glm::inverse(rotation()) * d; }

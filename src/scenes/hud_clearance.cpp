@@ -7,6 +7,7 @@
 #include "engine/ui/ui.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace scenes {
 
@@ -34,11 +35,13 @@ void rivalHealthBoard::start() {
 
 bool rivalHealthBoard::screenRect(const eng::Camera& cam, eng::Rect& out) const {
   const eng::Camera::ScreenMap toScreen = cam.screenMap();
-  const eng::Transform& t = transform();
+  // The board's corners from its centre and its matrix's scaled right and up axes.
+  const eng::Mat4& m = transform().localToWorld();
+  const eng::Vec3 centre(m[3]), right = eng::Vec3(m[0]) * halfSize.x, up = eng::Vec3(m[1]) * halfSize.y;
   float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
   for (const float sx : {-1.f, 1.f})
     for (const float sy : {-1.f, 1.f}) {
-      const eng::Vec3 p = toScreen(t.transformPoint({sx * halfSize.x, sy * halfSize.y, 0}));
+      const eng::Vec3 p = toScreen(centre + sx * right + sy * up);
       if (p.z < kNearest) return false;
       x0 = std::min(x0, p.x);
       y0 = std::min(y0, p.y);
@@ -52,9 +55,15 @@ bool rivalHealthBoard::screenRect(const eng::Camera& cam, eng::Rect& out) const 
 void rivalHealthBoard::lateUpdate() {
   eng::Camera* cam = eng::Camera::main();
   if (!cam) return;
-  eng::Vec3 d = transform().position() - cam->transform().position();
-  d.y = 0;
-  if (eng::magnitude(d) >= 1e-3f) transform().setRotation(eng::lookRotation(d));
+  const eng::Vec3 d = transform().position() - cam->transform().position();
+  // Turned about the vertical alone to face the camera: the half-angle formulas from the
+  // direction's cosine, with the sine's sign.
+  if (const float len = std::sqrt(d.x * d.x + d.z * d.z); len >= 1e-3f) {
+    const float c = d.z / len;
+    const float halfCos = std::sqrt(std::max(0.0f, 0.5f * (1 + c)));
+    const float halfSin = std::copysign(std::sqrt(std::max(0.0f, 0.5f * (1 - c))), d.x);
+    transform().setRotation(eng::Quat(halfCos, 0, halfSin, 0));
+  }
   eng::MeshRenderer* mr = face.get();
   if (!mr) return;
   // Back to its own size, then shrunk to the widest a board is drawn.

@@ -309,6 +309,9 @@ TEST_F(Hud, ARivalsHealthBoardKeepsOffThePauseButtonAndTheSpeedPlate) {
     for (const auto& c : cases) {
       board->transform().setPosition(onScreenAt(*cam, c.px, c.depth));
       board->lateUpdate();
+      eng::Vec3 toBoard = board->transform().position() - cam->transform().position();
+      toBoard.y = 0;
+      EXPECT_GT(eng::dot(board->transform().forward(), eng::normalized(toBoard)), 0.9999f) << c.where;
       EXPECT_EQ(face->enabled(), c.drawn) << board->gameObject()->transform().root()->gameObject()->name << " " << c.where;
       // However close it rides, a drawn board keeps to a label's size; far off it keeps its own.
       eng::Rect r;

@@ -20,7 +20,7 @@ using replaytest::runGame;
 // The state hash at the end of the seed-1 autopilot race on level 1, on a fresh profile.
 // It changes whenever the race plays differently: change it only on purpose, and say why in
 // the commit that does.
-constexpr const char* kPinnedLevel1Hash = "417092ebd3664937";
+constexpr const char* kPinnedLevel1Hash = "1cec4e6dae440782";
 
 // An autopilot race on `level` (seeded with the level number unless `seed` is given), on a
 // profile kept per level.

@@ -26,6 +26,7 @@ constexpr float kTouchDistance = 0.005f;
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.15f;
 constexpr float kSleepAfter = 0.5f;  // s at rest
+constexpr float kLeafLookAhead = 2.0f;  // broadphase leaf stretch ahead of a mover, in half sizes
 // Bounds of a changed collider are grown by this much (m) before waking what they meet.
 constexpr float kWakeMargin = 0.05f;
 
@@ -84,6 +85,10 @@ PhysicsCore::PhysicsCore() {
   world.setGravity(toBt(gravity));
   // Static colliders never move on their own: their bounds are refreshed when their transform is.
   world.setForceUpdateAllAabbs(false);
+  // A moving object's broadphase leaf is stretched ahead of it by twice its half size, so the
+  // bikes, rivals and traffic at road speed re-insert their leaves (and look for new pairs in
+  // both trees) every few steps instead of at every one.
+  broadphase.m_prediction = kLeafLookAhead;
   gCompoundChildShapePairCallback = childPairAllowed;
   gCompoundCompoundChildShapePairCallback = childPairAllowed;
   gContactAddedCallback = contactAdded;
@@ -705,7 +710,7 @@ void PhysicsCore::sync(bool checkLayers) {
     B.rb->setWorldTransform(pose);
     B.rb->setInterpolationWorldTransform(pose);
     B.rb->activate(true);
-    world.updateSingleAabb(B.rb.get());
+    moveBounds(B.rb.get());  // its leaf follows in the step, which moves it again anyway
   }
 
   bool rescaled = false;

@@ -402,6 +402,9 @@ void UiSystem::walk(GameObject* obj, Canvas* canvas, const RectTransform::Frame&
       default: break;
     }
   }
+  // A leaf with nothing to draw (or, in a hit test, nothing that takes touches) needs no frame.
+  const auto& children = obj->transform().children();
+  if (children.empty() && graphicCount == 0 && !target) return;
   // Objects without a rect pass their parent's frame on to their children.
   RectTransform::Frame own = parent;
   if (rt && obj != canvas->gameObject()) {
@@ -417,7 +420,7 @@ void UiSystem::walk(GameObject* obj, Canvas* canvas, const RectTransform::Frame&
       candidates_.push_back({obj, screen});
     }
   }
-  for (Transform* ch : obj->transform().children()) walk(ch->gameObject(), canvas, own, rotation, forDraw);
+  for (Transform* ch : children) walk(ch->gameObject(), canvas, own, rotation, forDraw);
 }
 
 void UiSystem::collect(bool forDraw) {
