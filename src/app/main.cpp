@@ -19,14 +19,12 @@
 #include "app/window_glue.h"
 #include "app/window_playback.h"
 #include "engine/render/desktop.h"
-#include "engine/render/driver_warmup.h"
 #endif
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <optional>
 
 namespace {
 
@@ -120,11 +118,6 @@ int main(int argc, char** argv) {
   }
   app::installCrashHandler();
   app::openLogFile();
-#if MOTOMELEE_WITH_RENDER
-  // The window's libraries load meanwhile (see driver_warmup.h).
-  std::optional<render::DriverWarmUp> warmUp;
-  if (!opts.headless) warmUp.emplace();
-#endif
 
   // The game data must be there and sound before anything is shown: never an empty road.
   if (!scenes::loadLevelData(error)) {
