@@ -81,15 +81,20 @@ int runWindow(app::Game& game) {
     WindowScenarioHost host(game, desktop);
     return app::runScript(game, host);
   }
-  int frame = 0;
+  // Counted in frames shown: the frame a scene is built in is not drawn (see Engine::tick).
+  bool shotAsked = false;
   while (desktop.pumpEvents()) {
     const float dt = desktop.frameSeconds();
-    if (o.frames && frame + 1 == *o.frames && !o.screenshot.empty()) desktop.requestScreenshot(o.screenshot);
+    const int64_t shownBefore = desktop.frameStats().shown;
+    if (o.frames && !shotAsked && shownBefore + 1 == *o.frames && !o.screenshot.empty()) {
+      desktop.requestScreenshot(o.screenshot);
+      shotAsked = true;
+    }
     game.frame(dt);
-    if (frame == 0 && g_clock) g_clock->mark("first frame shown");
-    ++frame;
+    const int64_t shown = desktop.frameStats().shown;
+    if (shownBefore == 0 && shown == 1 && g_clock) g_clock->mark("first frame shown");
     if (game.quitRequested()) break;
-    if (o.frames && frame >= *o.frames) break;
+    if (o.frames && shown >= *o.frames) break;
   }
   platform::prefs().save();
   const int recorded = app::finishRecording(game);

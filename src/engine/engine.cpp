@@ -86,6 +86,7 @@ void Engine::tick(float realSeconds) {
 
   Input::publish(staged_);
   runStarts(false);
+  freshScene_ = false;  // its components have started: from this frame on it is shown
   runFixedSteps();
   for (auto& s : systems_) s->beforeUpdate();
   runList(kUpdateList, Component::kUpdate);
@@ -95,7 +96,10 @@ void Engine::tick(float realSeconds) {
   runList(kLateList, Component::kLateUpdate);
   doSceneLoad();
   runGuiPass();
-  if (frontEnd_) {
+  // A scene built in this frame has not started yet: drawn now it would show every object as
+  // built, before its components placed, sized and hid them (a flash of the whole HUD at
+  // once). The window keeps the last frame it showed until the scene's first frame has run.
+  if (frontEnd_ && !freshScene_) {
     ObserverScope drawing;  // drawing shows the game and changes nothing in it
     frontEnd_->draw(*this);
   }
@@ -838,6 +842,7 @@ void Engine::doSceneLoad() {
     BuildScope scope(*this);
     entry->build(*this);
   }
+  freshScene_ = true;
   reserveListsForScene();
   if (scenes_.async_ && scenes_.async_->scene == entry->name && !scenes_.async_->isDone) {
     scenes_.async_->progress = 1;

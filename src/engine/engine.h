@@ -150,6 +150,8 @@ class Engine {
   }
   void setFrontEnd(FrontEnd* f) { frontEnd_ = f; }
   FrontEnd* frontEnd() const { return frontEnd_; }
+  // A scene was built this frame and its components have not started: the frame is not drawn.
+  bool freshScene() const { return freshScene_; }
 
   // Delayed calls (used through Component::invoke...).
   void schedule(Component* c, std::string_view op, float delay, float rate);
@@ -296,6 +298,7 @@ class Engine {
   SceneManager scenes_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   FrontEnd* frontEnd_ = nullptr;
+  bool freshScene_ = false;
   InputState staged_;
   int suspended_ = 0;
 };

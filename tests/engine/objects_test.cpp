@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -138,6 +139,37 @@ TEST(Lookup, ByNameTagChildIndexAndPath) {
   EXPECT_EQ(e.find(""), nullptr);
   EXPECT_EQ(e.find("bikeParent/none/biker-v3"), nullptr);
   EXPECT_EQ(e.findWithTag("none"), nullptr);
+}
+
+// A scene is first drawn after its components have started and run a frame: drawn in the
+// frame it is built in, everything would show as built, before its set-up placed and hid it.
+TEST(Scenes, ANewSceneIsDrawnOnlyOnceItsComponentsHaveRun) {
+  struct Started : eng::Component {
+    bool ran = false;
+    void update() override { ran = true; }
+  };
+  struct Window : eng::FrontEnd {
+    std::vector<bool> drawnAfterRun;
+    void draw(Engine& en) override {
+      GameObject* o = en.find("thing");
+      drawnAfterRun.push_back(o && o->getComponent<Started>()->ran);
+    }
+  };
+  Engine e;
+  Window w;
+  e.setFrontEnd(&w);
+  e.scenes().registerScene("race", 0, [](Engine& en) { en.createObject("thing")->addComponent<Started>(); });
+  e.tick(1 / 60.f);  // nothing loaded: drawn as ever
+  ASSERT_EQ(w.drawnAfterRun.size(), 1u);
+  ASSERT_TRUE(e.scenes().load("race"));
+  e.tick(1 / 60.f);  // built at the end of this frame: not drawn
+  EXPECT_TRUE(e.freshScene());
+  EXPECT_EQ(w.drawnAfterRun.size(), 1u);
+  e.tick(1 / 60.f);
+  EXPECT_FALSE(e.freshScene());
+  ASSERT_EQ(w.drawnAfterRun.size(), 2u);
+  EXPECT_TRUE(w.drawnAfterRun.back());
+  e.setFrontEnd(nullptr);
 }
 
 TEST(Scenes, LoadReplacesObjectsAtTheEndOfTheFrameAndKeepsSurvivors) {

@@ -685,6 +685,7 @@ void Desktop::draw(eng::Engine& e) {
   m.stats.renderMs = static_cast<double>(SDL_GetPerformanceCounter() - t0) / ticksPerMs;
   const uint64_t tShow = SDL_GetPerformanceCounter();
   SDL_GL_SwapWindow(m.window);
+  m.stats.shown += 1;
   const uint64_t tEnd = SDL_GetPerformanceCounter();
   PassTimer::mark(Pass::Swap);
   PassTimer::endFrame(m.stats.drawCalls, s.particles);

@@ -105,6 +105,7 @@ class Desktop : public eng::FrontEnd {
     double sceneMs = 0, uiMs = 0, swapMs = 0;
     float renderScale = 1;  // the scale the 3D scene was drawn at
     bool blurred = false;   // the motion blur was on
+    int64_t shown = 0;      // frames shown since the window opened (this one included)
   };
   const FrameStats& frameStats() const;
 
