@@ -318,6 +318,8 @@ void SceneRenderer::render(int width, int height) {
   glViewport(0, 0, width, height);
   glClearColor(rs.sky.r, rs.sky.g, rs.sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The sky (the clear) is filled on the worker threads while the frame is planned.
+  handOver();
   PassTimer::mark(Pass::Clear);
   eng::Camera* cam = eng::Camera::main();
   if (!ready_ || !cam || width <= 0 || height <= 0) return;
