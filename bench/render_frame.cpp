@@ -132,13 +132,17 @@ struct RecordedRace {
   }
 };
 
+// The race camera's motion blur (added if the camera has none); null without a camera.
+eng::MotionBlur* raceCameraBlur() {
+  eng::Camera* cam = eng::Camera::main();
+  if (!cam) return nullptr;
+  auto* blur = cam->getComponent<eng::MotionBlur>();
+  return blur ? blur : cam->gameObject()->addComponent<eng::MotionBlur>();
+}
+
 // The race camera's motion blur switched on (as a boost does), for MM_RENDER_BLUR=1.
 void keepBlurOn() {
-  eng::Camera* cam = eng::Camera::main();
-  if (!cam) return;
-  auto* blur = cam->getComponent<eng::MotionBlur>();
-  if (!blur) blur = cam->gameObject()->addComponent<eng::MotionBlur>();
-  if (!blur->enabled()) blur->setEnabled(true);
+  if (eng::MotionBlur* blur = raceCameraBlur(); blur && !blur->enabled()) blur->setEnabled(true);
 }
 
 void BM_RecordedRaceFrame(benchmark::State& state) {
@@ -215,13 +219,11 @@ void heldRaceFrames(benchmark::State& state, bool blurred) {
       eng::MotionBlur* blur = nullptr;
       bool wasOn = false;
       if (blurred) {
-        eng::Camera* cam = eng::Camera::main();
-        if (!cam) {
+        blur = raceCameraBlur();
+        if (!blur) {
           state.SkipWithError("no race camera to blur");
           return;
         }
-        blur = cam->getComponent<eng::MotionBlur>();
-        if (!blur) blur = cam->gameObject()->addComponent<eng::MotionBlur>();
         wasOn = blur->enabled();
         blur->setEnabled(true);
       }
