@@ -228,10 +228,10 @@ void LocalGamesService::showAchievements() {
   int unlocked = 0;
   for (const Achievement& a : got) {
     unlocked += !a.unlockedAt.empty();
-    const auto it = std::find_if(catalogue_.achievements.begin(), catalogue_.achievements.end(),
-                                 [&](const GamesCatalogue::Entry& e) { return e.id == a.id; });
-    if (it != catalogue_.achievements.end()) shown[static_cast<size_t>(it - catalogue_.achievements.begin())].got = &a;
-    else shown.push_back({a.id, "", &a});
+    if (const GamesCatalogue::Entry* e = catalogue_.achievement(a.id))
+      shown[static_cast<size_t>(e - catalogue_.achievements.data())].got = &a;
+    else
+      shown.push_back({a.id, "", &a});
   }
   eng::GameObject* root = openScreen("Achievements");
   if (!root) return;

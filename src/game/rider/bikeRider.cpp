@@ -63,8 +63,8 @@ void bikeRider::readAttackTouches(const AttackButton& punchBtn, const AttackButt
   const float H = static_cast<float>(eng::Screen::height());
   for (const eng::Touch& t : eng::Input::touches()) {
     if (t.phase == eng::TouchPhase::Ended || t.phase == eng::TouchPhase::Canceled) {
-      leftPunchbool = false;
-      leftAttackbool = false;
+      punchBtn.request = false;
+      kickBtn.request = false;
       continue;
     }
     const eng::Vec2 p{t.position.x, H - t.position.y};
