@@ -13,7 +13,6 @@
 #include "engine/render/scene_renderer.h"
 #include "engine/render/scene_target.h"
 #include "engine/render/ui_renderer.h"
-#include "engine/effects.h"
 #include "engine/time.h"
 #include "engine/ui/ui.h"
 
@@ -361,7 +360,11 @@ bool Desktop::open(const WindowOptions& o, std::string& error) {
   }
   if (!m.scene.init(m.gles, error)) return false;
   m.target.init(m.gles);
-  m.hud.init(m.gles);
+  // Every screen's buttons and texts go through the HUD pass: without it there is no game.
+  if (!m.hud.init(m.gles)) {
+    error = "the HUD cannot be drawn (its program was refused)";
+    return false;
+  }
 
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
@@ -648,11 +651,7 @@ void Desktop::draw(eng::Engine& e) {
   m.stats.culled = s.culled;
   m.stats.shadows = s.shadows;
   m.stats.particles = s.particles;
-  {
-    const eng::Camera* cam = eng::Camera::main();
-    const auto* blur = cam ? cam->getComponent<eng::MotionBlur>() : nullptr;
-    m.stats.blurred = blur && blur->isActiveAndEnabled();
-  }
+  m.stats.blurred = s.blurred;
   const uint64_t tUi = SDL_GetPerformanceCounter();
   m.stats.sceneMs = static_cast<double>(tUi - tScene) / ticksPerMs;
 

@@ -392,7 +392,8 @@ void SceneRenderer::render(int width, int height) {
   glDisable(GL_BLEND);
   glUseProgram(0);
   const auto* blur = cam->getComponent<eng::MotionBlur>();
-  if (blur && blur->isActiveAndEnabled())
+  stats_.blurred = blur && blur->isActiveAndEnabled();
+  if (stats_.blurred)
     blur_.apply(width, height, blur->amount);
   else
     blur_.idle();

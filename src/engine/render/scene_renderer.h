@@ -37,6 +37,7 @@ class SceneRenderer {
     int particles = 0;  // particle quads drawn
     int drawCalls = 0;  // draw calls issued
     int64_t triangles = 0;  // triangles submitted
+    bool blurred = false;   // the camera's motion blur was applied
   };
 
   SceneRenderer() = default;
