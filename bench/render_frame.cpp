@@ -211,7 +211,13 @@ void heldRaceFrames(benchmark::State& state, bool blurred) {
     app::Game* game = race.game.get();
     render::Desktop& desktop = *race.desktop;
     app::RunReplayer& replay = *game->replayer();
-    for (uint32_t held : {600u, 1200u, 1800u}) {
+    // MM_HELD_AT=N holds frame N alone and MM_HELD_DRAWS=K draws it K times: run under callgrind
+    // with two values of K, the difference is one frame's instructions (scripts/render-cost).
+    std::vector<uint32_t> heldAt{600u, 1200u, 1800u};
+    if (const char* at = std::getenv("MM_HELD_AT"); at && std::atoi(at) > 0) heldAt = {static_cast<uint32_t>(std::atoi(at))};
+    const char* drawsEnv = std::getenv("MM_HELD_DRAWS");
+    const int draws = drawsEnv && std::atoi(drawsEnv) > 0 ? std::atoi(drawsEnv) : 100;
+    for (uint32_t held : heldAt) {
       // The way there is played without drawing; the first draws upload what is new.
       game->engine().setFrontEnd(nullptr);
       while (!replay.done() && replay.frame() < held) game->frame(0);
@@ -231,7 +237,7 @@ void heldRaceFrames(benchmark::State& state, bool blurred) {
       for (int i = 0; i < 3; ++i) desktop.draw(game->engine());
       std::vector<double> one;
       const double cpu0 = processCpuMs();
-      for (int i = 0; i < 100; ++i) {
+      for (int i = 0; i < draws; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         desktop.draw(game->engine());
         one.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
@@ -240,8 +246,8 @@ void heldRaceFrames(benchmark::State& state, bool blurred) {
       cpu += processCpuMs() - cpu0;
       if (blur) blur->setEnabled(wasOn);
       ms.insert(ms.end(), one.begin(), one.end());
-      std::nth_element(one.begin(), one.begin() + 50, one.end());
-      state.counters["p50_ms_at_" + std::to_string(held)] = one[50];
+      std::nth_element(one.begin(), one.begin() + one.size() / 2, one.end());
+      state.counters["p50_ms_at_" + std::to_string(held)] = one[one.size() / 2];
     }
     state.counters["draw_calls"] = desktop.frameStats().drawCalls;
     state.counters["ui_draw_calls"] = desktop.frameStats().uiDrawCalls;
