@@ -30,7 +30,8 @@ std::string drawsOf(const HudMesh& m) {
   std::string s;
   for (const HudMesh::Draw& d : m.draws()) {
     if (!s.empty()) s += ' ';
-    s += std::to_string(d.texture) + ':';
+    s += d.texture == HudMesh::kPlain ? std::string("P") : std::to_string(d.texture);
+    s += ':';
     uint32_t last = 0;
     for (int i = d.firstIndex; i < d.firstIndex + d.indexCount; ++i) {
       const uint32_t id = m.vertices()[m.indices()[static_cast<size_t>(i)]].rgba;
@@ -58,15 +59,15 @@ TEST(HudMesh, PiecesShareADrawOnlyWhereNothingDrawnBetweenCoversThem) {
       {"the way back is blocked by any draw between",
        {{1, 0, 0, 10, 10}, {2, 100, 0, 110, 10}, {3, 0, 0, 10, 10}, {1, 100, 0, 110, 10}},
        "1:a 2:b 3:c 1:d"},
-      {"a plain fill joins the draw before it", {{1, 0, 0, 10, 10}, {HudMesh::kPlain, 0, 0, 10, 10}}, "1:ab"},
-      {"a plain fill cannot join a texture with no white", {{5, 0, 0, 10, 10}, {HudMesh::kPlain, 0, 0, 10, 10}},
-       "5:a 1:b"},
+      {"plain fills draw apart from textures, together where nothing covers them between",
+       {{1, 0, 0, 10, 10}, {HudMesh::kPlain, 0, 0, 10, 10}, {1, 20, 0, 30, 10}, {HudMesh::kPlain, 40, 0, 50, 10}},
+       "1:ac P:bd"},
+      {"a plain panel under a label stays under it",
+       {{HudMesh::kPlain, 0, 0, 10, 10}, {1, 2, 2, 8, 8}, {HudMesh::kPlain, 5, 5, 20, 20}}, "P:a 1:b P:c"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     HudMesh m;
-    m.setWhite(1, 0.25f, 0.75f);
-    m.setWhite(2, 0.5f, 0.5f);
     uint32_t id = 'a';
     for (const Piece& p : c.pieces) addQuad(m, p.texture, p.x0, p.y0, p.x1, p.y1, id++);
     m.finish();
@@ -74,25 +75,18 @@ TEST(HudMesh, PiecesShareADrawOnlyWhereNothingDrawnBetweenCoversThem) {
   }
 }
 
-TEST(HudMesh, PlainFillsSampleTheWhiteOfTheirDrawAndTheArraysAreReusedNextFrame) {
+TEST(HudMesh, TheArraysAreReusedNextFrame) {
   HudMesh m;
-  m.setWhite(1, 0.25f, 0.75f);
-  m.setWhite(7, 0.9f, 0.1f);
   addQuad(m, 7, 0, 0, 10, 10, 'a');
   addQuad(m, HudMesh::kPlain, 0, 0, 5, 5, 'b');
   m.finish();
-  ASSERT_EQ(m.draws().size(), 1u);
-  EXPECT_EQ(m.draws()[0].texture, 7u);
-  for (size_t i = 4; i < 8; ++i) {
-    EXPECT_FLOAT_EQ(m.vertices()[i].u, 0.9f);
-    EXPECT_FLOAT_EQ(m.vertices()[i].v, 0.1f);
-  }
+  EXPECT_EQ(drawsOf(m), "7:a P:b");
   EXPECT_EQ(m.indices().size(), 12u);
 
   m.clear();
-  addQuad(m, HudMesh::kPlain, 0, 0, 5, 5, 'c');  // nothing to join: the first white's texture
+  addQuad(m, HudMesh::kPlain, 0, 0, 5, 5, 'c');
   m.finish();
-  EXPECT_EQ(drawsOf(m), "1:c");
+  EXPECT_EQ(drawsOf(m), "P:c");
   EXPECT_EQ(m.vertices().size(), 4u);
   EXPECT_EQ(m.indices().size(), 6u);
 }

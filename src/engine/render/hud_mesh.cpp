@@ -13,33 +13,14 @@ void HudMesh::clear() {
   draws_.clear();
 }
 
-void HudMesh::setWhite(unsigned texture, float u, float v) {
-  for (White& w : whites_)
-    if (w.texture == texture) {
-      w.u = u, w.v = v;
-      return;
-    }
-  whites_.push_back({texture, u, v});
-}
-
-const HudMesh::White* HudMesh::whiteOf(unsigned texture) const {
-  for (const White& w : whites_)
-    if (w.texture == texture) return &w;
-  return nullptr;
-}
-
 int HudMesh::batchFor(unsigned texture, const Piece& p) const {
-  auto fits = [&](int b) {
-    return p.plain ? whiteOf(batchTexture_[static_cast<size_t>(b)]) != nullptr
-                   : batchTexture_[static_cast<size_t>(b)] == texture;
-  };
   auto overlaps = [&](const Piece& q) {
     return p.minX < q.maxX && q.minX < p.maxX && p.minY < q.maxY && q.minY < p.maxY;
   };
   // Back through the draws for one of this texture, passing a draw only when the piece covers
   // none of its pixels (it would otherwise be drawn under what was meant to be on top of it).
   for (int b = static_cast<int>(batchTexture_.size()) - 1; b >= 0; --b) {
-    if (fits(b)) return b;
+    if (batchTexture_[static_cast<size_t>(b)] == texture) return b;
     for (const Piece& q : pieces_)
       if (q.batch == b && overlaps(q)) return -1;
   }
@@ -49,9 +30,7 @@ int HudMesh::batchFor(unsigned texture, const Piece& p) const {
 void HudMesh::add(unsigned texture, const HudVertex* vertices, int n, const uint32_t* indices, int indexCount) {
   if (n <= 0 || indexCount <= 0) return;
   Piece p;
-  p.plain = texture == kPlain;
   p.firstVertex = static_cast<int>(vertices_.size());
-  p.vertexCount = n;
   p.firstIndex = static_cast<int>(staged_.size());
   p.indexCount = indexCount;
   p.minX = p.maxX = vertices[0].x;
@@ -66,9 +45,7 @@ void HudMesh::add(unsigned texture, const HudVertex* vertices, int n, const uint
   p.batch = batchFor(texture, p);
   if (p.batch < 0) {
     p.batch = static_cast<int>(batchTexture_.size());
-    // A plain fill with nothing to join starts a draw of the first texture with a white texel
-    // (there is always one while the HUD draws: the font's).
-    batchTexture_.push_back(p.plain ? (whites_.empty() ? 0 : whites_.front().texture) : texture);
+    batchTexture_.push_back(texture);
   }
   pieces_.push_back(p);
 }
@@ -99,12 +76,6 @@ void HudMesh::finish() {
     int& at = batchCount_[static_cast<size_t>(p.batch)];
     std::copy_n(staged_.begin() + p.firstIndex, p.indexCount, indices_.begin() + at);
     at += p.indexCount;
-    if (p.plain)
-      if (const White* w = whiteOf(batchTexture_[static_cast<size_t>(p.batch)]))
-        for (int i = 0; i < p.vertexCount; ++i) {
-          HudVertex& v = vertices_[static_cast<size_t>(p.firstVertex + i)];
-          v.u = w->u, v.v = w->v;
-        }
   }
 }
 

@@ -22,8 +22,8 @@ struct HudVertex {
 
 class HudMesh {
  public:
-  // A plain fill: it samples a white texel of whatever texture its draw uses (textures made
-  // known by setWhite()), so it can join the draw before it whatever that samples.
+  // A plain fill: its vertices' colour alone, in draws of its own that sample no texture (on a
+  // software renderer a filtered texture read is most of what a HUD pixel costs).
   static constexpr unsigned kPlain = ~0u;
 
   struct Draw {
@@ -32,11 +32,9 @@ class HudMesh {
   };
 
   void clear();
-  // Where `texture` holds a white texel, for the plain fills drawn with it.
-  void setWhite(unsigned texture, float u, float v);
 
   // Adds a piece: `n` vertices and `indexCount` indices into them (0-based), drawn with
-  // `texture` (or kPlain, whose uv is then replaced).
+  // `texture` (or kPlain, whose uv is not used).
   void add(unsigned texture, const HudVertex* vertices, int n, const uint32_t* indices, int indexCount);
   // A convex polygon as a fan.
   void addFan(unsigned texture, const HudVertex* vertices, int n);
@@ -53,15 +51,9 @@ class HudMesh {
   struct Piece {
     int batch = 0;
     int firstIndex = 0, indexCount = 0;  // in staged_
-    int firstVertex = 0, vertexCount = 0;
+    int firstVertex = 0;
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
-    bool plain = false;
   };
-  struct White {
-    unsigned texture;
-    float u, v;
-  };
-  const White* whiteOf(unsigned texture) const;
   int batchFor(unsigned texture, const Piece& p) const;
 
   std::vector<HudVertex> vertices_;
@@ -71,7 +63,6 @@ class HudMesh {
   std::vector<unsigned> batchTexture_;
   std::vector<int> batchCount_;  // indices a batch holds, then where it starts
   std::vector<Draw> draws_;
-  std::vector<White> whites_;
 };
 
 }  // namespace render

@@ -40,7 +40,25 @@ void main() {
 }
 )";
 
-constexpr int kWhiteCell = HudPass::kGrid * HudPass::kGrid - 1;
+// Plain fills: the colour alone, no texture read.
+const char* kPlainVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uProj;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = vec4(aPos.x * uProj.x - 1.0, 1.0 - aPos.y * uProj.y, 0.0, 1.0);
+}
+)";
+
+const char* kPlainFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  fragColor = vColor;
+}
+)";
 
 }  // namespace
 
@@ -56,8 +74,14 @@ bool HudPass::init(bool gles) {
     eng::logLine("the HUD cannot be drawn: " + error);
     return false;
   }
+  plainProgram_ = linkProgram(kPlainVertex, kPlainFragment, gles, error);
+  if (!plainProgram_) {
+    eng::logLine("the HUD's plain fills cannot be drawn: " + error);
+    return false;
+  }
   uProj_ = glGetUniformLocation(program_, "uProj");
   uTex_ = glGetUniformLocation(program_, "uTex");
+  uPlainProj_ = glGetUniformLocation(plainProgram_, "uProj");
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ebo_);
@@ -73,7 +97,7 @@ bool HudPass::init(bool gles) {
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(HudVertex, rgba)));
   glBindVertexArray(0);
 
-  // The atlas: every level made now, the white cell filled; sprites come as they are first drawn.
+  // The atlas: every level made now; sprites come as they are first drawn.
   glGenTextures(1, &atlas_);
   glBindTexture(GL_TEXTURE_2D, atlas_);
   for (int level = 0; level < kLevels; ++level)
@@ -86,12 +110,6 @@ bool HudPass::init(bool gles) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  level_[0].assign(static_cast<size_t>(kCell) * kCell * 4, 255);
-  const int wx = (kWhiteCell % kGrid) * kCell, wy = (kWhiteCell / kGrid) * kCell;
-  for (int level = 0; level < kLevels; ++level)
-    glTexSubImage2D(GL_TEXTURE_2D, level, wx >> level, wy >> level, kCell >> level, kCell >> level,
-                    GL_RGBA, GL_UNSIGNED_BYTE, level_[0].data());
   glBindTexture(GL_TEXTURE_2D, 0);
   return true;
 }
@@ -102,19 +120,13 @@ void HudPass::shutdown() {
   if (ebo_) glDeleteBuffers(1, &ebo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (program_) glDeleteProgram(program_);
-  atlas_ = vbo_ = ebo_ = vao_ = program_ = 0;
+  if (plainProgram_) glDeleteProgram(plainProgram_);
+  atlas_ = vbo_ = ebo_ = vao_ = program_ = plainProgram_ = 0;
   vboBytes_ = eboBytes_ = 0;
   forgetSprites();
 }
 
 void HudPass::forgetSprites() { cells_.fill({}); }
-
-float HudPass::whiteU() const {
-  return (static_cast<float>((kWhiteCell % kGrid) * kCell) + kCell * 0.5f) / kAtlas;
-}
-float HudPass::whiteV() const {
-  return (static_cast<float>((kWhiteCell / kGrid) * kCell) + kCell * 0.5f) / kAtlas;
-}
 
 void HudPass::padCell(const uint8_t* sprite, std::vector<uint8_t>& cell) {
   cell.resize(static_cast<size_t>(kCell) * kCell * 4);
@@ -180,9 +192,13 @@ void HudPass::draw(const HudMesh& mesh, int width, int height) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_STENCIL_TEST);
   glDisable(GL_SCISSOR_TEST);
+  const float px = 2.0f / static_cast<float>(width), py = 2.0f / static_cast<float>(height);
+  glUseProgram(plainProgram_);
+  glUniform2f(uPlainProj_, px, py);
   glUseProgram(program_);
-  glUniform2f(uProj_, 2.0f / static_cast<float>(width), 2.0f / static_cast<float>(height));
+  glUniform2f(uProj_, px, py);
   glUniform1i(uTex_, 0);
+  unsigned inUse = program_;
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   // The buffers keep their room from frame to frame and grow to what a frame needs.
@@ -198,7 +214,9 @@ void HudPass::draw(const HudMesh& mesh, int width, int height) {
   fill(GL_ELEMENT_ARRAY_BUFFER, eboBytes_, mesh.indices().size() * sizeof(uint32_t), mesh.indices().data());
   for (const HudMesh::Draw& d : mesh.draws()) {
     if (d.indexCount <= 0) continue;
-    glBindTexture(GL_TEXTURE_2D, d.texture);
+    const bool plain = d.texture == HudMesh::kPlain;
+    if (const unsigned p = plain ? plainProgram_ : program_; p != inUse) glUseProgram(inUse = p);
+    if (!plain) glBindTexture(GL_TEXTURE_2D, d.texture);
     glDrawElements(GL_TRIANGLES, d.indexCount, GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(d.firstIndex) * sizeof(uint32_t)));
     ++drawCalls_;

@@ -1,5 +1,5 @@
 // Draws the HUD's triangles (a HudMesh) over the frame in a handful of draws from one vertex
-// buffer, and keeps the HUD's sprites in one atlas texture so the pieces drawn with them can
+// buffer (plain fills with a program that reads no texture), and keeps the HUD's sprites in one atlas texture so the pieces drawn with them can
 // share a draw. Needs a current OpenGL 3.3 core (or GLES 3.0) context.
 //
 // The atlas keeps each 128x128 sprite in a cell of its own with a 32-texel border copied from
@@ -44,9 +44,6 @@ class HudPass {
   // The atlas's cells belong to the textures of one scene.
   void forgetSprites();
   unsigned atlas() const { return atlas_; }
-  // A white texel of the atlas, for plain fills drawn with it.
-  float whiteU() const;
-  float whiteV() const;
 
   // Draws `mesh` (finished) over the bound framebuffer of width x height pixels.
   void draw(const HudMesh& mesh, int width, int height);
@@ -66,11 +63,10 @@ class HudPass {
   };
   void upload(int cell, const eng::Texture& t);
 
-  unsigned program_ = 0, vao_ = 0, vbo_ = 0, ebo_ = 0, atlas_ = 0;
-  int uProj_ = -1, uTex_ = -1;
+  unsigned program_ = 0, plainProgram_ = 0, vao_ = 0, vbo_ = 0, ebo_ = 0, atlas_ = 0;
+  int uProj_ = -1, uTex_ = -1, uPlainProj_ = -1;
   size_t vboBytes_ = 0, eboBytes_ = 0;
-  // The last cell is white: plain fills drawn in an atlas draw sample it.
-  std::array<Cell, kGrid * kGrid - 1> cells_{};
+  std::array<Cell, kGrid * kGrid> cells_{};
   std::vector<uint8_t> level_[2];
   int drawCalls_ = 0;
 };

@@ -238,8 +238,6 @@ void UiRenderer::draw(eng::Engine& e, HudMesh& out, HudPass* sprites, SceneRende
   ImFontAtlas* fonts = ImGui::GetIO().Fonts;
   fontTexture_ = static_cast<unsigned>(reinterpret_cast<intptr_t>(fonts->TexID));
   out.clear();
-  out.setWhite(fontTexture_, fonts->TexUvWhitePixel.x, fonts->TexUvWhitePixel.y);
-  if (sprites && sprites->atlas()) out.setWhite(sprites->atlas(), sprites->whiteU(), sprites->whiteV());
 
   for (const eng::UiDrawItem& item : eng::UiSystem::of(e).drawList()) {
     if (auto* img = dynamic_cast<const eng::Image*>(item.graphic)) {
