@@ -108,6 +108,11 @@ TEST(FramePlan, CullsWhatIsBehindOrFoggedOutAndDrawsTheGroundLastAndFarShapesCoa
   EXPECT_EQ(plan.opaque()[1].mesh, render::meshKey(far->mesh, 4));
   EXPECT_EQ(plan.triangles(), plan.trianglesOf(plan.opaque()[0].mesh) + plan.trianglesOf(plan.opaque()[1].mesh) +
                                   plan.trianglesOf(plan.opaque()[2].mesh) + plan.trianglesOf(plan.transparent()[0].mesh));
+  // How far each reaches decides whether it is drawn without the fog: never short of its
+  // farthest point. The ground starts 1 m below the camera but runs on into the fog.
+  EXPECT_NEAR(plan.opaque()[0].reach, 3 + std::sqrt(3.0f) * 0.5f, 0.01f);
+  EXPECT_GE(plan.opaque()[2].reach, std::hypot(200.0f, 1.0f, 550.0f));
+  for (const render::DrawItem& it : plan.opaque()) EXPECT_GE(it.reach, it.distance);
   eng::RenderSettings::reset();
 }
 

@@ -94,7 +94,8 @@ void FramePlan::build(const eng::Camera& cam, int width, int height) {
     const eng::Mat4 model = t.localToWorld() * glm::translate(eng::Mat4(1.0f), r->mesh.offset) *
                             glm::scale(eng::Mat4(1.0f), unitScale(r->mesh));
     const bool clear = (r->material && r->material->transparent) || r->color().a < 0.999f;
-    (clear ? transparent_ : opaque_).push_back({r, model, dist, e.x * e.z, 2 * e.y, b.max.y, meshKey(r->mesh, segments)});
+    (clear ? transparent_ : opaque_)
+        .push_back({r, model, dist, dist + eng::magnitude(e), e.x * e.z, 2 * e.y, b.max.y, meshKey(r->mesh, segments)});
   }
   // The ground after everything else, its layers from the top down: a road laid over the sand
   // then hides the sand under it from shading (the depth test) instead of being painted over it.

@@ -35,6 +35,7 @@ struct DrawItem {
   const eng::MeshRenderer* r;
   eng::Mat4 model;
   float distance;   // from the camera to the centre of its bounds
+  float reach;      // from the camera to the farthest its bounds can reach
   float footprint;  // half-extents x times z of its bounds
   float thickness;  // the height of its bounds
   float top;        // the top of its bounds
