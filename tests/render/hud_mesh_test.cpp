@@ -19,19 +19,21 @@ using render::HudVertex;
 
 // A quad over [x0, x1] x [y0, y1] whose vertices carry `id` as their colour, so each draw's
 // pieces can be told apart and put in order.
-void addQuad(HudMesh& m, unsigned texture, float x0, float y0, float x1, float y1, uint32_t id) {
+void addQuad(HudMesh& m, unsigned texture, float x0, float y0, float x1, float y1, uint32_t id,
+             bool magnified = false) {
   const HudVertex v[4] = {{x0, y0, 0.5f, 0.5f, id}, {x1, y0, 0.5f, 0.5f, id},
                           {x1, y1, 0.5f, 0.5f, id}, {x0, y1, 0.5f, 0.5f, id}};
-  m.addFan(texture, v, 4);
+  m.addFan(texture, v, 4, magnified);
 }
 
-// Each draw as its texture and the ids of its pieces in drawing order, e.g. "1:ac 2:b".
+// Each draw as its texture (P: plain; m after it: magnified) and the ids of its pieces in
+// drawing order, e.g. "1:ac 2:b 1m:d".
 std::string drawsOf(const HudMesh& m) {
   std::string s;
   for (const HudMesh::Draw& d : m.draws()) {
     if (!s.empty()) s += ' ';
     s += d.texture == HudMesh::kPlain ? std::string("P") : std::to_string(d.texture);
-    s += ':';
+    s += d.magnified ? "m:" : ":";
     uint32_t last = 0;
     for (int i = d.firstIndex; i < d.firstIndex + d.indexCount; ++i) {
       const uint32_t id = m.vertices()[m.indices()[static_cast<size_t>(i)]].rgba;
@@ -45,6 +47,7 @@ TEST(HudMesh, PiecesShareADrawOnlyWhereNothingDrawnBetweenCoversThem) {
   struct Piece {
     unsigned texture;
     float x0, y0, x1, y1;
+    bool magnified = false;
   };
   struct Case {
     const char* what;
@@ -64,12 +67,15 @@ TEST(HudMesh, PiecesShareADrawOnlyWhereNothingDrawnBetweenCoversThem) {
        "1:ac P:bd"},
       {"a plain panel under a label stays under it",
        {{HudMesh::kPlain, 0, 0, 10, 10}, {1, 2, 2, 8, 8}, {HudMesh::kPlain, 5, 5, 20, 20}}, "P:a 1:b P:c"},
+      {"magnified pieces draw apart from the filtered ones of their texture, plain fills never magnified",
+       {{1, 0, 0, 10, 10, true}, {1, 2, 2, 8, 8}, {1, 20, 0, 30, 10, true}, {HudMesh::kPlain, 40, 0, 50, 10, true}},
+       "1m:ac 1:b P:d"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     HudMesh m;
     uint32_t id = 'a';
-    for (const Piece& p : c.pieces) addQuad(m, p.texture, p.x0, p.y0, p.x1, p.y1, id++);
+    for (const Piece& p : c.pieces) addQuad(m, p.texture, p.x0, p.y0, p.x1, p.y1, id++, p.magnified);
     m.finish();
     EXPECT_EQ(drawsOf(m), c.draws);
   }

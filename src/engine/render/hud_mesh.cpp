@@ -9,25 +9,27 @@ void HudMesh::clear() {
   staged_.clear();
   indices_.clear();
   pieces_.clear();
-  batchTexture_.clear();
+  batches_.clear();
   draws_.clear();
 }
 
-int HudMesh::batchFor(unsigned texture, const Piece& p) const {
+int HudMesh::batchFor(Batch key, const Piece& p) const {
   auto overlaps = [&](const Piece& q) {
     return p.minX < q.maxX && q.minX < p.maxX && p.minY < q.maxY && q.minY < p.maxY;
   };
   // Back through the draws for one of this texture, passing a draw only when the piece covers
   // none of its pixels (it would otherwise be drawn under what was meant to be on top of it).
-  for (int b = static_cast<int>(batchTexture_.size()) - 1; b >= 0; --b) {
-    if (batchTexture_[static_cast<size_t>(b)] == texture) return b;
+  for (int b = static_cast<int>(batches_.size()) - 1; b >= 0; --b) {
+    const Batch& in = batches_[static_cast<size_t>(b)];
+    if (in.texture == key.texture && in.magnified == key.magnified) return b;
     for (const Piece& q : pieces_)
       if (q.batch == b && overlaps(q)) return -1;
   }
   return -1;
 }
 
-void HudMesh::add(unsigned texture, const HudVertex* vertices, int n, const uint32_t* indices, int indexCount) {
+void HudMesh::add(unsigned texture, const HudVertex* vertices, int n, const uint32_t* indices, int indexCount,
+                  bool magnified) {
   if (n <= 0 || indexCount <= 0) return;
   Piece p;
   p.firstVertex = static_cast<int>(vertices_.size());
@@ -42,15 +44,16 @@ void HudMesh::add(unsigned texture, const HudVertex* vertices, int n, const uint
   vertices_.insert(vertices_.end(), vertices, vertices + n);
   const auto base = static_cast<uint32_t>(p.firstVertex);
   for (int i = 0; i < indexCount; ++i) staged_.push_back(base + indices[i]);
-  p.batch = batchFor(texture, p);
+  const Batch key{texture, magnified && texture != kPlain};
+  p.batch = batchFor(key, p);
   if (p.batch < 0) {
-    p.batch = static_cast<int>(batchTexture_.size());
-    batchTexture_.push_back(texture);
+    p.batch = static_cast<int>(batches_.size());
+    batches_.push_back(key);
   }
   pieces_.push_back(p);
 }
 
-void HudMesh::addFan(unsigned texture, const HudVertex* vertices, int n) {
+void HudMesh::addFan(unsigned texture, const HudVertex* vertices, int n, bool magnified) {
   uint32_t idx[3 * 62];
   if (n < 3 || n > 64) return;
   int k = 0;
@@ -59,16 +62,16 @@ void HudMesh::addFan(unsigned texture, const HudVertex* vertices, int n) {
     idx[k++] = static_cast<uint32_t>(i);
     idx[k++] = static_cast<uint32_t>(i + 1);
   }
-  add(texture, vertices, n, idx, k);
+  add(texture, vertices, n, idx, k, magnified);
 }
 
 void HudMesh::finish() {
-  const size_t batches = batchTexture_.size();
+  const size_t batches = batches_.size();
   batchCount_.assign(batches + 1, 0);
   for (const Piece& p : pieces_) batchCount_[static_cast<size_t>(p.batch) + 1] += p.indexCount;
   draws_.clear();
   for (size_t b = 0; b < batches; ++b) {
-    draws_.push_back({batchTexture_[b], batchCount_[b], batchCount_[b + 1]});
+    draws_.push_back({batches_[b].texture, batchCount_[b], batchCount_[b + 1], batches_[b].magnified});
     batchCount_[b + 1] += batchCount_[b];  // now where batch b + 1 starts
   }
   indices_.resize(staged_.size());

@@ -29,15 +29,22 @@ class HudMesh {
   struct Draw {
     unsigned texture = 0;
     int firstIndex = 0, indexCount = 0;
+    // Every piece is drawn at its texture's size or larger and unrotated: the texture is
+    // magnified everywhere, so only its base level is read (see add()).
+    bool magnified = false;
   };
 
   void clear();
 
   // Adds a piece: `n` vertices and `indexCount` indices into them (0-based), drawn with
-  // `texture` (or kPlain, whose uv is not used).
-  void add(unsigned texture, const HudVertex* vertices, int n, const uint32_t* indices, int indexCount);
+  // `texture` (or kPlain, whose uv is not used). `magnified`: the piece maps its texture at a
+  // scale of 1 or more on both screen axes, so filtering never reaches past the base level and
+  // the texture can be read without choosing among its mip levels, for the same texels; such
+  // pieces are drawn apart from the others of their texture.
+  void add(unsigned texture, const HudVertex* vertices, int n, const uint32_t* indices, int indexCount,
+           bool magnified = false);
   // A convex polygon as a fan.
-  void addFan(unsigned texture, const HudVertex* vertices, int n);
+  void addFan(unsigned texture, const HudVertex* vertices, int n, bool magnified = false);
 
   // Groups the pieces into draws; vertices(), indices() and draws() are ready afterwards.
   void finish();
@@ -54,13 +61,17 @@ class HudMesh {
     int firstVertex = 0;
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
   };
-  int batchFor(unsigned texture, const Piece& p) const;
+  struct Batch {
+    unsigned texture;
+    bool magnified;
+  };
+  int batchFor(Batch key, const Piece& p) const;
 
   std::vector<HudVertex> vertices_;
   std::vector<uint32_t> staged_;   // each piece's indices, in the order added
   std::vector<uint32_t> indices_;  // grouped by draw
   std::vector<Piece> pieces_;
-  std::vector<unsigned> batchTexture_;
+  std::vector<Batch> batches_;
   std::vector<int> batchCount_;  // indices a batch holds, then where it starts
   std::vector<Draw> draws_;
 };

@@ -111,17 +111,24 @@ bool HudPass::init(bool gles) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindTexture(GL_TEXTURE_2D, 0);
+  // Magnified pieces: the same base level, read without choosing among mip levels.
+  glGenSamplers(1, &magnified_);
+  glSamplerParameteri(magnified_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glSamplerParameteri(magnified_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(magnified_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(magnified_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   return true;
 }
 
 void HudPass::shutdown() {
   if (atlas_) glDeleteTextures(1, &atlas_);
+  if (magnified_) glDeleteSamplers(1, &magnified_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (ebo_) glDeleteBuffers(1, &ebo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (program_) glDeleteProgram(program_);
   if (plainProgram_) glDeleteProgram(plainProgram_);
-  atlas_ = vbo_ = ebo_ = vao_ = program_ = plainProgram_ = 0;
+  atlas_ = vbo_ = ebo_ = vao_ = program_ = plainProgram_ = magnified_ = 0;
   vboBytes_ = eboBytes_ = 0;
   forgetSprites();
 }
@@ -198,7 +205,7 @@ void HudPass::draw(const HudMesh& mesh, int width, int height) {
   glUseProgram(program_);
   glUniform2f(uProj_, px, py);
   glUniform1i(uTex_, 0);
-  unsigned inUse = program_;
+  unsigned inUse = program_, sampler = 0;
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   // The buffers keep their room from frame to frame and grow to what a frame needs.
@@ -216,11 +223,17 @@ void HudPass::draw(const HudMesh& mesh, int width, int height) {
     if (d.indexCount <= 0) continue;
     const bool plain = d.texture == HudMesh::kPlain;
     if (const unsigned p = plain ? plainProgram_ : program_; p != inUse) glUseProgram(inUse = p);
-    if (!plain) glBindTexture(GL_TEXTURE_2D, d.texture);
+    if (!plain) {
+      glBindTexture(GL_TEXTURE_2D, d.texture);
+      // Only the atlas, whose edge clamping the sampler repeats, is read through it.
+      const unsigned want = d.magnified && d.texture == atlas_ ? magnified_ : 0;
+      if (want != sampler) glBindSampler(0, sampler = want);
+    }
     glDrawElements(GL_TRIANGLES, d.indexCount, GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(d.firstIndex) * sizeof(uint32_t)));
     ++drawCalls_;
   }
+  if (sampler) glBindSampler(0, 0);
   glBindVertexArray(0);
   glUseProgram(0);
   glDisable(GL_BLEND);

@@ -64,6 +64,7 @@ class HudPass {
   void upload(int cell, const eng::Texture& t);
 
   unsigned program_ = 0, plainProgram_ = 0, vao_ = 0, vbo_ = 0, ebo_ = 0, atlas_ = 0;
+  unsigned magnified_ = 0;  // a sampler of the atlas's base level alone
   int uProj_ = -1, uTex_ = -1, uPlainProj_ = -1;
   size_t vboBytes_ = 0, eboBytes_ = 0;
   std::array<Cell, kGrid * kGrid> cells_{};
