@@ -16,48 +16,39 @@ namespace render {
 
 namespace {
 
+// With PLAIN defined: plain fills, the colour alone, no texture read.
 const char* kVertex = R"(
 layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uProj;  // 2 / width, 2 / height
-out vec2 vUv;
 out vec4 vColor;
+#ifndef PLAIN
+layout(location = 1) in vec2 aUv;
+out vec2 vUv;
+#endif
 void main() {
+#ifndef PLAIN
   vUv = aUv;
+#endif
   vColor = aColor;
   gl_Position = vec4(aPos.x * uProj.x - 1.0, 1.0 - aPos.y * uProj.y, 0.0, 1.0);
 }
 )";
 
 const char* kFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
-out vec4 fragColor;
-void main() {
-  fragColor = vColor * texture(uTex, vUv);
-}
-)";
-
-// Plain fills: the colour alone, no texture read.
-const char* kPlainVertex = R"(
-layout(location = 0) in vec2 aPos;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uProj;
-out vec4 vColor;
-void main() {
-  vColor = aColor;
-  gl_Position = vec4(aPos.x * uProj.x - 1.0, 1.0 - aPos.y * uProj.y, 0.0, 1.0);
-}
-)";
-
-const char* kPlainFragment = R"(
 in vec4 vColor;
 out vec4 fragColor;
+#ifdef PLAIN
 void main() {
   fragColor = vColor;
 }
+#else
+in vec2 vUv;
+uniform sampler2D uTex;
+void main() {
+  fragColor = vColor * texture(uTex, vUv);
+}
+#endif
 )";
 
 }  // namespace
@@ -74,7 +65,8 @@ bool HudPass::init(bool gles) {
     eng::logLine("the HUD cannot be drawn: " + error);
     return false;
   }
-  plainProgram_ = linkProgram(kPlainVertex, kPlainFragment, gles, error);
+  const std::string plain = "#define PLAIN\n";
+  plainProgram_ = linkProgram((plain + kVertex).c_str(), (plain + kFragment).c_str(), gles, error);
   if (!plainProgram_) {
     eng::logLine("the HUD's plain fills cannot be drawn: " + error);
     return false;
