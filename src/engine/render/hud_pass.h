@@ -1,11 +1,14 @@
 // Draws the HUD's triangles (a HudMesh) over the frame in a handful of draws from one vertex
-// buffer (plain fills with a program that reads no texture), and keeps the HUD's sprites in one atlas texture so the pieces drawn with them can
-// share a draw. Needs a current OpenGL 3.3 core (or GLES 3.0) context.
+// buffer (plain fills with a program that reads no texture), and keeps the HUD's sprites in one
+// atlas texture so the pieces drawn with them can share a draw. Needs a current OpenGL 3.3 core
+// (or GLES 3.0) context.
 //
 // The atlas keeps each 128x128 sprite in a cell of its own with a 32-texel border copied from
 // the sprite's opposite edges and a mip chain made cell by cell, so sampling it (filtered,
 // mipmapped, at the sizes the HUD draws) gives what sampling the sprite's own repeating texture
 // gives: the picture stays as it was. Sprites of other sizes are drawn from their own texture.
+// Pieces that magnify the atlas everywhere read it through a sampler of its base level alone,
+// which is all a magnified texture reads, without choosing among mip levels per pixel block.
 #pragma once
 
 #include "engine/render/hud_mesh.h"
@@ -43,7 +46,6 @@ class HudPass {
   Sprite sprite(const eng::Texture* t, SceneRenderer& textures);
   // The atlas's cells belong to the textures of one scene.
   void forgetSprites();
-  unsigned atlas() const { return atlas_; }
 
   // Draws `mesh` (finished) over the bound framebuffer of width x height pixels.
   void draw(const HudMesh& mesh, int width, int height);
