@@ -151,6 +151,10 @@ void main() {
 // draws, so the first are shaded while the next are submitted rather than all at the swap.
 constexpr int kDrawsPerBatch = 40;
 
+// What is nearer than this share of the fog's start is drawn without the fog: the margin covers
+// the rounding of the interpolated offset to the camera.
+constexpr float kFogMargin = 0.99f;
+
 void setColor(int loc, const eng::Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
 
 bool additive(const std::string& kind) {
@@ -379,7 +383,10 @@ void SceneRenderer::render(int width, int height) {
       PassTimer::mark(Pass::Opaque);
       ground = true;
     }
-    drawItem(it);
+    if (fogOn_ && isGround(it) && !fogFree(it))
+      drawGround(it, width, height);
+    else
+      drawItem(it);
     if (++batch == kDrawsPerBatch) {
       handOver();
       batch = 0;
@@ -417,13 +424,15 @@ void SceneRenderer::handOver() {
   if (shadesOnCpu_) glFlush();
 }
 
-SceneRenderer::Variant SceneRenderer::variantOf(const DrawItem& it) {
+// Wholly short of the fog (with a margin for the interpolated offset), the fog would be 0 on
+// every pixel and mix in nothing: the fog-free program draws the same picture for less.
+bool SceneRenderer::fogFree(const DrawItem& it) const { return !fogOn_ || it.reach < fogStart_ * kFogMargin; }
+
+SceneRenderer::Variant SceneRenderer::variantOf(const DrawItem& it, bool fogFree) {
   const eng::Material* mat = it.r->material;
   const bool textured = mat && textureFor(mat->mainTexture);
   int v = mat && mat->emission ? (textured ? kEmissiveTextured : kEmissive) : (textured ? kLitTextured : kLit);
-  // Wholly short of the fog (with a margin for the interpolated offset), the fog would be 0 on
-  // every pixel and mix in nothing: the fog-free program draws the same picture for less.
-  if (!fogOn_ || it.reach < fogStart_ * 0.99f) v += kLitNear;
+  if (fogFree) v += kLitNear;
   return static_cast<Variant>(v);
 }
 
@@ -446,11 +455,34 @@ void SceneRenderer::use(Variant v) {
   uFogColor_ = p.uFogColor;
 }
 
-void SceneRenderer::drawItem(const DrawItem& it) {
+void SceneRenderer::drawGround(const DrawItem& it, int width, int height) {
+  // A layer of the ground runs on into the fog, but most of its pixels lie in the rows at the
+  // bottom of the picture, all of which see it short of the fog: those rows are drawn with the
+  // fog-free program, the rest with the fog. Each pixel is shaded once, by the same triangles,
+  // so the picture is the same as one draw in the fog would make.
+  const int rows = rowsNearerThan(viewProj_, plan_.camPos(), it.top - it.thickness, fogStart_ * kFogMargin, width, height);
+  if (rows <= 0) {
+    drawItem(it);
+    return;
+  }
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, width, rows);
+  drawItem(it, true);
+  if (rows < height) {
+    glScissor(0, rows, width, height - rows);
+    drawItem(it, false);
+    --stats_.drawn;  // one mesh in two draws
+  }
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::drawItem(const DrawItem& it) { drawItem(it, fogFree(it)); }
+
+void SceneRenderer::drawItem(const DrawItem& it, bool fogFree) {
   const eng::MeshRenderer* r = it.r;
   const eng::Material* mat = r->material;
   const GpuMesh& mesh = meshFor(it.mesh);
-  if (const Variant v = variantOf(it); v != current_) use(v);
+  if (const Variant v = variantOf(it, fogFree); v != current_) use(v);
   const glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(it.model));
   glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(it.model));
   glUniformMatrix3fv(uNormalMat_, 1, GL_FALSE, glm::value_ptr(normalMat));

@@ -74,6 +74,10 @@ class SceneRenderer {
   GpuMesh upload(const MeshData& m);
   const GpuMesh& meshFor(uint32_t key);
   void drawItem(const DrawItem& it);
+  void drawItem(const DrawItem& it, bool fogFree);
+  // A layer of the ground that reaches into the fog, drawn without it where it can be.
+  void drawGround(const DrawItem& it, int width, int height);
+  bool fogFree(const DrawItem& it) const;
   // Lets a software renderer start shading what has been submitted (a no-op on a GPU, where a
   // flush in the middle of a frame can cost a tiler a pass over its tiles).
   void handOver();
@@ -96,7 +100,7 @@ class SceneRenderer {
         uTex = -1, uEmission = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1, uCamPos = -1,
         uFog = -1, uFogColor = -1;
   };
-  Variant variantOf(const DrawItem& it);
+  Variant variantOf(const DrawItem& it, bool fogFree);
   void use(Variant v);
 
   bool ready_ = false;
