@@ -19,21 +19,23 @@ using render::HudVertex;
 
 // A quad over [x0, x1] x [y0, y1] whose vertices carry `id` as their colour, so each draw's
 // pieces can be told apart and put in order.
+using Shortcut = HudMesh::Shortcut;
+
 void addQuad(HudMesh& m, unsigned texture, float x0, float y0, float x1, float y1, uint32_t id,
-             bool magnified = false) {
+             Shortcut shortcut = Shortcut::kNone) {
   const HudVertex v[4] = {{x0, y0, 0.5f, 0.5f, id}, {x1, y0, 0.5f, 0.5f, id},
                           {x1, y1, 0.5f, 0.5f, id}, {x0, y1, 0.5f, 0.5f, id}};
-  m.addFan(texture, v, 4, magnified);
+  m.addFan(texture, v, 4, shortcut);
 }
 
-// Each draw as its texture (P: plain; m after it: magnified) and the ids of its pieces in
-// drawing order, e.g. "1:ac 2:b 1m:d".
+// Each draw as its texture (P: plain; then m: magnified, o: opaque) and the ids of its pieces
+// in drawing order, e.g. "1:ac 2:b 1m:d Po:e".
 std::string drawsOf(const HudMesh& m) {
   std::string s;
   for (const HudMesh::Draw& d : m.draws()) {
     if (!s.empty()) s += ' ';
     s += d.texture == HudMesh::kPlain ? std::string("P") : std::to_string(d.texture);
-    s += d.magnified ? "m:" : ":";
+    s += d.shortcut == Shortcut::kMagnified ? "m:" : d.shortcut == Shortcut::kOpaque ? "o:" : ":";
     uint32_t last = 0;
     for (int i = d.firstIndex; i < d.firstIndex + d.indexCount; ++i) {
       const uint32_t id = m.vertices()[m.indices()[static_cast<size_t>(i)]].rgba;
@@ -47,7 +49,7 @@ TEST(HudMesh, PiecesShareADrawOnlyWhereNothingDrawnBetweenCoversThem) {
   struct Piece {
     unsigned texture;
     float x0, y0, x1, y1;
-    bool magnified = false;
+    Shortcut shortcut = Shortcut::kNone;
   };
   struct Case {
     const char* what;
@@ -68,14 +70,19 @@ TEST(HudMesh, PiecesShareADrawOnlyWhereNothingDrawnBetweenCoversThem) {
       {"a plain panel under a label stays under it",
        {{HudMesh::kPlain, 0, 0, 10, 10}, {1, 2, 2, 8, 8}, {HudMesh::kPlain, 5, 5, 20, 20}}, "P:a 1:b P:c"},
       {"magnified pieces draw apart from the filtered ones of their texture, plain fills never magnified",
-       {{1, 0, 0, 10, 10, true}, {1, 2, 2, 8, 8}, {1, 20, 0, 30, 10, true}, {HudMesh::kPlain, 40, 0, 50, 10, true}},
+       {{1, 0, 0, 10, 10, Shortcut::kMagnified}, {1, 2, 2, 8, 8}, {1, 20, 0, 30, 10, Shortcut::kMagnified},
+        {HudMesh::kPlain, 40, 0, 50, 10, Shortcut::kMagnified}},
        "1m:ac 1:b P:d"},
+      {"opaque plain fills draw apart from the blended ones, textured pieces never unblended",
+       {{HudMesh::kPlain, 0, 0, 10, 10}, {HudMesh::kPlain, 2, 2, 8, 8, Shortcut::kOpaque},
+        {HudMesh::kPlain, 20, 0, 30, 10}, {1, 40, 0, 50, 10, Shortcut::kOpaque}},
+       "P:ac Po:b 1:d"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     HudMesh m;
     uint32_t id = 'a';
-    for (const Piece& p : c.pieces) addQuad(m, p.texture, p.x0, p.y0, p.x1, p.y1, id++, p.magnified);
+    for (const Piece& p : c.pieces) addQuad(m, p.texture, p.x0, p.y0, p.x1, p.y1, id++, p.shortcut);
     m.finish();
     EXPECT_EQ(drawsOf(m), c.draws);
   }

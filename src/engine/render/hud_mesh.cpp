@@ -21,7 +21,7 @@ int HudMesh::batchFor(Batch key, const Piece& p) const {
   // none of its pixels (it would otherwise be drawn under what was meant to be on top of it).
   for (int b = static_cast<int>(batches_.size()) - 1; b >= 0; --b) {
     const Batch& in = batches_[static_cast<size_t>(b)];
-    if (in.texture == key.texture && in.magnified == key.magnified) return b;
+    if (in.texture == key.texture && in.shortcut == key.shortcut) return b;
     for (const Piece& q : pieces_)
       if (q.batch == b && overlaps(q)) return -1;
   }
@@ -29,7 +29,7 @@ int HudMesh::batchFor(Batch key, const Piece& p) const {
 }
 
 void HudMesh::add(unsigned texture, const HudVertex* vertices, int n, const uint32_t* indices, int indexCount,
-                  bool magnified) {
+                  Shortcut shortcut) {
   if (n <= 0 || indexCount <= 0) return;
   Piece p;
   p.firstVertex = static_cast<int>(vertices_.size());
@@ -44,7 +44,11 @@ void HudMesh::add(unsigned texture, const HudVertex* vertices, int n, const uint
   vertices_.insert(vertices_.end(), vertices, vertices + n);
   const auto base = static_cast<uint32_t>(p.firstVertex);
   for (int i = 0; i < indexCount; ++i) staged_.push_back(base + indices[i]);
-  const Batch key{texture, magnified && texture != kPlain};
+  // Magnifying is for what reads a texture, writing without blending for plain fills.
+  const bool plain = texture == kPlain;
+  if ((shortcut == Shortcut::kMagnified && plain) || (shortcut == Shortcut::kOpaque && !plain))
+    shortcut = Shortcut::kNone;
+  const Batch key{texture, shortcut};
   p.batch = batchFor(key, p);
   if (p.batch < 0) {
     p.batch = static_cast<int>(batches_.size());
@@ -53,7 +57,7 @@ void HudMesh::add(unsigned texture, const HudVertex* vertices, int n, const uint
   pieces_.push_back(p);
 }
 
-void HudMesh::addFan(unsigned texture, const HudVertex* vertices, int n, bool magnified) {
+void HudMesh::addFan(unsigned texture, const HudVertex* vertices, int n, Shortcut shortcut) {
   uint32_t idx[3 * 62];
   if (n < 3 || n > 64) return;
   int k = 0;
@@ -62,7 +66,7 @@ void HudMesh::addFan(unsigned texture, const HudVertex* vertices, int n, bool ma
     idx[k++] = static_cast<uint32_t>(i);
     idx[k++] = static_cast<uint32_t>(i + 1);
   }
-  add(texture, vertices, n, idx, k, magnified);
+  add(texture, vertices, n, idx, k, shortcut);
 }
 
 void HudMesh::finish() {
@@ -71,7 +75,7 @@ void HudMesh::finish() {
   for (const Piece& p : pieces_) batchCount_[static_cast<size_t>(p.batch) + 1] += p.indexCount;
   draws_.clear();
   for (size_t b = 0; b < batches; ++b) {
-    draws_.push_back({batches_[b].texture, batchCount_[b], batchCount_[b + 1], batches_[b].magnified});
+    draws_.push_back({batches_[b].texture, batchCount_[b], batchCount_[b + 1], batches_[b].shortcut});
     batchCount_[b + 1] += batchCount_[b];  // now where batch b + 1 starts
   }
   indices_.resize(staged_.size());

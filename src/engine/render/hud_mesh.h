@@ -26,25 +26,31 @@ class HudMesh {
   // software renderer a filtered texture read is most of what a HUD pixel costs).
   static constexpr unsigned kPlain = ~0u;
 
+  // A cheaper way to make a piece's pixels that gives the same pixels; pieces of one texture
+  // that differ in it are drawn apart.
+  enum class Shortcut : uint8_t {
+    kNone,
+    // The piece maps its texture at a scale of 1 or more on both screen axes: filtering never
+    // reaches past the base level, so the texture is read without choosing among mip levels.
+    kMagnified,
+    // A plain fill of full alpha: written without blending, which leaves the same pixel.
+    kOpaque,
+  };
+
   struct Draw {
     unsigned texture = 0;
     int firstIndex = 0, indexCount = 0;
-    // Every piece is drawn at its texture's size or larger and unrotated: the texture is
-    // magnified everywhere, so only its base level is read (see add()).
-    bool magnified = false;
+    Shortcut shortcut = Shortcut::kNone;
   };
 
   void clear();
 
   // Adds a piece: `n` vertices and `indexCount` indices into them (0-based), drawn with
-  // `texture` (or kPlain, whose uv is not used). `magnified`: the piece maps its texture at a
-  // scale of 1 or more on both screen axes, so filtering never reaches past the base level and
-  // the texture can be read without choosing among its mip levels, for the same texels; such
-  // pieces are drawn apart from the others of their texture.
+  // `texture` (or kPlain, whose uv is not used).
   void add(unsigned texture, const HudVertex* vertices, int n, const uint32_t* indices, int indexCount,
-           bool magnified = false);
+           Shortcut shortcut = Shortcut::kNone);
   // A convex polygon as a fan.
-  void addFan(unsigned texture, const HudVertex* vertices, int n, bool magnified = false);
+  void addFan(unsigned texture, const HudVertex* vertices, int n, Shortcut shortcut = Shortcut::kNone);
 
   // Groups the pieces into draws; vertices(), indices() and draws() are ready afterwards.
   void finish();
@@ -63,7 +69,7 @@ class HudMesh {
   };
   struct Batch {
     unsigned texture;
-    bool magnified;
+    Shortcut shortcut;
   };
   int batchFor(Batch key, const Piece& p) const;
 

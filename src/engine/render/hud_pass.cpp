@@ -198,6 +198,7 @@ void HudPass::draw(const HudMesh& mesh, int width, int height) {
   glUniform2f(uProj_, px, py);
   glUniform1i(uTex_, 0);
   unsigned inUse = program_, sampler = 0;
+  bool blending = true;
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   // The buffers keep their room from frame to frame and grow to what a frame needs.
@@ -215,10 +216,16 @@ void HudPass::draw(const HudMesh& mesh, int width, int height) {
     if (d.indexCount <= 0) continue;
     const bool plain = d.texture == HudMesh::kPlain;
     if (const unsigned p = plain ? plainProgram_ : program_; p != inUse) glUseProgram(inUse = p);
+    if (const bool blend = d.shortcut != HudMesh::Shortcut::kOpaque; blend != blending) {
+      if (blend) glEnable(GL_BLEND);
+      else glDisable(GL_BLEND);
+      blending = blend;
+    }
     if (!plain) {
       glBindTexture(GL_TEXTURE_2D, d.texture);
       // Only the atlas, whose edge clamping the sampler repeats, is read through it.
-      const unsigned want = d.magnified && d.texture == atlas_ ? magnified_ : 0;
+      const bool magnified = d.shortcut == HudMesh::Shortcut::kMagnified && d.texture == atlas_;
+      const unsigned want = magnified ? magnified_ : 0;
       if (want != sampler) glBindSampler(0, sampler = want);
     }
     glDrawElements(GL_TRIANGLES, d.indexCount, GL_UNSIGNED_INT,

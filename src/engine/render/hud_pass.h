@@ -8,7 +8,8 @@
 // mipmapped, at the sizes the HUD draws) gives what sampling the sprite's own repeating texture
 // gives: the picture stays as it was. Sprites of other sizes are drawn from their own texture.
 // Pieces that magnify the atlas everywhere read it through a sampler of its base level alone,
-// which is all a magnified texture reads, without choosing among mip levels per pixel block.
+// which is all a magnified texture reads, without choosing among mip levels per pixel block;
+// plain fills of full alpha are written without blending.
 #pragma once
 
 #include "engine/render/hud_mesh.h"

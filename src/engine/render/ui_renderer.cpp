@@ -135,11 +135,12 @@ void UiRenderer::drawImage(const eng::Image& img, const eng::Rect& r, float rota
     pts[0] = {0, 0}; pts[1] = {1, 0}; pts[2] = {1, 1}; pts[3] = {0, 1};
     n = 4;
   }
-  bool magnified = false;
+  // A plain fill of full alpha covers what is under it whatever that is.
+  HudMesh::Shortcut shortcut = !glTex && (c >> 24) == 0xff ? HudMesh::Shortcut::kOpaque : HudMesh::Shortcut::kNone;
   if (glTex && r.width > 0 && r.height > 0) {
     const float scale = std::max(static_cast<float>(tex->width) / r.width, static_cast<float>(tex->height) / r.height);
     // Texels no smaller than pixels on either screen axis: only the base level is read.
-    magnified = rotation == 0 && scale <= 1;
+    if (rotation == 0 && scale <= 1) shortcut = HudMesh::Shortcut::kMagnified;
     // The texels a drawn pixel can reach: a few, more where the sprite is shrunk (its smaller
     // mip levels spread each texel further).
     const float shrink = std::max(1.0f, scale);
@@ -163,7 +164,7 @@ void UiRenderer::drawImage(const eng::Image& img, const eng::Rect& r, float rota
             sprite.v0 + pts[i].y * sprite.dv, c};
   }
   // The fan's winding does not matter: the HUD draws without face culling.
-  out_->addFan(glTex ? glTex : HudMesh::kPlain, v, n, magnified);
+  out_->addFan(glTex ? glTex : HudMesh::kPlain, v, n, shortcut);
 }
 
 void UiRenderer::takeScratch() {
