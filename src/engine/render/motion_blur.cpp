@@ -14,7 +14,6 @@ namespace {
 const char* kFragment = R"(
 in vec2 vUv;
 uniform sampler2D uPrev;
-uniform float uAmount;
 out vec4 fragColor;
 void main() {
   fragColor = vec4(texture(uPrev, vUv).rgb, 1.0);
@@ -33,7 +32,6 @@ bool MotionBlurPass::init(bool gles) {
     eng::logLine("Motion blur off: " + error);
     return false;
   }
-  uAmount_ = glGetUniformLocation(program_, "uAmount");
   uPrev_ = glGetUniformLocation(program_, "uPrev");
   glGenVertexArrays(1, &vao_);
   return true;
