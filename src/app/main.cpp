@@ -9,6 +9,7 @@
 #include "app/game.h"
 #include "app/race_run.h"
 #include "app/replay.h"
+#include "app/start_beside.h"
 #include "engine/log.h"
 #include "platform/data_dir.h"
 #include "platform/desktop_services.h"
@@ -60,21 +61,44 @@ class WindowScenarioHost : public app::GameScenarioHost {
   render::Desktop& desktop_;
 };
 
+// The game starts on a second thread while this one opens the window (see start_beside.h):
+// its failure (another copy running) still comes before any window is shown.
 int runWindow(app::Game& game) {
   const app::Options& o = game.options();
-  if (game.replayer()) return app::runWindowPlayback(game, !o.benchmark.empty());
   render::Desktop desktop(game.engine());
+  app::StartBeside start(game, [] {
+    if (g_clock) g_clock->mark("game started");
+  });
+  std::string error;
+  const bool video = desktop.startVideo(error);
+  if (std::string startError; !start.started(startError)) {
+    std::cerr << "motomelee: " << startError << "\n";
+    return 1;
+  }
+  if (!video) {
+    std::cerr << "motomelee: " << error << "\n";
+    return 1;
+  }
   render::WindowOptions w;
   w.width = o.width;
   w.height = o.height;
   w.fullscreen = o.fullscreen;
   w.renderScale = o.renderScale;
   w.screenshotDir = game.desktop() ? game.desktop()->dataDir() : platform::resolveDataDir(o.dataDir);
-  std::string error;
-  if (!desktop.open(w, error)) {
+  // A script drives its own frames from the first; otherwise the first scene's build frame runs
+  // beside the window's opening, for the screen the window will have.
+  if (o.script.empty()) {
+    int sw = 0, sh = 0;
+    desktop.plannedSize(w, sw, sh);
+    start.firstFrame(sw, sh);
+  }
+  const bool opened = desktop.openWindow(w, error);
+  start.finish();
+  if (!opened) {
     std::cerr << "motomelee: " << error << "\n";
     return 1;
   }
+  desktop.attach();
   if (g_clock) g_clock->mark("window open");
   app::WindowGlue glue(game, desktop);
   if (!o.script.empty()) {
@@ -142,6 +166,9 @@ int main(int argc, char** argv) {
   }
   app::Game game(opts);
   if (opts.playsBack()) game.playBack(std::move(recording));
+#if MOTOMELEE_WITH_RENDER
+  if (!opts.headless && !game.replayer()) return runWindow(game);
+#endif
   if (!game.start(error)) {
     std::cerr << "motomelee: " << error << "\n";
     return 1;
@@ -149,7 +176,7 @@ int main(int argc, char** argv) {
   clock.mark("game started");
   if (opts.headless) return app::runHeadless(game);
 #if MOTOMELEE_WITH_RENDER
-  return runWindow(game);
+  return app::runWindowPlayback(game, !opts.benchmark.empty());
 #else
   std::cerr << "motomelee: this build has no window; run it with --headless\n";
   return 2;

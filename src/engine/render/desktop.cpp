@@ -3,6 +3,7 @@
 #include "engine/audio.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/render/gl_preload.h"
 #include "engine/render/hud_mesh.h"
 #include "engine/render/hud_pass.h"
 #include "engine/render/input_map.h"
@@ -66,6 +67,13 @@ struct Desktop::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext gl = nullptr;
   SDL_AudioDeviceID audioDev = 0;
+  bool videoStarted = false;  // SDL_Init done: SDL_Quit is owed
+  // Loads the OpenGL libraries on another core while the video system starts (see
+  // gl_preload.h); joined once the window has its context, or on the way out.
+  std::thread glPreload;
+  void preloadDone() {
+    if (glPreload.joinable()) glPreload.join();
+  }
   bool imgui = false;
   // Rasterises the font atlas while the sound device opens and the first scene is built; joined
   // before anything of ImGui's reads it (the first frame's GUI pass, or shutting down).
@@ -284,6 +292,7 @@ Desktop::~Desktop() {
   if (m.audioDev) SDL_CloseAudioDevice(m.audioDev);
   m.finishScreenshot();
   m.fontsReady();
+  m.preloadDone();
   if (m.imgui) {
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
@@ -298,17 +307,21 @@ Desktop::~Desktop() {
   if (m.pad) SDL_GameControllerClose(m.pad);
   if (m.accel) SDL_SensorClose(m.accel);
   if (m.window) SDL_DestroyWindow(m.window);
-  if (m.window || m.audioDev) SDL_Quit();
+  if (m.videoStarted) SDL_Quit();
 }
 
 bool Desktop::isOpen() const { return impl_->window != nullptr && !impl_->closed; }
 
 bool Desktop::open(const WindowOptions& o, std::string& error) {
+  if (!startVideo(error) || !openWindow(o, error)) return false;
+  attach();
+  return true;
+}
+
+bool Desktop::startVideo(std::string& error) {
   Impl& m = *impl_;
-  m.opts = o;
-  m.pinnedScale = o.renderScale;
-  if (const char* env = std::getenv("MOTOMELEE_RENDER_SCALE"); env && !eng::parseRenderScale(env, m.pinnedScale))
-    eng::logLine(std::string("MOTOMELEE_RENDER_SCALE needs auto or a scale from 0.25 to 1, got '") + env + "'");
+  if (m.videoStarted) return true;
+  if (!m.glPreload.joinable()) m.glPreload = std::thread(preloadGlLibraries);
   // Touches stay touches and the mouse stays the mouse: we turn each into touches ourselves.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -319,6 +332,37 @@ bool Desktop::open(const WindowOptions& o, std::string& error) {
     error = std::string("cannot start SDL video: ") + SDL_GetError();
     return false;
   }
+  m.videoStarted = true;
+  return true;
+}
+
+void Desktop::plannedSize(const WindowOptions& o, int& w, int& h) const {
+  const Impl& m = *impl_;
+  w = o.width;
+  h = o.height;
+  if (!m.videoStarted) return;
+  if (o.fullscreen) {
+    const SDL_Rect d = m.displayBounds();
+    if (d.w > 0 && d.h > 0) {
+      w = d.w;
+      h = d.h;
+      return;
+    }
+  }
+  m.fitWindowed(w, h);
+}
+
+bool Desktop::openWindow(const WindowOptions& o, std::string& error) {
+  Impl& m = *impl_;
+  if (m.window) {
+    error = "the window is open already";
+    return false;
+  }
+  if (!m.videoStarted && !startVideo(error)) return false;
+  m.opts = o;
+  m.pinnedScale = o.renderScale;
+  if (const char* env = std::getenv("MOTOMELEE_RENDER_SCALE"); env && !eng::parseRenderScale(env, m.pinnedScale))
+    eng::logLine(std::string("MOTOMELEE_RENDER_SCALE needs auto or a scale from 0.25 to 1, got '") + env + "'");
 #if defined(__ANDROID__)
   m.gles = true;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -350,6 +394,7 @@ bool Desktop::open(const WindowOptions& o, std::string& error) {
     return false;
   }
   SDL_GL_MakeCurrent(m.window, m.gl);
+  m.preloadDone();
   if (SDL_GL_SetSwapInterval(o.vsync ? 1 : 0) != 0 && o.vsync) SDL_GL_SetSwapInterval(0);
   if (SDL_GL_GetSwapInterval() != 0) {
     // The buffer swap waits for the display, so a frame on time takes up to a whole refresh:
@@ -410,12 +455,17 @@ bool Desktop::open(const WindowOptions& o, std::string& error) {
       m.accel = SDL_SensorOpen(i);
       if (m.accel) break;
     }
+  return true;
+}
+
+void Desktop::attach() {
+  Impl& m = *impl_;
+  if (!m.window) return;
   int w = 0, h = 0;
   m.drawableSize(w, h);
   eng::Screen::setSize(w, h);
   m.engine.setFrontEnd(this);
   m.lastCounter = SDL_GetPerformanceCounter();
-  return true;
 }
 
 bool Desktop::pumpEvents() {

@@ -40,6 +40,16 @@ class Desktop : public eng::FrontEnd {
 
   // Opens the window and everything in it; false with a reason (no display, no GL 3.3).
   bool open(const WindowOptions& o, std::string& error);
+  // open() in its three steps, for a caller that gets its game going meanwhile on another
+  // thread: the video system (no window yet), then the window and everything in it, then the
+  // engine's front end (from then on the engine draws through it and its screen has the
+  // window's size; nothing else of the engine is touched before). All on the main thread.
+  bool startVideo(std::string& error);
+  bool openWindow(const WindowOptions& o, std::string& error);
+  void attach();
+  // The drawable size a window of `o` opens at, known once the video system is up: the
+  // display's for fullscreen, the asked size fitted to the display otherwise.
+  void plannedSize(const WindowOptions& o, int& w, int& h) const;
   bool isOpen() const;
 
   // Handles pending events and stages this frame's input; false once the window was closed.
