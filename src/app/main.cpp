@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -65,12 +66,15 @@ class WindowScenarioHost : public app::GameScenarioHost {
 // its failure (another copy running) still comes before any window is shown.
 int runWindow(app::Game& game) {
   const app::Options& o = game.options();
+  std::optional<app::StartBeside> beside;  // outlives the window: the window's helper waits on it
   render::Desktop desktop(game.engine());
-  app::StartBeside start(game, [] {
-    if (g_clock) g_clock->mark("game started");
-  });
+  // The video system starts before the game does: starting it sets the process's locale for a
+  // moment (for X11's input method), and the game must not read or write a number meanwhile.
   std::string error;
   const bool video = desktop.startVideo(error);
+  app::StartBeside& start = beside.emplace(game, [] {
+    if (g_clock) g_clock->mark("game started");
+  });
   if (std::string startError; !start.started(startError)) {
     std::cerr << "motomelee: " << startError << "\n";
     return 1;
@@ -91,6 +95,8 @@ int runWindow(app::Game& game) {
     int sw = 0, sh = 0;
     desktop.plannedSize(w, sw, sh);
     start.firstFrame(sw, sh);
+    // The window's fonts are made on the second core once that frame is done there.
+    desktop.setHelperGate([&start] { start.awaitFirstFrame(); });
   }
   const bool opened = desktop.openWindow(w, error);
   start.finish();

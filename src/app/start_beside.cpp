@@ -21,6 +21,15 @@ StartBeside::~StartBeside() {
 }
 
 void StartBeside::run() {
+  runStartAndFrame();
+  {
+    const std::lock_guard held(lock_);
+    frameDone_ = true;
+  }
+  changed_.notify_all();
+}
+
+void StartBeside::runStartAndFrame() {
   bool ok = false;
   std::string error;
   std::exception_ptr failure;
@@ -69,6 +78,11 @@ void StartBeside::firstFrame(int screenWidth, int screenHeight) {
     frameAsked_ = true;
   }
   changed_.notify_all();
+}
+
+void StartBeside::awaitFirstFrame() {
+  std::unique_lock held(lock_);
+  changed_.wait(held, [this] { return frameDone_; });
 }
 
 void StartBeside::finish() {

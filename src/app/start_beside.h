@@ -8,7 +8,8 @@
 //   desktop.startVideo(err);               // no window yet
 //   if (!start.started(err)) ...            // the game's own failure: no window was shown
 //   start.firstFrame(w, h);                 // the frame the first scene is built in
-//   desktop.openWindow(opts, err);
+//   desktop.setHelperGate([&] { start.awaitFirstFrame(); });
+//   desktop.openWindow(opts, err);          // its helper thread waits for the first frame
 //   start.finish();                         // from here on the game is the main thread's again
 //   desktop.attach();
 #pragma once
@@ -43,11 +44,15 @@ class StartBeside {
   void firstFrame(int screenWidth, int screenHeight);
   // Waits for the thread; an exception the first frame threw is thrown here.
   void finish();
+  // Returns once the first frame has run or never will (the thread has ended); from any thread,
+  // while this object lives.
+  void awaitFirstFrame();
 
   static constexpr float kFirstFrameSeconds = 1.0f / 60.0f;
 
  private:
   void run();
+  void runStartAndFrame();
 
   Game& game_;
   std::function<void()> onStarted_;
@@ -55,6 +60,7 @@ class StartBeside {
   std::condition_variable changed_;
   bool startDone_ = false, startOk_ = false;
   bool frameAsked_ = false, cancelled_ = false;
+  bool frameDone_ = false;  // the first frame has run, or the thread has ended
   std::string error_;
   std::exception_ptr failure_;
   std::thread thread_;

@@ -47,6 +47,11 @@ class Desktop : public eng::FrontEnd {
   bool startVideo(std::string& error);
   bool openWindow(const WindowOptions& o, std::string& error);
   void attach();
+  // The window's own work on another core while it opens (reading and rasterising its fonts)
+  // first calls `wait`: a caller busy on that core with work of its own lets it go on once that
+  // is done, so that the two do not take turns with the opening on the main core. Set before
+  // openWindow(); `wait` must return in the end whatever happens to the caller's work.
+  void setHelperGate(std::function<void()> wait);
   // The drawable size a window of `o` opens at, known once the video system is up: the
   // display's for fullscreen, the asked size fitted to the display otherwise.
   void plannedSize(const WindowOptions& o, int& w, int& h) const;
