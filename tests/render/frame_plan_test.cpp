@@ -108,6 +108,11 @@ TEST(FramePlan, CullsWhatIsBehindOrFoggedOutAndDrawsTheGroundLastAndFarShapesCoa
   EXPECT_EQ(plan.opaque()[1].mesh, render::meshKey(far->mesh, 4));
   EXPECT_EQ(plan.triangles(), plan.trianglesOf(plan.opaque()[0].mesh) + plan.trianglesOf(plan.opaque()[1].mesh) +
                                   plan.trianglesOf(plan.opaque()[2].mesh) + plan.trianglesOf(plan.transparent()[0].mesh));
+  // How far each reaches decides whether it is drawn without the fog: never short of its
+  // farthest point. The ground starts 1 m below the camera but runs on into the fog.
+  EXPECT_NEAR(plan.opaque()[0].reach, 3 + std::sqrt(3.0f) * 0.5f, 0.01f);
+  EXPECT_GE(plan.opaque()[2].reach, std::hypot(200.0f, 1.0f, 550.0f));
+  for (const render::DrawItem& it : plan.opaque()) EXPECT_GE(it.reach, it.distance);
   eng::RenderSettings::reset();
 }
 
@@ -141,6 +146,55 @@ TEST(FramePlan, TheGroundIsDrawnFromItsTopLayerDown) {
   EXPECT_EQ(plan.opaque()[4].r, sand);
   for (size_t i = 0; i < plan.opaque().size(); ++i) EXPECT_EQ(render::isGround(plan.opaque()[i]), i >= 2) << i;
   eng::RenderSettings::reset();
+}
+
+TEST(FramePlan, TheRowsSeenShortOfADistanceHoldNoFartherPointOfThePlane) {
+  // A race camera 3 m over the road, looking down the road and, in turns, rolled with the bike
+  // or looking up at a ramp; and cameras that see the plane nowhere near.
+  const struct {
+    eng::Vec3 at;
+    eng::Vec3 euler;  // degrees: pitch (down is +), yaw, roll
+    float distance;
+    bool expectRows;
+  } cases[] = {{{0, 3, 0}, {10, 0, 0}, 79, true},   {{2, 3, 5}, {12, 20, 8}, 79, true},
+               {{0, 3, 0}, {-5, 0, 0}, 79, true},   {{0, 1.5f, 0}, {25, 0, -15}, 30, true},
+               {{0, 3, 0}, {-40, 0, 0}, 79, false}, {{0, -1, 0}, {10, 0, 0}, 79, false},
+               {{0, 3, 0}, {10, 0, 0}, 2, false}};
+  constexpr int kW = 1280, kH = 720;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "camera at y " << c.at.y << " pitch " << c.euler.x << " roll " << c.euler.z
+                                    << ", nearer than " << c.distance);
+    eng::Engine e;
+    eng::GameObject* camObj = e.createObject("camera");
+    camObj->addComponent<eng::Camera>();
+    camObj->transform().setPosition(c.at);
+    camObj->transform().setEulerAngles(c.euler);
+    e.tick(1.0f / 60.0f);
+    render::FramePlan plan;
+    plan.build(*eng::Camera::main(), kW, kH);
+    const int rows = render::rowsNearerThan(plan.viewProj(), plan.camPos(), 0, c.distance, kW, kH);
+    EXPECT_EQ(rows > 0, c.expectRows) << rows;
+    EXPECT_LE(rows, kH);
+    if (c.expectRows && c.euler.x >= 10 && c.euler.z == 0) {
+      EXPECT_GT(rows, kH / 3) << "a race camera's band";
+    }
+    // Project points of the plane at and beyond the distance (forwards, the other way from how the
+    // band was found): none may land in the band.
+    int inBand = 0, seen = 0;
+    for (float r = c.distance; r < c.distance * 3; r *= 1.05f)
+      for (float a = 0; a < 360; a += 1) {
+        const eng::Vec3 p = plan.camPos() + eng::Vec3(0, -plan.camPos().y, 0) +
+                            eng::Vec3(std::cos(a * eng::kDeg2Rad), 0, std::sin(a * eng::kDeg2Rad)) *
+                                std::sqrt(std::max(0.0f, r * r - plan.camPos().y * plan.camPos().y));
+        const eng::Vec4 clip = plan.viewProj() * eng::Vec4(p, 1);
+        if (clip.w <= 0) continue;
+        const float x = (clip.x / clip.w + 1) * 0.5f * kW, y = (clip.y / clip.w + 1) * 0.5f * kH;
+        if (x < 0 || x > kW || y < 0 || y > kH) continue;
+        ++seen;
+        if (y < static_cast<float>(rows)) ++inBand;
+      }
+    EXPECT_EQ(inBand, 0) << "of " << seen << " points of the plane on screen";
+  }
 }
 
 // The recorded level-1 race, played headless to a few frames, planned at 1280x720: a budget of

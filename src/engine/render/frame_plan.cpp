@@ -21,6 +21,32 @@ constexpr float kGroundFootprint = 50;
 
 bool isGround(const DrawItem& it) { return it.footprint > kGroundFootprint && it.thickness <= kGroundThickness; }
 
+int rowsNearerThan(const eng::Mat4& viewProj, const eng::Vec3& camPos, float y, float distance, int width,
+                   int height) {
+  const float h = camPos.y - y;
+  if (width <= 0 || height <= 0 || h <= 0 || distance <= 0) return 0;
+  const eng::Mat4 inv = glm::inverse(viewProj);
+  // Through a corner of the picture (in pixels from the bottom left) to the far plane, then to
+  // the plane along that line: nearer than `distance` there?
+  auto nearAt = [&](float px, float py) {
+    const eng::Vec4 far = inv * eng::Vec4(2 * px / static_cast<float>(width) - 1, 2 * py / static_cast<float>(height) - 1, 1, 1);
+    if (far.w == 0) return false;
+    const eng::Vec3 d = eng::Vec3(far) / far.w - camPos;
+    if (d.y >= 0) return false;  // level with or above the horizon: it never meets the plane
+    return h * eng::magnitude(d) < distance * -d.y;
+  };
+  const float w = static_cast<float>(width);
+  if (!nearAt(0, 0) || !nearAt(w, 0)) return 0;
+  auto bandNear = [&](int rows) { return nearAt(0, static_cast<float>(rows)) && nearAt(w, static_cast<float>(rows)); };
+  int lo = 0, hi = height;  // lo is known near
+  if (bandNear(hi)) return height;
+  while (hi - lo > 1) {
+    const int mid = (lo + hi) / 2;
+    (bandNear(mid) ? lo : hi) = mid;
+  }
+  return lo;
+}
+
 Bounds worldBounds(const eng::Mesh& mesh, const eng::Mat4& m) {
   const eng::Vec3 lmin = mesh.boundsMin(), lmax = mesh.boundsMax();
   const eng::Vec3 c = (lmin + lmax) * 0.5f, e = (lmax - lmin) * 0.5f;
@@ -94,7 +120,8 @@ void FramePlan::build(const eng::Camera& cam, int width, int height) {
     const eng::Mat4 model = t.localToWorld() * glm::translate(eng::Mat4(1.0f), r->mesh.offset) *
                             glm::scale(eng::Mat4(1.0f), unitScale(r->mesh));
     const bool clear = (r->material && r->material->transparent) || r->color().a < 0.999f;
-    (clear ? transparent_ : opaque_).push_back({r, model, dist, e.x * e.z, 2 * e.y, b.max.y, meshKey(r->mesh, segments)});
+    (clear ? transparent_ : opaque_)
+        .push_back({r, model, dist, dist + eng::magnitude(e), e.x * e.z, 2 * e.y, b.max.y, meshKey(r->mesh, segments)});
   }
   // The ground after everything else, its layers from the top down: a road laid over the sand
   // then hides the sand under it from shading (the depth test) instead of being painted over it.

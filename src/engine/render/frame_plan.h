@@ -35,6 +35,7 @@ struct DrawItem {
   const eng::MeshRenderer* r;
   eng::Mat4 model;
   float distance;   // from the camera to the centre of its bounds
+  float reach;      // from the camera to the farthest its bounds can reach
   float footprint;  // half-extents x times z of its bounds
   float thickness;  // the height of its bounds
   float top;        // the top of its bounds
@@ -43,6 +44,13 @@ struct DrawItem {
 
 // A layer of the ground: a wide flat surface.
 bool isGround(const DrawItem& it);
+
+// The rows of a width x height picture, counted from the bottom, in which every point of the
+// level plane at height `y` lies nearer to the camera at `camPos` than `distance`: 0 when even
+// the bottom corners see it farther (or not at all). What a camera sees nearer than a distance
+// on a plane is convex on the screen, so a band is wholly inside once its four corners are.
+int rowsNearerThan(const eng::Mat4& viewProj, const eng::Vec3& camPos, float y, float distance, int width,
+                   int height);
 
 class FramePlan {
  public:

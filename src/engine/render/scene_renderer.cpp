@@ -21,6 +21,9 @@ namespace {
 
 // The lean lit surfaces: light per vertex (exact on the flat faces most meshes are made of),
 // the fog from the interpolated offset to the camera (exact: it is linear across a triangle).
+// Without FOG the same for a mesh wholly nearer than the fog's start (or with the fog off), where
+// it would mix in nothing: the offset is then neither interpolated nor measured. The fog's range
+// comes as its reciprocal: a software renderer divides per pixel what the uniform could.
 // With EMISSIVE the same for unlit surfaces (coins, lamps, glowing bands): their colour, times
 // the texture's where they have one (a rival's health cells).
 const char* kLitVertex = R"(
@@ -55,7 +58,7 @@ in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform vec4 uEmission;   // EMISSIVE: the unlit colour (times the texture, if any)
-uniform vec3 uFog;        // start, end, on (1) or off (0)
+uniform vec2 uFog;        // FOG: start, 1 / (end - start)
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
@@ -72,8 +75,12 @@ void main() {
 #else
   vec3 c = base.rgb * vLight;
 #endif
-  float f = clamp((length(vView) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) * uFog.z;
+#ifdef FOG
+  float f = clamp((length(vView) - uFog.x) * uFog.y, 0.0, 1.0);
   fragColor = vec4(mix(c, uFogColor, f), base.a);
+#else
+  fragColor = vec4(c, base.a);
+#endif
 }
 )";
 
@@ -144,6 +151,10 @@ void main() {
 // draws, so the first are shaded while the next are submitted rather than all at the swap.
 constexpr int kDrawsPerBatch = 40;
 
+// What is nearer than this share of the fog's start is drawn without the fog: the margin covers
+// the rounding of the interpolated offset to the camera.
+constexpr float kFogMargin = 0.99f;
+
 void setColor(int loc, const eng::Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
 
 bool additive(const std::string& kind) {
@@ -162,15 +173,18 @@ bool shadesOnCpu(std::string_view renderer) {
 SceneRenderer::~SceneRenderer() { shutdown(); }
 
 bool SceneRenderer::init(bool gles, std::string& error) {
-  const std::string textured = std::string("#define TEXTURED 1\n") + kLitFragment;
-  const std::string emissive = std::string("#define EMISSIVE 1\n") + kLitFragment;
-  const std::string emissiveTextured = std::string("#define EMISSIVE 1\n#define TEXTURED 1\n") + kLitFragment;
-  programs_[kLit].id = linkProgram(kLitVertex, kLitFragment, gles, error);
-  if (programs_[kLit].id) programs_[kLitTextured].id = linkProgram(kLitVertex, textured.c_str(), gles, error);
-  if (programs_[kLitTextured].id) programs_[kEmissive].id = linkProgram(kLitVertex, emissive.c_str(), gles, error);
-  if (programs_[kEmissive].id)
-    programs_[kEmissiveTextured].id = linkProgram(kLitVertex, emissiveTextured.c_str(), gles, error);
-  if (programs_[kEmissiveTextured].id) programs_[kShadow].id = linkProgram(kShadowVertex, kShadowFragment, gles, error);
+  // The mesh variants in the order of Variant: lit, lit textured, emissive, emissive textured,
+  // each in the fog and then without it.
+  for (int v = 0; v < kShadow; ++v) {
+    std::string defines;
+    if (v < kLitNear) defines += "#define FOG 1\n";
+    const int kind = v % kLitNear;
+    if (kind >= kEmissive) defines += "#define EMISSIVE 1\n";
+    if (kind == kLitTextured || kind == kEmissiveTextured) defines += "#define TEXTURED 1\n";
+    programs_[v].id = linkProgram(kLitVertex, (defines + kLitFragment).c_str(), gles, error);
+    if (!programs_[v].id) return false;
+  }
+  programs_[kShadow].id = linkProgram(kShadowVertex, kShadowFragment, gles, error);
   if (!programs_[kShadow].id) return false;
   particleProgram_ = linkProgram(kParticleVertex, kParticleFragment, gles, error);
   if (!particleProgram_) return false;
@@ -354,11 +368,13 @@ void SceneRenderer::render(int width, int height) {
     glUniform3f(uLightColor_, lightColor.x, lightColor.y, lightColor.z);
     glUniform3f(uAmbient_, rs.ambient.r, rs.ambient.g, rs.ambient.b);
     glUniform3f(uCamPos_, camPos.x, camPos.y, camPos.z);
-    glUniform3f(uFog_, rs.fogStart, rs.fogEnd, rs.fog ? 1.0f : 0.0f);
+    glUniform2f(uFog_, rs.fogStart, 1.0f / std::max(rs.fogEnd - rs.fogStart, 0.001f));
     glUniform3f(uFogColor_, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
     glUniform1i(uTex_, 0);
   }
   glActiveTexture(GL_TEXTURE0);
+  fogOn_ = rs.fog;
+  fogStart_ = rs.fogStart;
 
   bool ground = false;
   int batch = 0;
@@ -367,7 +383,10 @@ void SceneRenderer::render(int width, int height) {
       PassTimer::mark(Pass::Opaque);
       ground = true;
     }
-    drawItem(it);
+    if (fogOn_ && isGround(it) && !fogFree(it))
+      drawGround(it, width, height);
+    else
+      drawItem(it);
     if (++batch == kDrawsPerBatch) {
       handOver();
       batch = 0;
@@ -405,11 +424,16 @@ void SceneRenderer::handOver() {
   if (shadesOnCpu_) glFlush();
 }
 
-SceneRenderer::Variant SceneRenderer::variantOf(const eng::MeshRenderer* r) {
-  const eng::Material* mat = r->material;
+// Wholly short of the fog (with a margin for the interpolated offset), the fog would be 0 on
+// every pixel and mix in nothing: the fog-free program draws the same picture for less.
+bool SceneRenderer::fogFree(const DrawItem& it) const { return !fogOn_ || it.reach < fogStart_ * kFogMargin; }
+
+SceneRenderer::Variant SceneRenderer::variantOf(const DrawItem& it, bool fogFree) {
+  const eng::Material* mat = it.r->material;
   const bool textured = mat && textureFor(mat->mainTexture);
-  if (mat && mat->emission) return textured ? kEmissiveTextured : kEmissive;
-  return textured ? kLitTextured : kLit;
+  int v = mat && mat->emission ? (textured ? kEmissiveTextured : kEmissive) : (textured ? kLitTextured : kLit);
+  if (fogFree) v += kLitNear;
+  return static_cast<Variant>(v);
 }
 
 void SceneRenderer::use(Variant v) {
@@ -431,11 +455,34 @@ void SceneRenderer::use(Variant v) {
   uFogColor_ = p.uFogColor;
 }
 
-void SceneRenderer::drawItem(const DrawItem& it) {
+void SceneRenderer::drawGround(const DrawItem& it, int width, int height) {
+  // A layer of the ground runs on into the fog, but most of its pixels lie in the rows at the
+  // bottom of the picture, all of which see it short of the fog: those rows are drawn with the
+  // fog-free program, the rest with the fog. Each pixel is shaded once, by the same triangles,
+  // so the picture is the same as one draw in the fog would make.
+  const int rows = rowsNearerThan(viewProj_, plan_.camPos(), it.top - it.thickness, fogStart_ * kFogMargin, width, height);
+  if (rows <= 0) {
+    drawItem(it);
+    return;
+  }
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, width, rows);
+  drawItem(it, true);
+  if (rows < height) {
+    glScissor(0, rows, width, height - rows);
+    drawItem(it, false);
+    --stats_.drawn;  // one mesh in two draws
+  }
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::drawItem(const DrawItem& it) { drawItem(it, fogFree(it)); }
+
+void SceneRenderer::drawItem(const DrawItem& it, bool fogFree) {
   const eng::MeshRenderer* r = it.r;
   const eng::Material* mat = r->material;
   const GpuMesh& mesh = meshFor(it.mesh);
-  if (const Variant v = variantOf(r); v != current_) use(v);
+  if (const Variant v = variantOf(it, fogFree); v != current_) use(v);
   const glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(it.model));
   glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(it.model));
   glUniformMatrix3fv(uNormalMat_, 1, GL_FALSE, glm::value_ptr(normalMat));

@@ -74,6 +74,10 @@ class SceneRenderer {
   GpuMesh upload(const MeshData& m);
   const GpuMesh& meshFor(uint32_t key);
   void drawItem(const DrawItem& it);
+  void drawItem(const DrawItem& it, bool fogFree);
+  // A layer of the ground that reaches into the fog, drawn without it where it can be.
+  void drawGround(const DrawItem& it, int width, int height);
+  bool fogFree(const DrawItem& it) const;
   // Lets a software renderer start shading what has been submitted (a no-op on a GPU, where a
   // flush in the middle of a frame can cost a tiler a pass over its tiles).
   void handOver();
@@ -82,8 +86,13 @@ class SceneRenderer {
 
   // The mesh programs: lean ones for the lit surfaces, lit per vertex, for the unlit (emissive)
   // ones and for the blob shadows, all without branches: a software renderer shades every
-  // branch of a shader, and the fragment work is nearly all of its frame.
-  enum Variant { kLit, kLitTextured, kEmissive, kEmissiveTextured, kShadow, kVariants };
+  // branch of a shader, and the fragment work is nearly all of its frame. The *Near ones leave
+  // out the fog, for meshes wholly nearer than where it starts.
+  enum Variant {
+    kLit, kLitTextured, kEmissive, kEmissiveTextured,
+    kLitNear, kLitTexturedNear, kEmissiveNear, kEmissiveTexturedNear,
+    kShadow, kVariants
+  };
   struct Program {
     unsigned id = 0;
     // Uniform locations, looked up once (-1 where the variant has no such uniform).
@@ -91,13 +100,15 @@ class SceneRenderer {
         uTex = -1, uEmission = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1, uCamPos = -1,
         uFog = -1, uFogColor = -1;
   };
-  Variant variantOf(const eng::MeshRenderer* r);
+  Variant variantOf(const DrawItem& it, bool fogFree);
   void use(Variant v);
 
   bool ready_ = false;
   bool shadesOnCpu_ = false;
   Program programs_[kVariants];
   Variant current_ = kLit;
+  bool fogOn_ = false;
+  float fogStart_ = 0;  // this frame's fog
   unsigned particleProgram_ = 0;
   // The locations of the program in use.
   int uModel_ = -1, uViewProj_ = -1, uNormalMat_ = -1, uTexScale_ = -1, uColor_ = -1,
