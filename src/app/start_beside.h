@@ -1,11 +1,13 @@
-// The game's own start on a second thread while the main thread opens the window. Starting the
-// video system and loading the OpenGL driver take most of a cold start on one core; the
-// profile, the scenes and the build of the first scene need none of it and run meanwhile on
-// another. Nothing is shared: the window touches the engine only from Desktop::attach(), which
-// comes after finish(), and the game never touches the window.
+// The game's own start on a second thread while the main thread opens the window. Loading the
+// OpenGL driver and making the window, its context and programs take most of a cold start on
+// one core; the profile, the scenes and the build of the first scene need none of it and run
+// meanwhile on another. Nothing is shared but the log (written under a lock): the window
+// touches the engine only from Desktop::attach(), which comes after finish(), and the game
+// never touches the window. The video system starts first: it sets the process's locale for a
+// moment (X11's input method), and the game must not read or write numbers under another one.
 //
+//   desktop.startVideo(err);                // no window yet
 //   StartBeside start(game);
-//   desktop.startVideo(err);               // no window yet
 //   if (!start.started(err)) ...            // the game's own failure: no window was shown
 //   start.firstFrame(w, h);                 // the frame the first scene is built in
 //   desktop.setHelperGate([&] { start.awaitFirstFrame(); });

@@ -373,8 +373,8 @@ void Desktop::plannedSize(const WindowOptions& o, int& w, int& h) const {
 
 bool Desktop::openWindow(const WindowOptions& o, std::string& error) {
   Impl& m = *impl_;
-  if (m.window) {
-    error = "the window is open already";
+  if (m.imguiContext) {  // made on the first try, whatever became of it
+    error = "the window was opened already";
     return false;
   }
   if (!m.videoStarted && !startVideo(error)) return false;
