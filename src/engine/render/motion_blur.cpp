@@ -14,10 +14,9 @@ namespace {
 const char* kFragment = R"(
 in vec2 vUv;
 uniform sampler2D uPrev;
-uniform float uAmount;
 out vec4 fragColor;
 void main() {
-  fragColor = vec4(texture(uPrev, vUv).rgb, uAmount);
+  fragColor = vec4(texture(uPrev, vUv).rgb, 1.0);
 }
 )";
 
@@ -33,7 +32,6 @@ bool MotionBlurPass::init(bool gles) {
     eng::logLine("Motion blur off: " + error);
     return false;
   }
-  uAmount_ = glGetUniformLocation(program_, "uAmount");
   uPrev_ = glGetUniformLocation(program_, "uPrev");
   glGenVertexArrays(1, &vao_);
   return true;
@@ -75,10 +73,10 @@ void MotionBlurPass::apply(int width, int height, float amount) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendColor(0, 0, 0, amount < 0 ? 0 : (amount > 0.95f ? 0.95f : amount));
+    glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
     glUseProgram(program_);
     glUniform1i(uPrev_, 0);
-    glUniform1f(uAmount_, amount < 0 ? 0 : (amount > 0.95f ? 0.95f : amount));
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

@@ -22,7 +22,7 @@ class MotionBlurPass {
 
  private:
   unsigned program_ = 0, vao_ = 0, texture_ = 0;
-  int uAmount_ = -1, uPrev_ = -1;
+  int uPrev_ = -1;
   int texWidth_ = 0, texHeight_ = 0;
   bool havePrevious_ = false;
   bool gles_ = false;
