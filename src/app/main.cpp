@@ -9,6 +9,7 @@
 #include "app/game.h"
 #include "app/race_run.h"
 #include "app/replay.h"
+#include "app/start_beside.h"
 #include "engine/log.h"
 #include "platform/data_dir.h"
 #include "platform/desktop_services.h"
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -60,21 +62,49 @@ class WindowScenarioHost : public app::GameScenarioHost {
   render::Desktop& desktop_;
 };
 
+// The game starts on a second thread while this one opens the window (see start_beside.h):
+// its failure (another copy running) still comes before any window is shown.
 int runWindow(app::Game& game) {
   const app::Options& o = game.options();
-  if (game.replayer()) return app::runWindowPlayback(game, !o.benchmark.empty());
+  std::optional<app::StartBeside> beside;  // outlives the window: the window's helper waits on it
   render::Desktop desktop(game.engine());
+  // The video system starts before the game does: starting it sets the process's locale for a
+  // moment (for X11's input method), and the game must not read or write a number meanwhile.
+  std::string error;
+  const bool video = desktop.startVideo(error);
+  app::StartBeside& start = beside.emplace(game, [] {
+    if (g_clock) g_clock->mark("game started");
+  });
+  if (std::string startError; !start.started(startError)) {
+    std::cerr << "motomelee: " << startError << "\n";
+    return 1;
+  }
+  if (!video) {
+    std::cerr << "motomelee: " << error << "\n";
+    return 1;
+  }
   render::WindowOptions w;
   w.width = o.width;
   w.height = o.height;
   w.fullscreen = o.fullscreen;
   w.renderScale = o.renderScale;
   w.screenshotDir = game.desktop() ? game.desktop()->dataDir() : platform::resolveDataDir(o.dataDir);
-  std::string error;
-  if (!desktop.open(w, error)) {
+  // A script drives its own frames from the first; otherwise the first scene's build frame runs
+  // beside the window's opening, for the screen the window will have.
+  if (o.script.empty()) {
+    int sw = 0, sh = 0;
+    desktop.plannedSize(w, sw, sh);
+    start.firstFrame(sw, sh);
+    // The window's fonts are made on the second core once that frame is done there.
+    desktop.setHelperGate([&start] { start.awaitFirstFrame(); });
+  }
+  const bool opened = desktop.openWindow(w, error);
+  start.finish();
+  if (!opened) {
     std::cerr << "motomelee: " << error << "\n";
     return 1;
   }
+  desktop.attach();
   if (g_clock) g_clock->mark("window open");
   app::WindowGlue glue(game, desktop);
   if (!o.script.empty()) {
@@ -142,6 +172,9 @@ int main(int argc, char** argv) {
   }
   app::Game game(opts);
   if (opts.playsBack()) game.playBack(std::move(recording));
+#if MOTOMELEE_WITH_RENDER
+  if (!opts.headless && !game.replayer()) return runWindow(game);
+#endif
   if (!game.start(error)) {
     std::cerr << "motomelee: " << error << "\n";
     return 1;
@@ -149,7 +182,7 @@ int main(int argc, char** argv) {
   clock.mark("game started");
   if (opts.headless) return app::runHeadless(game);
 #if MOTOMELEE_WITH_RENDER
-  return runWindow(game);
+  return app::runWindowPlayback(game, !opts.benchmark.empty());
 #else
   std::cerr << "motomelee: this build has no window; run it with --headless\n";
   return 2;

@@ -7,12 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace eng {
 
 namespace {
-
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f)); }
 
 template <class T>
 void addTo(std::vector<T*>& list, T* item) {
@@ -31,10 +30,10 @@ void removeFrom(std::vector<T*>& list, T* item) {
 void Texture::setPixel(int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= width || y >= height) return;
   const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-  pixels[i] = toByte(c.r);
-  pixels[i + 1] = toByte(c.g);
-  pixels[i + 2] = toByte(c.b);
-  pixels[i + 3] = toByte(c.a);
+  pixels[i] = colourByte(c.r);
+  pixels[i + 1] = colourByte(c.g);
+  pixels[i + 2] = colourByte(c.b);
+  pixels[i + 3] = colourByte(c.a);
   ++version;
 }
 
@@ -45,9 +44,12 @@ Color Texture::pixel(int x, int y) const {
 }
 
 void Texture::fill(Color c) {
-  const uint8_t px[4] = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
-  for (size_t i = 0; i + 3 < pixels.size(); i += 4)
-    for (size_t k = 0; k < 4; ++k) pixels[i + k] = px[k];
+  const uint8_t px[4] = {colourByte(c.r), colourByte(c.g), colourByte(c.b), colourByte(c.a)};
+  if (px[0] == px[1] && px[1] == px[2] && px[2] == px[3]) {
+    std::fill(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(pixels.size() / 4 * 4), px[0]);
+  } else {
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4) std::memcpy(&pixels[i], px, 4);
+  }
   ++version;
 }
 

@@ -26,6 +26,16 @@ namespace eng {
 // Textures and materials
 
 // An RGBA8 image made in code; pixel (0, 0) is the bottom-left corner, rows go up.
+// A colour channel as a texture stores it: clamped to 0..1, times 255, rounded to the nearest
+// with halves up (lround's rounding, without the library call: for x >= 0 the fraction
+// x - trunc(x) is exact). NaN stores 0.
+inline uint8_t colourByte(float v) {
+  const float x = clamp01(v) * 255.0f;
+  if (!(x >= 0)) return 0;
+  const int whole = static_cast<int>(x);
+  return static_cast<uint8_t>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+}
+
 struct Texture {
   std::string name;
   int width = 0;

@@ -1,10 +1,14 @@
 #include "engine/log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace eng {
 namespace {
+// Lines may come from more than one thread (the game starts beside the window opening): each
+// is written whole, and the last line is the last one written.
 struct LogState {
+  std::mutex lock;
   std::FILE* file = nullptr;
   std::string path;
   std::string last;
@@ -21,6 +25,7 @@ LogState& state() {
 
 void logLine(std::string_view line) {
   LogState& s = state();
+  const std::lock_guard held(s.lock);
   s.last.assign(line);
   if (s.toStderr) {
     std::fwrite(line.data(), 1, line.size(), stderr);
@@ -35,6 +40,7 @@ void logLine(std::string_view line) {
 
 bool setLogFile(const std::string& path) {
   LogState& s = state();
+  const std::lock_guard held(s.lock);
   // Close-on-exec: programs the game starts (a browser) must not inherit the log.
   std::FILE* f = std::fopen(path.c_str(), "ae");
   if (!f) return false;

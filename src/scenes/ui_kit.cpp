@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace scenes::ui {
 namespace {
@@ -32,25 +34,46 @@ eng::Color over(eng::Color top, float topAlpha, eng::Color under) {
   return {mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), a};
 }
 
+// The pixels [first, end) of a row of `size` whose centres (x + 0.5) may lie in [lo, hi]: a
+// pixel of slack each side, for the caller's exact test.
+struct PixelSpan {
+  int first, end;
+};
+PixelSpan centresWithin(float lo, float hi, int size) {
+  if (std::isnan(lo) || std::isnan(hi)) return {0, size};  // no test can reject a pixel
+  const double n = static_cast<double>(size);
+  const double first = std::clamp(std::floor(static_cast<double>(lo) - 0.5) - 1, 0.0, n);
+  const double end = std::clamp(std::ceil(static_cast<double>(hi) - 0.5) + 2, 0.0, n);
+  return {static_cast<int>(first), std::max(static_cast<int>(first), static_cast<int>(end))};
+}
+
 }  // namespace
 
 eng::Texture* paintIcon(std::string name, int size, std::span<const IconShape> shapes,
                         eng::Color outline, float outlinePx) {
   eng::Texture* t = eng::Resources::addTexture(std::move(name), size, size, {0, 0, 0, 0});
+  if (size <= 0) return t;
+  // Shape by shape over the pixels each can reach, in the shapes' order, so every pixel gets
+  // the same sums in the same order as it would pixel by pixel over every shape.
   const float n = static_cast<float>(size);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      const eng::Vec2 p{x + 0.5f, y + 0.5f};
-      eng::Color c{0, 0, 0, 0};
-      for (const IconShape& s : shapes) {
-        const eng::Rect box{s.box.x * n, s.box.y * n, s.box.width * n, s.box.height * n};
-        // A point further outside the box than the outline reaches gets nothing from the shape
-        // (its distance to the rounded box is at least its distance to the box): skip the maths.
-        const float reach = outlinePx + 0.5f;
-        if (s.radius >= 0 && (p.x < box.x - reach || p.x > box.xMax() + reach ||
-                              p.y < box.y - reach || p.y > box.yMax() + reach))
-          continue;
-        const float d = roundedBoxDistance(p, box, s.radius * n);
+  const float reach = outlinePx + 0.5f;
+  std::vector<eng::Color> canvas(static_cast<size_t>(size) * static_cast<size_t>(size), {0, 0, 0, 0});
+  for (const IconShape& s : shapes) {
+    const eng::Rect box{s.box.x * n, s.box.y * n, s.box.width * n, s.box.height * n};
+    const float radius = s.radius * n;
+    // A point further outside the box than the outline reaches gets nothing from the shape (its
+    // distance to the rounded box is at least its distance to the box): only the pixels whose
+    // centres may be within reach are visited, and each is still tested exactly.
+    const bool bounded = s.radius >= 0;
+    const float left = box.x - reach, right = box.xMax() + reach;
+    const float bottom = box.y - reach, top = box.yMax() + reach;
+    const PixelSpan xs = bounded ? centresWithin(left, right, size) : PixelSpan{0, size};
+    const PixelSpan ys = bounded ? centresWithin(bottom, top, size) : PixelSpan{0, size};
+    for (int y = ys.first; y < ys.end; ++y)
+      for (int x = xs.first; x < xs.end; ++x) {
+        const eng::Vec2 p{x + 0.5f, y + 0.5f};
+        if (bounded && (p.x < left || p.x > right || p.y < bottom || p.y > top)) continue;
+        const float d = roundedBoxDistance(p, box, radius);
         const float outer = std::clamp(0.5f - (d - outlinePx), 0.0f, 1.0f);
         if (outer <= 0) continue;
         const float inner = std::clamp(0.5f - d, 0.0f, 1.0f);
@@ -58,10 +81,19 @@ eng::Texture* paintIcon(std::string name, int size, std::span<const IconShape> s
                              outline.g + (s.fill.g - outline.g) * inner,
                              outline.b + (s.fill.b - outline.b) * inner, 1};
         const float alpha = outer * (outline.a + (s.fill.a - outline.a) * inner);
+        eng::Color& c = canvas[static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)];
         c = over(ink, alpha, c);
       }
-      t->setPixel(x, y, c);
-    }
+  }
+  uint8_t* out = t->pixels.data();
+  for (const eng::Color& c : canvas) {
+    out[0] = eng::colourByte(c.r);
+    out[1] = eng::colourByte(c.g);
+    out[2] = eng::colourByte(c.b);
+    out[3] = eng::colourByte(c.a);
+    out += 4;
+  }
+  ++t->version;
   return t;
 }
 

@@ -74,10 +74,7 @@ void PhysicsCore::castRay(const btVector3& from, const btVector3& to,
     auto* e = static_cast<PhysEntry*>(o->getUserPointer());
     if (!e || e->rayStamp == stamp) return;
     e->rayStamp = stamp;
-    if (cb.m_closestHitFraction == 0.0f || !boundsMeet(o, lo, hi)) return;
-    auto* obj = const_cast<btCollisionObject*>(o);
-    if (cb.needsCollision(obj->getBroadphaseHandle()))
-      btCollisionWorld::rayTestSingle(fromT, toT, obj, obj->getCollisionShape(), obj->getWorldTransform(), cb);
+    rayTestIndexed(o, fromT, toT, lo, hi, cb);
   };
   for (RigidBody* b : rays.bodies) test(b->impl_->rb.get());
   for (Collider* c : rays.roaming) test(c->impl_->object.get());

@@ -178,6 +178,18 @@ struct PhysicsCore {
            p->m_aabbMax.y() >= lo.y() && p->m_aabbMin.z() <= hi.z() && p->m_aabbMax.z() >= lo.z();
   }
 
+  // A ray from `fromT` to `toT` (bounds lo..hi) against one object an index gave: none once the
+  // ray has hit at its very start; the rest culled by their bounds and the callback's filter
+  // before Bullet's single-object test. (A wheel's ray is too short to meet an object in two
+  // cells often enough to pay for marking the ones it has tested, as a game ray does.)
+  static void rayTestIndexed(const btCollisionObject* o, const btTransform& fromT, const btTransform& toT,
+                             const btVector3& lo, const btVector3& hi, btCollisionWorld::RayResultCallback& cb) {
+    if (cb.m_closestHitFraction == 0.0f || !boundsMeet(o, lo, hi)) return;
+    auto* obj = const_cast<btCollisionObject*>(o);
+    if (cb.needsCollision(obj->getBroadphaseHandle()))
+      btCollisionWorld::rayTestSingle(fromT, toT, obj, obj->getCollisionShape(), obj->getWorldTransform(), cb);
+  }
+
   // Which collider of a collision object a contact or ray part index names.
   static Collider* colliderOf(const btCollisionObject* o, int childIndex);
 

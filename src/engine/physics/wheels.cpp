@@ -90,12 +90,8 @@ void castGround(const PhysicsCore::GroundIndex& g, GroundRay& ray) {
   hi.setMax(ray.to);
   const btTransform fromT(btQuaternion::getIdentity(), ray.from);
   const btTransform toT(btQuaternion::getIdentity(), ray.to);
-  g.visit(lo.z(), hi.z(), [&](const btCollisionObject* o) {
-    if (ray.m_closestHitFraction == 0.0f || !PhysicsCore::boundsMeet(o, lo, hi)) return;
-    auto* obj = const_cast<btCollisionObject*>(o);
-    if (ray.needsCollision(obj->getBroadphaseHandle()))
-      btCollisionWorld::rayTestSingle(fromT, toT, obj, obj->getCollisionShape(), obj->getWorldTransform(), ray);
-  });
+  g.visit(lo.z(), hi.z(),
+          [&](const btCollisionObject* o) { PhysicsCore::rayTestIndexed(o, fromT, toT, lo, hi, ray); });
 }
 
 float effectiveMass(const btRigidBody& rb, const btVector3& rel, const btVector3& d) {

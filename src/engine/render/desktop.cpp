@@ -66,9 +66,13 @@ struct Desktop::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext gl = nullptr;
   SDL_AudioDeviceID audioDev = 0;
-  bool imgui = false;
-  // Rasterises the font atlas while the sound device opens and the first scene is built; joined
-  // before anything of ImGui's reads it (the first frame's GUI pass, or shutting down).
+  bool videoStarted = false;  // SDL_Init done: SDL_Quit is owed
+  bool imguiContext = false;  // ImGui's context is made
+  bool imgui = false;         // and its window and OpenGL backends
+  // Reads the fonts and rasterises their atlas while the window opens (after helperGate, when
+  // there is one); joined before anything of ImGui's reads them (the first frame's GUI pass, or
+  // shutting down).
+  std::function<void()> helperGate;
   std::thread fontBake;
   void fontsReady() {
     if (fontBake.joinable()) fontBake.join();
@@ -110,6 +114,29 @@ struct Desktop::Impl {
   int nextFinger = 1;
 
   explicit Impl(eng::Engine& e) : engine(e) {}
+
+  // Opens the sound device (or says in one line that there is none) and starts it mixing.
+  void openAudio() {
+    // The sound libraries under SDL print their own complaints when there is no device; the
+    // player gets one line from us instead.
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      SDL_AudioSpec want{}, have{};
+      want.freq = 48000;
+      want.format = AUDIO_F32SYS;
+      want.channels = 2;
+      want.samples = 1024;
+      want.userdata = &mixer;
+      want.callback = [](void* ud, Uint8* stream, int len) {
+        static_cast<Mixer*>(ud)->mix(reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
+      };
+      audioDev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    }
+    quiet.restore();
+    if (audioDev) SDL_PauseAudioDevice(audioDev, 0);
+    else eng::logLine(std::string("no sound device (") + SDL_GetError() + "): playing without sound");
+  }
+  bool audioWanted = false;  // the device opens after the first frame shown
 
   // Lets go of every controller button (unplugged, or focus lost: SDL sends no releases then).
   void releasePad(const std::function<bool(const char*, bool)>& onButton) {
@@ -287,8 +314,8 @@ Desktop::~Desktop() {
   if (m.imgui) {
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
-    ImGui::DestroyContext();
   }
+  if (m.imguiContext) ImGui::DestroyContext();
   if (m.gl) {
     m.hud.shutdown();
     m.target.shutdown();
@@ -298,17 +325,20 @@ Desktop::~Desktop() {
   if (m.pad) SDL_GameControllerClose(m.pad);
   if (m.accel) SDL_SensorClose(m.accel);
   if (m.window) SDL_DestroyWindow(m.window);
-  if (m.window || m.audioDev) SDL_Quit();
+  if (m.videoStarted) SDL_Quit();
 }
 
 bool Desktop::isOpen() const { return impl_->window != nullptr && !impl_->closed; }
 
 bool Desktop::open(const WindowOptions& o, std::string& error) {
+  if (!startVideo(error) || !openWindow(o, error)) return false;
+  attach();
+  return true;
+}
+
+bool Desktop::startVideo(std::string& error) {
   Impl& m = *impl_;
-  m.opts = o;
-  m.pinnedScale = o.renderScale;
-  if (const char* env = std::getenv("MOTOMELEE_RENDER_SCALE"); env && !eng::parseRenderScale(env, m.pinnedScale))
-    eng::logLine(std::string("MOTOMELEE_RENDER_SCALE needs auto or a scale from 0.25 to 1, got '") + env + "'");
+  if (m.videoStarted) return true;
   // Touches stay touches and the mouse stays the mouse: we turn each into touches ourselves.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -319,6 +349,55 @@ bool Desktop::open(const WindowOptions& o, std::string& error) {
     error = std::string("cannot start SDL video: ") + SDL_GetError();
     return false;
   }
+  m.videoStarted = true;
+  return true;
+}
+
+void Desktop::setHelperGate(std::function<void()> wait) { impl_->helperGate = std::move(wait); }
+
+void Desktop::plannedSize(const WindowOptions& o, int& w, int& h) const {
+  const Impl& m = *impl_;
+  w = o.width;
+  h = o.height;
+  if (!m.videoStarted) return;
+  if (o.fullscreen) {
+    const SDL_Rect d = m.displayBounds();
+    if (d.w > 0 && d.h > 0) {
+      w = d.w;
+      h = d.h;
+      return;
+    }
+  }
+  m.fitWindowed(w, h);
+}
+
+bool Desktop::openWindow(const WindowOptions& o, std::string& error) {
+  Impl& m = *impl_;
+  if (m.imguiContext) {  // made on the first try, whatever became of it
+    error = "the window was opened already";
+    return false;
+  }
+  if (!m.videoStarted && !startVideo(error)) return false;
+  m.opts = o;
+  m.pinnedScale = o.renderScale;
+  if (const char* env = std::getenv("MOTOMELEE_RENDER_SCALE"); env && !eng::parseRenderScale(env, m.pinnedScale))
+    eng::logLine(std::string("MOTOMELEE_RENDER_SCALE needs auto or a scale from 0.25 to 1, got '") + env + "'");
+  // The GUI's fonts are read and rasterised on another core while the window, its context and
+  // the programs are made: the atlas the first frame uploads (it asks for it as RGBA, which this
+  // makes and keeps). Nothing of ImGui's touches the atlas or the fonts until fontsReady().
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  m.imguiContext = true;
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // nothing of ours belongs in the working folder
+  ImGui::StyleColorsDark();
+  m.fontBake = std::thread([&ui = m.ui, dir = o.fontDir, atlas = io.Fonts, gate = m.helperGate] {
+    if (gate) gate();
+    if (!ui.loadFonts(dir)) eng::logLine("fonts not found in " + dir + "; using the built-in font");
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    atlas->GetTexDataAsRGBA32(&pixels, &w, &h);
+  });
 #if defined(__ANDROID__)
   m.gles = true;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -366,61 +445,40 @@ bool Desktop::open(const WindowOptions& o, std::string& error) {
     return false;
   }
 
-  IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
-  ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;  // nothing of ours belongs in the working folder
-  ImGui::StyleColorsDark();
-  if (!m.ui.loadFonts(o.fontDir))
-    eng::logLine("fonts not found in " + o.fontDir + "; using the built-in font");
   ImGui_ImplSDL2_InitForOpenGL(m.window, m.gl);
   ImGui_ImplOpenGL3_Init(m.gles ? "#version 300 es" : "#version 330 core");
   m.imgui = true;
-  // The atlas the first frame uploads, made on another core meanwhile (the uploads ask for it
-  // as RGBA, which this makes and keeps).
-  m.fontBake = std::thread([atlas = io.Fonts] {
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    atlas->GetTexDataAsRGBA32(&pixels, &w, &h);
-  });
 
-  if (o.audio) {
-    // The sound libraries under SDL print their own complaints when there is no device; the
-    // player gets one line from us instead.
-    QuietStderr quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-      SDL_AudioSpec want{}, have{};
-      want.freq = 48000;
-      want.format = AUDIO_F32SYS;
-      want.channels = 2;
-      want.samples = 1024;
-      want.userdata = &m.mixer;
-      want.callback = [](void* ud, Uint8* stream, int len) {
-        static_cast<Mixer*>(ud)->mix(reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
-      };
-      m.audioDev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    }
-    quiet.restore();
-    if (m.audioDev) SDL_PauseAudioDevice(m.audioDev, 0);
-    else eng::logLine(std::string("no sound device (") + SDL_GetError() + "): playing without sound");
-  }
+  // The sound device opens once the first frame is shown: the first frame has nothing to
+  // play yet that cannot wait a frame (the mixer picks up what started meanwhile), and on a
+  // desktop with a sound server the opening takes a while.
+  m.audioWanted = o.audio;
   // The phone's tilt sensor, read as a sensor (not as a joystick).
   for (int i = 0; i < SDL_NumSensors(); ++i)
     if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
       m.accel = SDL_SensorOpen(i);
       if (m.accel) break;
     }
+  return true;
+}
+
+void Desktop::attach() {
+  Impl& m = *impl_;
+  if (!m.window) return;
   int w = 0, h = 0;
   m.drawableSize(w, h);
   eng::Screen::setSize(w, h);
   m.engine.setFrontEnd(this);
   m.lastCounter = SDL_GetPerformanceCounter();
-  return true;
 }
 
 bool Desktop::pumpEvents() {
   Impl& m = *impl_;
   if (!m.window) return false;
+  if (m.audioWanted && m.stats.shown > 0) {
+    m.audioWanted = false;
+    m.openAudio();
+  }
   ImGuiIO& io = ImGui::GetIO();
   std::fill(std::begin(m.pulse), std::end(m.pulse), false);
   SDL_Event ev;

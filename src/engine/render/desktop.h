@@ -40,6 +40,21 @@ class Desktop : public eng::FrontEnd {
 
   // Opens the window and everything in it; false with a reason (no display, no GL 3.3).
   bool open(const WindowOptions& o, std::string& error);
+  // open() in its three steps, for a caller that gets its game going meanwhile on another
+  // thread: the video system (no window yet), then the window and everything in it, then the
+  // engine's front end (from then on the engine draws through it and its screen has the
+  // window's size; nothing else of the engine is touched before). All on the main thread.
+  bool startVideo(std::string& error);
+  bool openWindow(const WindowOptions& o, std::string& error);
+  void attach();
+  // The window's own work on another core while it opens (reading and rasterising its fonts)
+  // first calls `wait`: a caller busy on that core with work of its own lets it go on once that
+  // is done, so that the two do not take turns with the opening on the main core. Set before
+  // openWindow(); `wait` must return in the end whatever happens to the caller's work.
+  void setHelperGate(std::function<void()> wait);
+  // The drawable size a window of `o` opens at, known once the video system is up: the
+  // display's for fullscreen, the asked size fitted to the display otherwise.
+  void plannedSize(const WindowOptions& o, int& w, int& h) const;
   bool isOpen() const;
 
   // Handles pending events and stages this frame's input; false once the window was closed.

@@ -428,9 +428,7 @@ void SceneRenderer::handOver() {
 // every pixel and mix in nothing: the fog-free program draws the same picture for less.
 bool SceneRenderer::fogFree(const DrawItem& it) const { return !fogOn_ || it.reach < fogStart_ * kFogMargin; }
 
-SceneRenderer::Variant SceneRenderer::variantOf(const DrawItem& it, bool fogFree) {
-  const eng::Material* mat = it.r->material;
-  const bool textured = mat && textureFor(mat->mainTexture);
+SceneRenderer::Variant SceneRenderer::variantOf(const eng::Material* mat, bool textured, bool fogFree) {
   int v = mat && mat->emission ? (textured ? kEmissiveTextured : kEmissive) : (textured ? kLitTextured : kLit);
   if (fogFree) v += kLitNear;
   return static_cast<Variant>(v);
@@ -482,12 +480,12 @@ void SceneRenderer::drawItem(const DrawItem& it, bool fogFree) {
   const eng::MeshRenderer* r = it.r;
   const eng::Material* mat = r->material;
   const GpuMesh& mesh = meshFor(it.mesh);
-  if (const Variant v = variantOf(it, fogFree); v != current_) use(v);
+  const unsigned tex = mat ? textureFor(mat->mainTexture) : 0;
+  if (const Variant v = variantOf(mat, tex != 0, fogFree); v != current_) use(v);
   const glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(it.model));
   glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(it.model));
   glUniformMatrix3fv(uNormalMat_, 1, GL_FALSE, glm::value_ptr(normalMat));
   setColor(uColor_, r->color());
-  const unsigned tex = mat ? textureFor(mat->mainTexture) : 0;
   if (tex) {
     glBindTexture(GL_TEXTURE_2D, tex);
     glUniform2f(uTexScale_, mat->textureScale.x, mat->textureScale.y);

@@ -100,7 +100,7 @@ class SceneRenderer {
         uTex = -1, uEmission = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1, uCamPos = -1,
         uFog = -1, uFogColor = -1;
   };
-  Variant variantOf(const DrawItem& it, bool fogFree);
+  Variant variantOf(const eng::Material* mat, bool textured, bool fogFree);
   void use(Variant v);
 
   bool ready_ = false;
