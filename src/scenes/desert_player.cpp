@@ -532,6 +532,21 @@ struct BikeMats {
       *shadow, *visor;
 };
 
+// The blob under a bike and its rider: dark in the middle, fading out to nothing at the edge of
+// the ellipse the plane holds, so the shadow lies soft on the road instead of as a dark sheet.
+Texture* blobShadowTexture() {
+  constexpr int S = 128;  // magnified smoothly (small textures are magnified crisply)
+  if (Texture* t = Resources::texture("blobShadowSoft"); t && t->width == S) return t;
+  Texture* t = Resources::addTexture("blobShadowSoft", S, S);
+  for (int y = 0; y < S; ++y)
+    for (int x = 0; x < S; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f) / S * 2 - 1, v = (static_cast<float>(y) + 0.5f) / S * 2 - 1;
+      const float a = std::clamp((1 - std::sqrt(u * u + v * v)) / 0.55f, 0.0f, 1.0f);
+      t->setPixel(x, y, {1, 1, 1, a * a * (3 - 2 * a)});
+    }
+  return t;
+}
+
 BikeMats bikeMaterials(const std::string& prefix) {
   BikeMats m{};
   m.paint = material(prefix + "BikePaint", Color::white(), Resources::texture(prefix + "yellow"));
@@ -546,7 +561,7 @@ BikeMats bikeMaterials(const std::string& prefix) {
   m.trousers = material("riderJeans", {0.16f, 0.22f, 0.4f, 1});
   m.helmet = material(prefix + "Helmet", {0.15f, 0.15f, 0.17f, 1});
   m.boots = material("riderBoots", {0.1f, 0.08f, 0.07f, 1});
-  m.shadow = material("blobShadow", {0, 0, 0, 0.45f});
+  m.shadow = material("blobShadow", {0, 0, 0, 0.6f}, blobShadowTexture());
   m.shadow->transparent = true;
   m.visor = material("helmetVisor", {0.1f, 0.15f, 0.22f, 1});
   return m;
