@@ -330,6 +330,7 @@ void SceneRenderer::render(int width, int height) {
   stats_ = {};
   const eng::RenderSettings& rs = eng::RenderSettings::current();
   glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);  // the ground's bands set it; the clear is of the whole picture
   glClearColor(rs.sky.r, rs.sky.g, rs.sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   // The sky (the clear) is filled on the worker threads while the frame is planned.
