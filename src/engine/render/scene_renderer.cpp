@@ -460,24 +460,27 @@ void SceneRenderer::drawGround(const DrawItem& it, int width, int height) {
   // fog-free program, the rest with the fog. Each pixel is shaded once, by the same triangles,
   // so the picture is the same as one draw in the fog would make.
   const int rows = rowsNearerThan(viewProj_, plan_.camPos(), it.top - it.thickness, fogStart_ * kFogMargin, width, height);
+  ++stats_.drawn;  // one mesh, in one draw or two
   if (rows <= 0) {
-    drawItem(it);
+    submit(it, false);
     return;
   }
   glEnable(GL_SCISSOR_TEST);
   glScissor(0, 0, width, rows);
-  drawItem(it, true);
+  submit(it, true);
   if (rows < height) {
     glScissor(0, rows, width, height - rows);
-    drawItem(it, false);
-    --stats_.drawn;  // one mesh in two draws
+    submit(it, false);
   }
   glDisable(GL_SCISSOR_TEST);
 }
 
-void SceneRenderer::drawItem(const DrawItem& it) { drawItem(it, fogFree(it)); }
+void SceneRenderer::drawItem(const DrawItem& it) {
+  ++stats_.drawn;
+  submit(it, fogFree(it));
+}
 
-void SceneRenderer::drawItem(const DrawItem& it, bool fogFree) {
+void SceneRenderer::submit(const DrawItem& it, bool fogFree) {
   const eng::MeshRenderer* r = it.r;
   const eng::Material* mat = r->material;
   const GpuMesh& mesh = meshFor(it.mesh);
@@ -501,7 +504,6 @@ void SceneRenderer::drawItem(const DrawItem& it, bool fogFree) {
   glBindVertexArray(mesh.vao);
   glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
   if (twoSided) glEnable(GL_CULL_FACE);
-  ++stats_.drawn;
   ++stats_.drawCalls;
   stats_.triangles += mesh.count / 3;
 }

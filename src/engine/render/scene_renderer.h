@@ -74,7 +74,8 @@ class SceneRenderer {
   GpuMesh upload(const MeshData& m);
   const GpuMesh& meshFor(uint32_t key);
   void drawItem(const DrawItem& it);
-  void drawItem(const DrawItem& it, bool fogFree);
+  // One draw call of a mesh, with or without the fog (counted as a draw, not as a mesh).
+  void submit(const DrawItem& it, bool fogFree);
   // A layer of the ground that reaches into the fog, drawn without it where it can be.
   void drawGround(const DrawItem& it, int width, int height);
   bool fogFree(const DrawItem& it) const;
